@@ -1,0 +1,35 @@
+// A Host that records every call, for tests of the viewer's logic without a window.
+#pragma once
+
+#include "platform/host.h"
+
+#include <string>
+#include <vector>
+
+namespace kurvilo::test {
+
+struct MessageBoxCall {
+    std::string text;
+    std::string title;
+};
+
+class FakeHost : public Host {
+public:
+    void message_box(const std::string& text, const std::string& title) override {
+        message_boxes.push_back({text, title});
+    }
+    void set_status_text(const std::string& text) override { status_texts.push_back(text); }
+    void set_title(const std::string& text) override { title = text; }
+    void invalidate() override { ++invalidations; }
+    int client_width() const override { return width; }
+
+    std::string status() const { return status_texts.empty() ? std::string() : status_texts.back(); }
+
+    std::vector<MessageBoxCall> message_boxes;
+    std::vector<std::string> status_texts;
+    std::string title;
+    int invalidations = 0;
+    int width = 800;
+};
+
+}  // namespace kurvilo::test

@@ -1,0 +1,107 @@
+// The viewer's shared records: the channel table, the open log, the view and the user's
+// settings. Every subsystem reads and writes these fields directly; AppState bundles them
+// so that tests can build independent instances instead of sharing globals.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kurvilo {
+
+// Seconds since 1970-01-01 00:00 UTC, made from local date and time; -1 when not representable.
+using Instant = std::int64_t;
+
+// Widths of the original fixed text fields; texts handed over from files are cut to them.
+inline constexpr std::size_t channel_name_max = 319;
+inline constexpr std::size_t unit_max = 31;
+inline constexpr std::size_t file_path_max = 303;
+inline constexpr std::size_t recorded_path_max = 199;
+inline constexpr std::size_t font_name_max = 299;
+
+// A colour laid out as 0x00BBGGRR: the lowest byte is red.
+using Colour = std::uint32_t;
+
+struct Channel {
+    std::string name;
+    std::string unit;
+    Colour colour = 0;
+    std::int32_t line_style = 0;  // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot
+    std::int32_t visible = 0;
+    std::int32_t default_visible = 0;
+    double offset = 0.0;
+    double sample = 0.0;          // scratch of the value lookup and the curve plotting
+    bool sample_invalid = false;
+};
+
+class LogFile;  // the open log stream with its row index (logdata/log_file.h)
+
+struct LogState {
+    std::unique_ptr<LogFile> log_file;  // null when no log is open
+    std::string file_path;              // as the user named it (the raw file for converted logs)
+    std::int32_t channel_count = 0;
+    std::vector<Channel> channels;      // channel_count + 2 records; the two spares stay zeroed
+    Instant first_instant = 0;
+    Instant last_instant = 0;
+
+    LogState();
+    ~LogState();
+    LogState(LogState&&) noexcept;
+    LogState& operator=(LogState&&) noexcept;
+};
+
+struct ViewSnapshot {
+    Instant window_start = 0;
+    float value_offset = 0.0f;
+    float value_range = 0.0f;
+    double seconds_per_pixel = 0.0;
+};
+
+inline constexpr int view_history_size = 256;
+
+struct ViewState {
+    Instant window_start = 0;
+    double seconds_per_pixel = 360.0;
+    float value_range = 60.0f;
+    float value_offset = 0.0f;
+    std::int32_t pair_mode = 0;
+    std::int32_t highlighted_channel = -1;
+    std::array<ViewSnapshot, view_history_size> view_history{};
+    std::int32_t history_top = 0;
+    std::int32_t history_count = 0;
+    Instant lookup_instant = 0;
+    double lookup_value = 0.0;
+};
+
+struct Settings {
+    std::int32_t window_left = 0;
+    std::int32_t window_top = 0;
+    std::int32_t window_right = 800;
+    std::int32_t window_bottom = 600;
+    std::int32_t small_step_s = 3600;
+    std::int32_t big_step_s = 86400;
+    std::int32_t converter_test_mode = 0;
+    std::string font_name = "courier new";
+    std::string default_unit = "Erl";
+    std::int32_t button_scroll_x_percent = 50;
+    std::int32_t button_scroll_y_percent = 10;
+    std::int32_t separator = ';';
+    std::string recorded_file_path;
+    std::int32_t temp_expiry_s = 1000000;
+    std::int32_t refresh_s = 0;
+    std::string settings_path;
+    std::string startup_dir;
+};
+
+struct AppState {
+    LogState log;
+    ViewState view;
+    Settings settings;
+};
+
+// Resets the recording's bounds before a scan or an opening reads the rows.
+void reset_log_bounds(LogState& log);
+
+}  // namespace kurvilo
