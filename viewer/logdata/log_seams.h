@@ -1,0 +1,24 @@
+// The steps of opening and closing a log that belong to other subsystems: loading and saving
+// the settings file, and converting a raw file through an import filter first. An empty
+// function does nothing (no settings read or written, the target is the path itself).
+#pragma once
+
+#include "logdata/records.h"
+#include "platform/host.h"
+
+#include <functional>
+#include <string>
+
+namespace kurvilo {
+
+struct LogSeams {
+    // Finds and loads the settings that belong to log_path (may change separator, the view,
+    // recorded_file_path and the window rectangle).
+    std::function<void(AppState&, Host&, const std::string& log_path)> load_settings;
+    // Converts path when an import filter matches it, replacing target with the converter's output.
+    std::function<void(AppState&, Host&, const std::string& path, std::string& target)> prepare_import;
+    // Writes the settings file in use (Settings::settings_path); skips silently when it cannot.
+    std::function<void(AppState&, Host&)> save_settings;
+};
+
+}  // namespace kurvilo
