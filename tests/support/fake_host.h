@@ -15,13 +15,17 @@ struct MessageBoxCall {
 
 class FakeHost : public Host {
 public:
-    void message_box(const std::string& text, const std::string& title) override {
-        message_boxes.push_back({text, title});
+    void message_box(const std::string& text, const std::string& box_title) override {
+        message_boxes.push_back({text, box_title});
     }
     void set_status_text(const std::string& text) override { status_texts.push_back(text); }
     void set_title(const std::string& text) override { title = text; }
     void invalidate() override { ++invalidations; }
     int client_width() const override { return width; }
+    bool pump_keyboard() override {
+        ++keyboard_pumps;
+        return keyboard_pumps == key_down_at_pump;
+    }
 
     std::string status() const { return status_texts.empty() ? std::string() : status_texts.back(); }
 
@@ -30,6 +34,8 @@ public:
     std::string title;
     int invalidations = 0;
     int width = 800;
+    int keyboard_pumps = 0;
+    int key_down_at_pump = 0;  // the pump (counted from 1) that finds a key-down; 0: none
 };
 
 }  // namespace kurvilo::test

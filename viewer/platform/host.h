@@ -19,6 +19,9 @@ public:
     virtual void invalidate() = 0;
     // Width of the client area in pixels.
     virtual int client_width() const = 0;
+    // Hands waiting keyboard input to the window now, while a long drawing runs; true when a
+    // key-down was among it (the drawing then stops).
+    virtual bool pump_keyboard() = 0;
 };
 
 }  // namespace kurvilo

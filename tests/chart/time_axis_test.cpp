@@ -1,0 +1,157 @@
+// The time axis: tick ladder, hour divisor, first tick, first-date flag, labels and lines.
+#include "chart/time_axis.h"
+#include "chart_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace kurvilo::test {
+namespace {
+
+TEST(TickStep, LastMatchingRowOfTheLadderWins) {
+    const std::pair<double, int> cases[] = {
+        {0.01, 1},  {0.05, 1},  {0.0501, 2}, {0.1, 2},   {0.11, 5},  {0.5, 10},
+        {0.6, 30},  {1, 30},    {1.5, 60},   {2.5, 120}, {3.5, 300}, {7, 600},
+        {13, 1200}, {36, 1800}, {36.1, 3600}, {1e9, 3600},
+    };
+    for (const auto& [m, step] : cases) EXPECT_EQ(tick_step(m), step) << m;
+}
+
+TEST(HourDivisor, StrictThresholdsEndingAt572) {
+    const std::pair<double, int> cases[] = {
+        {72, 1}, {73, 2}, {144, 2}, {145, 4}, {288, 4}, {289, 6}, {572, 6}, {573, 12},
+    };
+    for (const auto& [m, divisor] : cases) EXPECT_EQ(hour_divisor(m), divisor) << m;
+}
+
+TEST(FirstTickOffset, ExactMultipleGetsItsFirstTickOneStepLater) {
+    struct Case {
+        Instant window_start;
+        int step;
+        Instant offset;
+    };
+    const Case cases[] = {
+        {3600, 60, 60}, {3601, 60, 59}, {3659, 60, 1}, {0, 3600, 3600},
+        {-1, 60, 1},    {-60, 60, 60},  // before 1970 ticks stay on multiples of the step
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(first_tick_offset(c.window_start, c.step), c.offset) << c.window_start;
+}
+
+std::vector<RecordedText> rotated_texts(const RecordingSurface& surface) {
+    std::vector<RecordedText> found;
+    for (const RecordedText& text : surface.texts)
+        if (text.font.escapement == 900) found.push_back(text);
+    return found;
+}
+
+std::vector<RecordedText> texts_at_height(const RecordingSurface& surface, int y) {
+    std::vector<RecordedText> found;
+    for (const RecordedText& text : surface.texts)
+        if (text.y == y) found.push_back(text);
+    return found;
+}
+
+std::vector<int> day_line_columns(const RecordingSurface& surface) {
+    std::vector<int> columns;
+    for (const RecordedLine& line : surface.lines) {
+        if (line.pen == day_pen) {
+            EXPECT_EQ((std::array{line.x0, line.y0, line.x1, line.y1}),
+                      (std::array{line.x0, 520, line.x0, 20}));
+            columns.push_back(line.x0);
+        }
+    }
+    return columns;
+}
+
+TEST(TimeAxis, HourlyTicksWithEvenHourLabelsAndTheFirstDate) {
+    ChartBench bench({{"A", "V", 0x0000FF}});
+    bench.app.view.seconds_per_pixel = 100;  // m = 100: hourly ticks, every second hour labelled
+    bench.app.view.window_start = local_instant(2012, 2, 29, 23, 30);
+    bench.render();
+
+    // First tick at 01.03. 00:00, 18 px in; 36 px per hour; the tick at 19:00 (x 802) is the
+    // first beyond the frame and the last one drawn.
+    const std::vector<RecordedText> times = rotated_texts(bench.surface);
+    ASSERT_EQ(times.size(), 10u);
+    for (int i = 0; i < 10; ++i) {
+        char expected[16];
+        std::snprintf(expected, sizeof expected, "%02d:00:00", 2 * i);
+        EXPECT_EQ(times[i].text, expected);
+        EXPECT_EQ(times[i].x, 118 + 72 * i - 6);
+        EXPECT_EQ(times[i].y, 615);
+        EXPECT_EQ(times[i].font.width, 10);
+        EXPECT_EQ(times[i].background, 0xFFFFFFu);
+    }
+    std::vector<int> grid_columns;
+    for (const RecordedLine& line : bench.surface.lines)
+        if (line.pen == grid_pen && line.x0 == line.x1) grid_columns.push_back(line.x0);
+    EXPECT_EQ(grid_columns.size(), 10u);
+    EXPECT_EQ(grid_columns.front(), 118);
+
+    // The first-date flag gives the first tick a date even though no day begins there; the
+    // first of the month then gets no line.
+    const std::vector<RecordedText> dates = texts_at_height(bench.surface, 620);
+    ASSERT_EQ(dates.size(), 1u);
+    EXPECT_EQ(dates[0].text, "01.03.2012");
+    EXPECT_EQ(dates[0].x, 113);
+    EXPECT_EQ(dates[0].font.escapement, 0);
+    EXPECT_TRUE(day_line_columns(bench.surface).empty());
+}
+
+TEST(TimeAxis, MidnightCloseToTheStartClearsTheFlagAndShowsTheMonth) {
+    ChartBench bench({{"A", "V", 0x0000FF}});
+    bench.app.view.seconds_per_pixel = 1000;  // the next midnight is 90 px away
+    bench.app.view.window_start = local_instant(2012, 2, 29, 23, 30);
+    bench.render();
+
+    const std::vector<RecordedText> dates = texts_at_height(bench.surface, 620);
+    ASSERT_GE(dates.size(), 3u);
+    EXPECT_EQ(dates[0].text, "03.2012");
+    EXPECT_EQ(dates[0].x, 101 - 5);
+    EXPECT_EQ(dates[1].text, "02.03.12");  // two-digit year from 800 s per pixel on
+    EXPECT_EQ(dates[1].x, 188 - 5);
+    EXPECT_EQ(dates[2].text, "03.03.12");
+    const std::vector<int> lines = day_line_columns(bench.surface);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], 101);
+    EXPECT_EQ(lines[1], 188);
+
+    // Labelled hours: a divisor of 12 leaves midnight and noon.
+    const std::vector<RecordedText> times = rotated_texts(bench.surface);
+    ASSERT_GE(times.size(), 2u);
+    EXPECT_EQ(times[0].text, "00:00:00");
+    EXPECT_EQ(times[0].x, 95);
+    EXPECT_EQ(times[1].text, "12:00:00");
+}
+
+TEST(TimeAxis, CoarseScalesKeepOnlyUpwardMonthLabels) {
+    ChartBench bench({{"A", "V", 0x0000FF}});
+    bench.app.view.seconds_per_pixel = 5000;
+    bench.app.view.window_start = local_instant(2012, 2, 15);
+    bench.render();
+
+    const std::vector<RecordedText> dates = texts_at_height(bench.surface, 620);
+    ASSERT_EQ(dates.size(), 1u);
+    EXPECT_EQ(dates[0].text, "03.2012");
+    EXPECT_EQ(dates[0].font.escapement, 900);
+    const int x = 100 + static_cast<int>((local_instant(2012, 3, 1) -
+                                          bench.app.view.window_start) / 5000.0);
+    EXPECT_EQ(day_line_columns(bench.surface), std::vector<int>{x});
+    EXPECT_EQ(rotated_texts(bench.surface).size(), 1u);  // no time labels at all
+}
+
+TEST(TimeAxis, DatesReadUpwardFrom1500SecondsPerPixel) {
+    ChartBench bench({{"A", "V", 0x0000FF}});
+    bench.app.view.seconds_per_pixel = 1500;
+    bench.app.view.window_start = local_instant(2012, 5, 10, 12);
+    bench.render();
+    const std::vector<RecordedText> dates = texts_at_height(bench.surface, 620);
+    ASSERT_FALSE(dates.empty());
+    for (const RecordedText& date : dates) EXPECT_EQ(date.font.escapement, 900) << date.text;
+    EXPECT_EQ(dates[0].text, "11.05.12");  // the next midnight is only 31 px away
+    for (const RecordedText& text : rotated_texts(bench.surface))
+        EXPECT_NE(text.y, 615) << "no time labels from 1500 s per pixel on";
+}
+
+}  // namespace
+}  // namespace kurvilo::test

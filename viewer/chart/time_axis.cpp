@@ -1,0 +1,140 @@
+// Tick ladder, hour divisor, first tick and the labels and lines of every tick.
+#include "chart/time_axis.h"
+
+#include <array>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+namespace kurvilo {
+
+namespace {
+
+struct LadderStep {
+    double m_above;  // strict: m exactly 0.05 keeps the 1-second step
+    int value;
+};
+
+// Every row whose condition holds replaces the step, so the last such row wins.
+constexpr std::array<LadderStep, 11> tick_ladder{{
+    {0.05, 2}, {0.1, 5}, {0.2, 10}, {0.5, 30}, {1, 60}, {2, 120},
+    {3, 300}, {6, 600}, {12, 1200}, {18, 1800}, {36, 3600},
+}};
+
+// 572, not 576: the original threshold, kept so that labels fall on the same hours.
+constexpr std::array<LadderStep, 4> hour_divisors{{{72, 2}, {144, 4}, {288, 6}, {572, 12}}};
+
+int walk_ladder(const auto& ladder, double m, int start) {
+    int value = start;
+    for (const LadderStep& row : ladder)
+        if (m > row.m_above) value = row.value;
+    return value;
+}
+
+struct LocalTime {
+    int day, month, year, hour, minute, second;
+};
+
+LocalTime local_time(Instant instant) {
+    const std::time_t t = static_cast<std::time_t>(instant);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return {tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+// The midnight that begins the local calendar day of the instant.
+Instant start_of_local_day(Instant instant) {
+    const std::time_t t = static_cast<std::time_t>(instant);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    tm.tm_hour = tm.tm_min = tm.tm_sec = 0;
+    tm.tm_isdst = -1;
+    return std::mktime(&tm);
+}
+
+std::string format_numbers(const char* format, int a, int b, int c = 0) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, a, b, c);
+    return text;
+}
+
+// Dates and months read upward at coarse scales, where horizontal labels would overlap.
+Font date_font(const Settings& settings, int u, double seconds_per_pixel) {
+    return chart_font(settings, u, u, weight_normal,
+                      seconds_per_pixel > 1499 ? escapement_upward : 0);
+}
+
+void draw_day_line(Surface& surface, const ChartLayout& layout, int x) {
+    surface.set_pen(day_pen);
+    surface.draw_line(x, layout.plot_bottom, x, layout.frame.top);
+}
+
+}  // namespace
+
+int tick_step(double m) { return walk_ladder(tick_ladder, m, 1); }
+
+int hour_divisor(double m) { return walk_ladder(hour_divisors, m, 1); }
+
+Instant first_tick_offset(Instant window_start, int step) {
+    // A floored remainder keeps ticks on multiples of the step before 1970 too.
+    Instant remainder = window_start % step;
+    if (remainder < 0) remainder += step;
+    return step - remainder;
+}
+
+void draw_time_axis(Surface& surface, const ChartLayout& layout, const ViewState& view,
+                    const Settings& settings) {
+    const int u = layout.text_unit;
+    const double spp = view.seconds_per_pixel;
+    const double m = u * spp / 10;
+    const int step = tick_step(m);
+    const int divisor = hour_divisor(m);
+    const Instant o = first_tick_offset(view.window_start, step);
+
+    // No date on the first tick when the next midnight follows within 120 pixels: its own
+    // date label would overlap. (M - window_start + o, as the original measures it.)
+    const Instant next_midnight = start_of_local_day(view.window_start + o + 86400);
+    bool first_date = (next_midnight - view.window_start + o) / spp >= 120;
+
+    surface.set_text_colour(black);
+    surface.set_background_colour(white);
+    int previous_day = 32;
+    for (Instant t = view.window_start + o;; t += step) {
+        const int x = to_pixel(layout.plot_left + (t - view.window_start) / spp);
+        const LocalTime local = local_time(t);
+
+        if (spp < 1500 && local.hour % divisor == 0) {
+            surface.draw_text(offset_by_units(x, -0.6, u),
+                              offset_by_units(layout.frame.bottom, -7.5, u),
+                              format_numbers("%02d:%02d:%02d", local.hour, local.minute,
+                                             local.second),
+                              chart_font(settings, u, u, weight_normal, escapement_upward));
+            surface.set_pen(grid_pen);
+            surface.draw_line(x, layout.plot_bottom, x, layout.frame.top);
+        }
+
+        const int label_x = x - u / 2;
+        const int label_y = layout.frame.bottom - 7 * u;
+        const bool new_day = local.day > previous_day;
+        if (spp < 4000 && (new_day || first_date)) {
+            first_date = false;
+            const std::string date =
+                spp < 800 ? format_numbers("%02d.%02d.%04d", local.day, local.month, local.year)
+                          : format_numbers("%02d.%02d.%02d", local.day, local.month,
+                                           local.year % 100);
+            surface.draw_text(label_x, label_y, date, date_font(settings, u, spp));
+            if (new_day) draw_day_line(surface, layout, x);
+        } else if (local.day == 1 && local.day != previous_day) {
+            surface.draw_text(label_x, label_y,
+                              format_numbers("%02d.%02d", local.month, local.year),
+                              date_font(settings, u, spp));
+            draw_day_line(surface, layout, x);
+        }
+        previous_day = local.day;
+
+        // The tick at or beyond the right edge is still drawn; nothing here is clipped.
+        if (x >= layout.frame.right) break;
+    }
+}
+
+}  // namespace kurvilo

@@ -1,0 +1,70 @@
+// What the chart renderer draws on: a window image, a printer page, a PDF or SVG file, or a
+// recording for tests. Device pixels, y growing downward; colours are 0x00BBGGRR.
+#pragma once
+
+#include "logdata/records.h"
+
+#include <string>
+
+namespace kurvilo {
+
+// A rectangle in device pixels; its right and bottom edges lie outside it.
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// The five pen styles of a channel's line_style.
+enum class PenStyle { solid = 0, dash = 1, dot = 2, dash_dot = 3, dash_dot_dot = 4 };
+
+struct Pen {
+    PenStyle style = PenStyle::solid;
+    int width = 1;
+    Colour colour = 0;
+
+    friend bool operator==(const Pen&, const Pen&) = default;
+};
+
+// A font made for one text. height is the character cell height, width the average character
+// width, both in pixels; escapement 900 turns the text 90 degrees counter-clockwise.
+struct Font {
+    std::string face;
+    int height = 0;
+    int width = 0;
+    int weight = 400;  // 400 normal, 900 heavy
+    int escapement = 0;
+
+    friend bool operator==(const Font&, const Font&) = default;
+};
+
+class Surface {
+public:
+    virtual ~Surface() = default;
+
+    virtual int device_width() const = 0;
+    virtual int device_height() const = 0;
+
+    // The pen of every following line.
+    virtual void set_pen(const Pen& pen) = 0;
+    // A line from (x0, y0) towards (x1, y1); the end point itself is not drawn.
+    virtual void draw_line(int x0, int y0, int x1, int y1) = 0;
+    // Fills the rectangle with a solid brush of the colour.
+    virtual void fill_rect(const Rect& rect, Colour colour) = 0;
+
+    virtual void set_text_colour(Colour colour) = 0;
+    virtual void set_background_colour(Colour colour) = 0;
+    // Draws text opaque (its cell filled with the background colour) with its top-left corner
+    // at (x, y); for turned text the corner that is top-left before turning, so the text
+    // extends up and to the right of it.
+    virtual void draw_text(int x, int y, const std::string& text, const Font& font) = 0;
+
+    // Confines all drawing to the rectangle until clear_clip.
+    virtual void set_clip(const Rect& rect) = 0;
+    virtual void clear_clip() = 0;
+};
+
+}  // namespace kurvilo
