@@ -3,6 +3,7 @@
 
 #include "platform/host.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@ public:
         ++keyboard_pumps;
         return keyboard_pumps == key_down_at_pump;
     }
+    bool shift_held() const override { return shift; }
+    // Like the real window: a move only takes effect once the window exists.
+    void move_window(const WindowRect& rect) override {
+        moves.push_back(rect);
+        if (window) window = rect;
+    }
+    std::optional<WindowRect> window_rect() const override { return window; }
 
     std::string status() const { return status_texts.empty() ? std::string() : status_texts.back(); }
 
@@ -36,6 +44,9 @@ public:
     int width = 800;
     int keyboard_pumps = 0;
     int key_down_at_pump = 0;  // the pump (counted from 1) that finds a key-down; 0: none
+    bool shift = false;
+    std::optional<WindowRect> window;  // none: no main window yet
+    std::vector<WindowRect> moves;
 };
 
 }  // namespace kurvilo::test

@@ -2,9 +2,19 @@
 // tests use a recording fake. All texts are UTF-8.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace kurvilo {
+
+// A window rectangle in screen pixels.
+struct WindowRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool operator==(const WindowRect&) const = default;
+};
 
 class Host {
 public:
@@ -22,6 +32,15 @@ public:
     // Hands waiting keyboard input to the window now, while a long drawing runs; true when a
     // key-down was among it (the drawing then stops).
     virtual bool pump_keyboard() = 0;
+
+    // Whether the Shift key is held down at this moment.
+    virtual bool shift_held() const = 0;
+    // Gives the main window this restored (not minimised, not maximised) rectangle, frame
+    // included, and repaints it; does nothing while the main window does not exist yet.
+    virtual void move_window(const WindowRect& rect) = 0;
+    // The main window's restored rectangle, frame included, as move_window takes it; none
+    // while the main window does not exist.
+    virtual std::optional<WindowRect> window_rect() const = 0;
 };
 
 }  // namespace kurvilo

@@ -1,0 +1,168 @@
+// Reading and writing the nineteen lines of the settings file.
+#include "settings/settings_file.h"
+
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/text_encoding.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+namespace kurvilo {
+namespace {
+
+// Lines are taken whole, so an over-long line never shifts the ones after it; no field
+// needs more than this.
+constexpr std::size_t line_bytes_max = 4096;
+// A font face name holds at most 31 characters.
+constexpr std::size_t font_face_max = 31;
+
+bool is_c_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The number text as "%d", "%ld" and "%lf" see it: leading white space skipped, an optional
+// sign, then the longest number; anything after it is ignored.
+std::string_view number_text(std::string_view line) {
+    std::size_t i = 0;
+    while (i < line.size() && is_c_space(line[i])) ++i;
+    return line.substr(i);
+}
+
+template <typename Int>
+void read_integer(const std::string* line, Int& field) {
+    if (line == nullptr) return;
+    std::string_view text = number_text(*line);
+    if (!text.empty() && text[0] == '+') {
+        text.remove_prefix(1);
+        if (text.empty() || text[0] < '0' || text[0] > '9') return;
+    }
+    Int value{};
+    // Out of range counts as not converting rather than as some wrapped number.
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc()) field = value;
+}
+
+template <typename Real>
+void read_real(const std::string* line, Real& field) {
+    if (line == nullptr) return;
+    std::string_view text = number_text(*line);
+    const bool plus = !text.empty() && text[0] == '+';
+    if (plus) text.remove_prefix(1);
+    if (plus && !text.empty() && text[0] == '-') return;
+    Real value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    // No view is ever saved with an infinite or undefined scale; such a line is not taken.
+    if (error == std::errc() && std::isfinite(value)) field = value;
+}
+
+void read_text(const std::string* line, std::string& field, std::size_t max_chars) {
+    if (line != nullptr) field = cut_to_chars(*line, max_chars);
+}
+
+template <typename Int>
+void write_integer(std::string& out, Int value) {
+    char buffer[32];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, end);
+    out += '\n';
+}
+
+// "%f": fixed point with six decimals.
+void write_fixed(std::string& out, double value) {
+    char buffer[400];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+    out.append(buffer, end);
+    out += '\n';
+}
+
+// A line break inside a text would split it into two lines of the file; only its first
+// line is written.
+void write_text(std::string& out, const std::string& text) {
+    out += std::string_view(text).substr(0, text.find_first_of("\r\n"));
+    out += '\n';
+}
+
+bool is_in_per_user_folder(const std::string& path) {
+    const auto folder = per_user_folder();
+    const std::size_t sep = last_separator(path);
+    return folder && sep != std::string::npos && std::string_view(path).substr(0, sep) == *folder;
+}
+
+}  // namespace
+
+std::string format_settings(const AppState& app, const WindowRect& window) {
+    const Settings& s = app.settings;
+    const ViewState& v = app.view;
+    std::string out;
+    write_integer(out, window.left);
+    write_integer(out, window.right);
+    write_integer(out, window.top);
+    write_integer(out, window.bottom);
+    write_integer(out, s.small_step_s);
+    write_integer(out, s.big_step_s);
+    write_fixed(out, v.seconds_per_pixel);
+    write_integer(out, v.pair_mode);
+    write_integer(out, s.converter_test_mode);
+    write_text(out, s.font_name);
+    write_text(out, s.default_unit);
+    write_integer(out, s.button_scroll_x_percent);
+    write_integer(out, s.button_scroll_y_percent);
+    write_integer(out, s.separator);
+    write_text(out, app.log.file_path);
+    write_fixed(out, v.value_range);
+    write_fixed(out, v.value_offset);
+    write_integer(out, v.window_start);  // 64-bit: instants after 2038 survive
+    write_integer(out, s.temp_expiry_s);
+    return out;
+}
+
+void take_settings_lines(AppState& app, Host& host, const std::vector<std::string>& lines) {
+    const auto line = [&](std::size_t number) {
+        return number <= lines.size() ? &lines[number - 1] : nullptr;
+    };
+    Settings& s = app.settings;
+    ViewState& v = app.view;
+    read_integer(line(1), s.window_left);
+    read_integer(line(2), s.window_right);
+    read_integer(line(3), s.window_top);
+    read_integer(line(4), s.window_bottom);
+    read_integer(line(5), s.small_step_s);
+    read_integer(line(6), s.big_step_s);
+    read_real(line(7), v.seconds_per_pixel);
+    read_integer(line(8), v.pair_mode);
+    read_integer(line(9), s.converter_test_mode);
+    read_text(line(10), s.font_name, font_face_max);
+    read_text(line(11), s.default_unit, unit_max);
+    read_integer(line(12), s.button_scroll_x_percent);
+    read_integer(line(13), s.button_scroll_y_percent);
+    read_integer(line(14), s.separator);
+    // As long as any path the viewer itself writes, so that every log keeps its view.
+    read_text(line(15), s.recorded_file_path, file_path_max);
+    read_real(line(16), v.value_range);
+    read_real(line(17), v.value_offset);
+    read_integer(line(18), v.window_start);
+    read_integer(line(19), s.temp_expiry_s);
+    host.move_window({s.window_left, s.window_top, s.window_right, s.window_bottom});
+}
+
+std::optional<std::vector<std::string>> read_settings_lines(const std::string& path) {
+    return read_text_lines(path, settings_line_count, line_bytes_max);
+}
+
+bool load_settings(AppState& app, Host& host, const std::string& path) {
+    const auto lines = read_settings_lines(path);
+    if (!lines) return false;
+    take_settings_lines(app, host, *lines);
+    return true;
+}
+
+bool save_settings(const AppState& app, const Host& host, const std::string& path) {
+    const Settings& s = app.settings;
+    const WindowRect window = host.window_rect().value_or(
+        WindowRect{s.window_left, s.window_top, s.window_right, s.window_bottom});
+    if (is_in_per_user_folder(path)) create_private_folder(*per_user_folder());
+    return write_text_file(path, format_settings(app, window));
+}
+
+}  // namespace kurvilo

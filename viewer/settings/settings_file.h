@@ -1,0 +1,35 @@
+// The settings file: nineteen lines holding the user's preferences, the main window's
+// rectangle, the last view and the path of the log that was open. Numbers are written and
+// read without the process locale, so the file keeps decimal points under any locale.
+#pragma once
+
+#include "logdata/records.h"
+#include "platform/host.h"
+
+#include <string>
+#include <vector>
+
+namespace kurvilo {
+
+inline constexpr std::size_t settings_line_count = 19;
+
+// The file's text (lines ended by "\n") with the given window rectangle on lines 1 to 4.
+std::string format_settings(const AppState& app, const WindowRect& window);
+
+// Takes the lines one by one into their fields (a missing line or one that does not convert
+// leaves its field unchanged) and moves the main window to the loaded rectangle.
+void take_settings_lines(AppState& app, Host& host, const std::vector<std::string>& lines);
+
+// The first nineteen lines of a settings file; none when it cannot be read.
+std::optional<std::vector<std::string>> read_settings_lines(const std::string& path);
+
+// Loads the file at path and moves the main window to the loaded rectangle. False, with
+// nothing changed, when the file cannot be read.
+bool load_settings(AppState& app, Host& host, const std::string& path);
+
+// Writes the settings to path, lines 1 to 4 from the main window's restored rectangle (the
+// stored one while there is no window). False, with the old file intact, when it cannot be
+// written; the per-user folder is created on its first write.
+bool save_settings(const AppState& app, const Host& host, const std::string& path);
+
+}  // namespace kurvilo
