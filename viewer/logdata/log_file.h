@@ -1,20 +1,73 @@
-// The open log: a file that stays open while it is shown and may grow meanwhile.
-// (Placeholder; the fast line reader and the row index live here.)
+// The open log: a file that stays open while it is shown and may grow meanwhile, read line by
+// line the way every log reader of the viewer reads it, with the sparse row index beside it.
 #pragma once
 
-#include <cstdio>
+#include "logdata/row_index.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace kurvilo {
 
+class BinaryFile;
+
+// Longest read: the readers' 32,766-byte limit with the terminator leaves 32,765 characters, so a
+// line holds 32,764 characters before its line feed and a longer one is read in several pieces.
+inline constexpr std::size_t max_read_chars = 32765;
+
+// One read of the line reader: exactly what fgets(buffer, 32766, stream) leaves in a zeroed
+// buffer of a text stream, seen as a C string.
+struct LineRead {
+    std::string_view text;       // the line without its line feed (and a carriage return before
+                                 // it), cut at its first NUL byte
+    std::size_t length = 0;      // strlen of fgets' buffer: text plus its line feed, if no NUL
+                                 // byte came first
+    bool reached_end = false;    // the read ran into the end of the file: a last line without a
+                                 // line feed, or nothing at all; callers do not use it as a row
+    std::uint64_t offset = 0;    // file offset where this read began
+    std::uint64_t next_offset = 0;  // file offset where the next read begins
+    bool has_line_feed = false;  // the read ended with its line's end
+};
+
 class LogFile {
 public:
-    explicit LogFile(std::FILE* file) : file_(file) {}
-    ~LogFile() { std::fclose(file_); }
+    // Null when the file cannot be opened.
+    static std::unique_ptr<LogFile> open(const std::string& path);
+    ~LogFile();
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;
 
+    // Starts reading at the first line again.
+    void rewind();
+    // Starts reading at a file offset where an earlier read began.
+    void seek(std::uint64_t offset);
+    // Reads the next line or piece of a long line. The text stays valid until the next call.
+    LineRead read_line();
+
+    // Current size of the file (it may grow or shrink while it is open).
+    std::uint64_t file_size() const;
+    // Reads bytes at an offset without disturbing the line reading; returns the number read.
+    std::size_t read_bytes(std::uint64_t offset, char* buffer, std::size_t size);
+    RowIndex& row_index() { return index_; }
+    const std::string& path() const { return path_; }
+
 private:
-    std::FILE* file_;
+    LogFile(std::unique_ptr<BinaryFile> file, std::string path);
+    bool fill();
+
+    std::unique_ptr<BinaryFile> file_;
+    std::string path_;
+    std::vector<char> buffer_;
+    std::size_t begin_ = 0;       // next unread byte in buffer_
+    std::size_t end_ = 0;         // end of the valid bytes in buffer_
+    std::size_t nul_ = 0;         // first NUL byte at or after begin_ (end_ when none)
+    std::uint64_t buffer_offset_ = 0;  // file offset of buffer_[0]
+    bool at_end_ = false;         // the last block read ended the file
+    char line_end_ = '\n';        // '\r' for a file whose lines end in carriage returns only
+    RowIndex index_;
 };
 
 }  // namespace kurvilo

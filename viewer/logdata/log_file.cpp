@@ -1,0 +1,131 @@
+// The line reader of all log readers: large block reads and memchr for line ends, with the
+// results of fgets(buffer, 32766, stream) on a text stream: at most 32,765 characters a read, a
+// carriage return before a line feed dropped, a last line without line feed flagged. The block
+// is read anew after every rewind, so rows appended meanwhile are seen.
+#include "logdata/log_file.h"
+
+#include "platform/binary_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kurvilo {
+
+namespace {
+
+// Large enough that a whole read always fits after the unread rest is moved to the front.
+constexpr std::size_t block_size = std::size_t{1} << 20;
+// The most bytes one read can span: its characters, a dropped carriage return and the line feed.
+constexpr std::size_t max_read_bytes = max_read_chars + 2;
+
+std::size_t find_byte(const char* data, std::size_t size, char byte) {
+    const void* found = std::memchr(data, byte, size);
+    return found == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(found) - data);
+}
+
+// A file whose first line ends in a carriage return that no line feed follows uses carriage
+// returns alone as line ends (old Macintosh files); read by the text-stream rule it would be one
+// endless line.
+bool uses_carriage_returns(const char* data, std::size_t size) {
+    const std::size_t cr = find_byte(data, size, '\r');
+    const std::size_t lf = find_byte(data, size, '\n');
+    return cr + 1 < size && cr < lf && data[cr + 1] != '\n';
+}
+
+}  // namespace
+
+std::unique_ptr<LogFile> LogFile::open(const std::string& path) {
+    auto file = BinaryFile::open(path);
+    if (!file) return nullptr;
+    return std::unique_ptr<LogFile>(new LogFile(std::move(file), path));
+}
+
+LogFile::LogFile(std::unique_ptr<BinaryFile> file, std::string path)
+    : file_(std::move(file)), path_(std::move(path)), buffer_(block_size) {
+    fill();
+    line_end_ = uses_carriage_returns(buffer_.data(), end_) ? '\r' : '\n';
+}
+
+LogFile::~LogFile() = default;
+
+void LogFile::rewind() { seek(0); }
+
+void LogFile::seek(std::uint64_t offset) {
+    buffer_offset_ = offset;
+    begin_ = end_ = nul_ = 0;
+    at_end_ = false;
+}
+
+std::uint64_t LogFile::file_size() const { return file_->size(); }
+
+std::size_t LogFile::read_bytes(std::uint64_t offset, char* buffer, std::size_t size) {
+    return file_->read_at(offset, buffer, size);
+}
+
+// Moves the unread rest to the front and reads on behind it; false when nothing more came.
+bool LogFile::fill() {
+    if (begin_ > 0) {
+        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        buffer_offset_ += begin_;
+        end_ -= begin_;
+        nul_ -= begin_;
+        begin_ = 0;
+    }
+    const std::size_t old_end = end_;
+    const std::size_t got = file_->read_at(buffer_offset_ + end_, buffer_.data() + end_, buffer_.size() - end_);
+    if (got == 0) {
+        at_end_ = true;
+        return false;
+    }
+    end_ += got;
+    if (nul_ == old_end) nul_ = old_end + find_byte(buffer_.data() + old_end, got, '\0');
+    return true;
+}
+
+LineRead LogFile::read_line() {
+    LineRead read;
+    std::size_t text_size = 0;  // characters of the read before its line end
+    std::size_t consumed = 0;   // bytes of the file the read takes
+    for (;;) {
+        const char* p = buffer_.data() + begin_;
+        const std::size_t available = end_ - begin_;
+        const std::size_t window = std::min(available, max_read_bytes);
+        const std::size_t end_at = find_byte(p, window, line_end_);
+        if (end_at < window) {
+            const bool dropped_cr = line_end_ == '\n' && end_at > 0 && p[end_at - 1] == '\r';
+            const std::size_t before_end = end_at - dropped_cr;
+            if (before_end < max_read_chars) {
+                text_size = before_end;
+                consumed = end_at + 1;
+                read.has_line_feed = true;
+            } else {
+                text_size = consumed = max_read_chars;
+            }
+            break;
+        }
+        if (available >= max_read_bytes) {
+            text_size = consumed = max_read_chars;
+            break;
+        }
+        if (!at_end_ && fill()) continue;
+        // The end of the file: fgets stops at its limit before it would notice the end.
+        text_size = consumed = std::min(available, max_read_chars);
+        read.reached_end = available < max_read_chars;
+        break;
+    }
+    const char* p = buffer_.data() + begin_;
+    read.offset = buffer_offset_ + begin_;
+    read.next_offset = read.offset + consumed;
+    if (nul_ < begin_ + text_size) {
+        read.text = std::string_view(p, nul_ - begin_);
+        read.length = read.text.size();
+    } else {
+        read.text = std::string_view(p, text_size);
+        read.length = text_size + (read.has_line_feed ? 1 : 0);
+    }
+    begin_ += consumed;
+    if (nul_ < begin_) nul_ = begin_ + find_byte(buffer_.data() + begin_, end_ - begin_, '\0');
+    return read;
+}
+
+}  // namespace kurvilo

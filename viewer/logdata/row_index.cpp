@@ -1,0 +1,111 @@
+// Building, checking and searching the sparse row index. The latest instant before each block
+// only grows from block to block, so the block to start at is found by binary search, and a
+// block's rows are skipped only when every row before it lies before the instant sought.
+#include "logdata/row_index.h"
+
+#include "logdata/log_file.h"
+#include "logdata/row_parse.h"
+
+#include <algorithm>
+#include <array>
+
+namespace kurvilo {
+
+namespace {
+
+// Bytes compared at the start of the file and at the end of the indexed part to tell a
+// rewritten file from a grown one.
+constexpr std::size_t fingerprint_size = 4096;
+
+std::uint64_t fnv1a(const char* data, std::size_t size) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (std::size_t i = 0; i < size; ++i) {
+        hash ^= static_cast<unsigned char>(data[i]);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+}  // namespace
+
+void RowIndex::start(char separator) {
+    blocks_.clear();
+    separator_ = separator;
+    current_ = sealed_ = Progress{};
+    built_ = false;
+}
+
+void RowIndex::add(const LineRead& read, Instant instant) {
+    if (current_.reads > 0 && current_.reads % index_block_reads == 0) {
+        blocks_.push_back({read.offset, current_.offset, current_.latest});
+        ++current_.blocks;
+    }
+    ++current_.reads;
+    current_.offset = read.offset;
+    current_.next_offset = read.next_offset;
+    current_.latest = std::max(current_.latest, instant);
+    if (read.has_line_feed) sealed_ = current_;
+}
+
+void RowIndex::finish(LogFile& log) {
+    blocks_.resize(sealed_.blocks);
+    current_ = sealed_;
+    const std::uint64_t end = sealed_.next_offset;
+    head_hash_ = hash_at(log, 0, static_cast<std::size_t>(std::min<std::uint64_t>(end, fingerprint_size)));
+    const std::uint64_t tail_start = end > fingerprint_size ? end - fingerprint_size : 0;
+    tail_hash_ = hash_at(log, tail_start, static_cast<std::size_t>(end - tail_start));
+    built_ = true;
+}
+
+std::uint64_t RowIndex::hash_at(LogFile& log, std::uint64_t offset, std::size_t size) const {
+    std::array<char, fingerprint_size> bytes;
+    const std::size_t got = log.read_bytes(offset, bytes.data(), size);
+    // A short read means the bytes are gone: a hash no full read gives.
+    return got == size ? fnv1a(bytes.data(), size) : ~fnv1a(bytes.data(), got);
+}
+
+bool RowIndex::matches(LogFile& log, char separator) const {
+    if (!built_ || separator != separator_) return false;
+    const std::uint64_t end = sealed_.next_offset;
+    if (log.file_size() < end) return false;
+    const std::uint64_t tail_start = end > fingerprint_size ? end - fingerprint_size : 0;
+    return hash_at(log, 0, static_cast<std::size_t>(std::min<std::uint64_t>(end, fingerprint_size))) == head_hash_ &&
+           hash_at(log, tail_start, static_cast<std::size_t>(end - tail_start)) == tail_hash_;
+}
+
+const RowIndex::Block* RowIndex::block_for(Instant t) const {
+    const auto first_not_before =
+        std::partition_point(blocks_.begin(), blocks_.end(), [t](const Block& b) { return b.latest_before < t; });
+    if (first_not_before == blocks_.begin()) return nullptr;
+    return &*(first_not_before - 1);
+}
+
+void index_rest_of_file(LogFile& log, RowIndex& index, char separator) {
+    for (;;) {
+        const LineRead read = log.read_line();
+        if (read.reached_end) break;
+        index.add(read, row_instant(read.text, separator));
+    }
+    index.finish(log);
+}
+
+bool seek_for_instant(LogFile& log, Instant t, char separator) {
+    RowIndex& index = log.row_index();
+    if (!index.matches(log, separator)) {
+        index.start(separator);
+        log.rewind();
+        index_rest_of_file(log, index, separator);
+    } else if (log.file_size() > index.indexed_end()) {
+        log.seek(index.indexed_end());
+        index_rest_of_file(log, index, separator);
+    }
+    const RowIndex::Block* block = index.block_for(t);
+    if (block == nullptr) {
+        log.rewind();
+        return true;
+    }
+    log.seek(block->prior_offset);
+    return false;
+}
+
+}  // namespace kurvilo

@@ -1,0 +1,80 @@
+// The sparse row index of the open log: every few thousand reads the file offset and the latest
+// instant up to there, so that a reader that looks for the first row at or after an instant
+// can skip the blocks whose rows all lie before it, with the same result as a read from the
+// first line, unsorted rows included. A grown file extends the index; a shrunk or rewritten one
+// is indexed again.
+#pragma once
+
+#include "logdata/records.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kurvilo {
+
+class LogFile;
+struct LineRead;
+
+// Reads per index block.
+inline constexpr std::uint64_t index_block_reads = 4096;
+
+class RowIndex {
+public:
+    struct Block {
+        std::uint64_t offset;        // where read number k * index_block_reads begins
+        std::uint64_t prior_offset;  // where the read before it begins
+        Instant latest_before;       // latest instant of every read before it
+    };
+
+    // Starts indexing from the file's first line with this separator.
+    void start(char separator);
+    // Takes in the next read (one not at the end of the file), with its instant as the readers
+    // compute it (no comma translation).
+    void add(const LineRead& read, Instant instant);
+    // Ends a pass: the index covers the reads up to the last one that ended with a line feed
+    // (a longer last line may still be being written) and remembers the bytes it stands on.
+    void finish(LogFile& log);
+
+    // The index describes the file as it is now: built with this separator, the file not
+    // shrunk, and the bytes at its start and at the end of the indexed part unchanged.
+    bool matches(LogFile& log, char separator) const;
+    // Where a pass that extends the index starts reading (the end of the indexed part).
+    std::uint64_t indexed_end() const { return sealed_.next_offset; }
+
+    // The last block whose reads before it all lie before t; null when reading must start at
+    // the first line.
+    const Block* block_for(Instant t) const;
+
+    std::size_t block_count() const { return sealed_.blocks; }
+
+private:
+    // How far indexing had come after a read.
+    struct Progress {
+        std::uint64_t reads = 0;
+        std::uint64_t offset = 0;       // where the last read began
+        std::uint64_t next_offset = 0;  // where the read after it begins
+        Instant latest = -1;
+        std::size_t blocks = 0;
+    };
+    std::uint64_t hash_at(LogFile& log, std::uint64_t offset, std::size_t size) const;
+
+    std::vector<Block> blocks_;
+    char separator_ = ';';
+    bool built_ = false;
+    Progress current_;            // after the last read taken in
+    Progress sealed_;             // after the last read that ended with a line feed
+    std::uint64_t head_hash_ = 0;  // of the first bytes of the file
+    std::uint64_t tail_hash_ = 0;  // of the bytes just before the indexed end
+};
+
+// Positions log for a reader that looks for the first row at or after t, checking the index
+// against the file first (extending or rebuilding it). Returns true when the next read is the
+// file's first line (the header); false when the next read is a data row that lies before t and
+// follows only rows before t. Reading on from there finds exactly the rows a read from the first
+// line finds: the first row at or after t, and the last row before it.
+bool seek_for_instant(LogFile& log, Instant t, char separator);
+
+// Reads on from where log stands to the end of the file and takes every read into the index.
+void index_rest_of_file(LogFile& log, RowIndex& index, char separator);
+
+}  // namespace kurvilo

@@ -1,0 +1,33 @@
+// A file opened for reading bytes, with 64-bit offsets on every platform. The log reader reads
+// it in large blocks; size() sees the file grow or shrink while it is open.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace kurvilo {
+
+class BinaryFile {
+public:
+    // Null when the file cannot be opened for reading.
+    static std::unique_ptr<BinaryFile> open(const std::string& path);
+    ~BinaryFile();
+    BinaryFile(const BinaryFile&) = delete;
+    BinaryFile& operator=(const BinaryFile&) = delete;
+
+    // Reads up to size bytes at offset; returns the number read, 0 at the end of the file or on
+    // an error.
+    std::size_t read_at(std::uint64_t offset, char* buffer, std::size_t size);
+    // Current size of the file; 0 when it cannot be told.
+    std::uint64_t size() const;
+
+private:
+    explicit BinaryFile(std::FILE* file) : file_(file) {}
+    std::FILE* file_;
+    std::uint64_t position_ = 0;  // where the stream stands, so that sequential reads need no seek
+};
+
+}  // namespace kurvilo

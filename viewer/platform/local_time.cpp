@@ -1,0 +1,197 @@
+// Local-time conversions with per-hour caches. Within one local hour the offset to UTC is the
+// same for every second unless a change of offset falls inside it, so one library call per hour
+// serves all rows of that hour; hours with a change inside go to the library second by second.
+// Civil-date arithmetic after Howard Hinnant's days_from_civil / civil_from_days.
+#include "platform/local_time.h"
+
+#include <array>
+#include <climits>
+#include <ctime>
+
+namespace kurvilo {
+
+namespace {
+
+constexpr std::int64_t seconds_per_hour = 3600;
+constexpr std::int64_t seconds_per_day = 86400;
+
+constexpr std::int64_t floor_div(std::int64_t a, std::int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+
+constexpr std::int64_t days_from_civil(std::int64_t y, std::int64_t m, std::int64_t d) {
+    y -= m <= 2;
+    const std::int64_t era = floor_div(y, 400);
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+struct CivilDate {
+    std::int64_t year;
+    int month;
+    int day;
+};
+
+constexpr CivilDate civil_from_days(std::int64_t z) {
+    z += 719468;
+    const std::int64_t era = floor_div(z, 146097);
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    return {yoe + era * 400 + (month <= 2), month, day};
+}
+
+// A local date and time as seconds counted as if the local clock were UTC.
+std::int64_t local_seconds_of(const std::tm& tm) {
+    return days_from_civil(std::int64_t{tm.tm_year} + 1900, tm.tm_mon + 1, tm.tm_mday) * seconds_per_day +
+           tm.tm_hour * seconds_per_hour + tm.tm_min * 60 + tm.tm_sec;
+}
+
+bool library_local_time(std::int64_t instant, std::tm& out) {
+    const std::time_t t = static_cast<std::time_t>(instant);
+    if (static_cast<std::int64_t>(t) != instant) return false;
+#ifdef _WIN32
+    return localtime_s(&out, &t) == 0;
+#else
+    return localtime_r(&t, &out) != nullptr;
+#endif
+}
+
+// Local time minus UTC at an instant.
+bool utc_offset_at(std::int64_t instant, std::int64_t& offset) {
+    std::tm tm{};
+    if (!library_local_time(instant, tm)) return false;
+    offset = local_seconds_of(tm) - instant;
+    return true;
+}
+
+std::int64_t valid_instant(std::int64_t t) { return t < 0 ? -1 : t; }
+
+// mktime on normalised local seconds (mktime carries fields over linearly, so the same local
+// seconds give the same result whatever fields they came from).
+std::int64_t library_mktime(std::int64_t local_seconds) {
+    const std::int64_t days = floor_div(local_seconds, seconds_per_day);
+    const std::int64_t in_day = local_seconds - days * seconds_per_day;
+    const CivilDate date = civil_from_days(days);
+    if (date.year - 1900 > INT_MAX || date.year - 1900 < INT_MIN) return -1;
+    std::tm tm{};
+    tm.tm_year = static_cast<int>(date.year - 1900);
+    tm.tm_mon = date.month - 1;
+    tm.tm_mday = date.day;
+    tm.tm_hour = static_cast<int>(in_day / seconds_per_hour);
+    tm.tm_min = static_cast<int>(in_day % seconds_per_hour / 60);
+    tm.tm_sec = static_cast<int>(in_day % 60);
+    tm.tm_isdst = -1;
+    const std::time_t t = std::mktime(&tm);
+    return valid_instant(static_cast<std::int64_t>(t));
+}
+
+// The instant of local seconds L: of the offsets in effect around L, those that map back to L;
+// the earliest such instant when L occurs twice. A skipped local time (no offset maps back) is
+// left to the library. found_offset tells whether an offset mapped back.
+std::int64_t resolve_local_seconds(std::int64_t local_seconds, bool& found_offset) {
+    found_offset = false;
+    std::int64_t best = 0;
+    constexpr std::array<std::int64_t, 5> probes = {-2, -1, 0, 1, 2};
+    for (std::int64_t days : probes) {
+        std::int64_t offset;
+        if (!utc_offset_at(local_seconds + days * seconds_per_day, offset)) continue;
+        const std::int64_t candidate = local_seconds - offset;
+        std::int64_t check;
+        if (!utc_offset_at(candidate, check) || check != offset) continue;
+        if (!found_offset || candidate < best) best = candidate;
+        found_offset = true;
+    }
+    return found_offset ? valid_instant(best) : library_mktime(local_seconds);
+}
+
+// The years where the fast path answers; outside them every call goes to the library.
+constexpr std::int64_t fast_first_local_seconds = days_from_civil(1969, 1, 1) * seconds_per_day;
+constexpr std::int64_t fast_end_local_seconds = days_from_civil(2500, 1, 1) * seconds_per_day;
+
+struct HourEntry {
+    std::int64_t hour = INT64_MIN;  // local hour (local seconds / 3600) this entry is for
+    std::int64_t offset = 0;        // instant = local seconds - offset for every second of it
+    bool uniform = false;           // false: an offset change falls inside the hour
+};
+
+struct UtcHourEntry {
+    std::int64_t hour = INT64_MIN;  // UTC hour (instant / 3600)
+    std::int64_t offset = 0;
+    bool uniform = false;
+};
+
+constexpr std::size_t cache_size = 256;
+
+struct Caches {
+    std::array<HourEntry, cache_size> local;
+    std::array<UtcHourEntry, cache_size> utc;
+};
+
+// One set of caches per thread: the library's conversions are safe to call from several.
+Caches& caches() {
+    thread_local Caches instance;
+    return instance;
+}
+
+const HourEntry& local_hour_entry(std::int64_t hour) {
+    HourEntry& entry = caches().local[static_cast<std::size_t>(hour) % cache_size];
+    if (entry.hour == hour) return entry;
+    entry.hour = hour;
+    const std::int64_t start = hour * seconds_per_hour;
+    bool first_found, last_found;
+    const std::int64_t first = resolve_local_seconds(start, first_found);
+    const std::int64_t last = resolve_local_seconds(start + seconds_per_hour - 1, last_found);
+    entry.uniform = first >= 0 && last - first == seconds_per_hour - 1;
+    entry.offset = start - first;
+    return entry;
+}
+
+}  // namespace
+
+std::int64_t instant_from_local(int year, int month, int day, int hour, int minute, int second) {
+    const std::int64_t months = std::int64_t{month} - 1;
+    const std::int64_t full_year = year + floor_div(months, 12);
+    const std::int64_t month_in_year = months - floor_div(months, 12) * 12;
+    const std::int64_t local_seconds =
+        (days_from_civil(full_year, month_in_year + 1, 1) + day - 1) * seconds_per_day +
+        std::int64_t{hour} * seconds_per_hour + std::int64_t{minute} * 60 + second;
+    // Any instant of these local times is negative, whatever the zone.
+    if (local_seconds < fast_first_local_seconds) return -1;
+    if (local_seconds >= fast_end_local_seconds) return library_mktime(local_seconds);
+    const HourEntry& entry = local_hour_entry(floor_div(local_seconds, seconds_per_hour));
+    if (entry.uniform) return valid_instant(local_seconds - entry.offset);
+    bool found;
+    return resolve_local_seconds(local_seconds, found);
+}
+
+LocalTime local_time_of(std::int64_t instant) {
+    const std::int64_t hour = floor_div(instant, seconds_per_hour);
+    UtcHourEntry& entry = caches().utc[static_cast<std::size_t>(hour) % cache_size];
+    if (entry.hour != hour) {
+        entry.hour = hour;
+        std::int64_t first = 0, last = 0;
+        entry.uniform = utc_offset_at(hour * seconds_per_hour, first) &&
+                        utc_offset_at(hour * seconds_per_hour + seconds_per_hour - 1, last) && first == last;
+        entry.offset = first;
+    }
+    if (!entry.uniform) {
+        std::tm tm{};
+        if (!library_local_time(instant, tm)) return {};
+        return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+    }
+    const std::int64_t local_seconds = instant + entry.offset;
+    const std::int64_t days = floor_div(local_seconds, seconds_per_day);
+    const std::int64_t in_day = local_seconds - days * seconds_per_day;
+    const CivilDate date = civil_from_days(days);
+    if (date.year > INT_MAX || date.year < INT_MIN) return {};
+    return {static_cast<int>(date.year), date.month, date.day, static_cast<int>(in_day / seconds_per_hour),
+            static_cast<int>(in_day % seconds_per_hour / 60), static_cast<int>(in_day % 60)};
+}
+
+}  // namespace kurvilo
