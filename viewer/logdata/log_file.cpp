@@ -46,6 +46,8 @@ LogFile::LogFile(std::unique_ptr<BinaryFile> file, std::string path)
     line_end_ = uses_carriage_returns(buffer_.data(), end_) ? '\r' : '\n';
 }
 
+LogFile::LogFile(std::FILE* file) : LogFile(BinaryFile::adopt(file), std::string()) {}
+
 LogFile::~LogFile() = default;
 
 void LogFile::rewind() { seek(0); }

@@ -5,6 +5,7 @@
 #include "logdata/row_index.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,8 @@ class LogFile {
 public:
     // Null when the file cannot be opened.
     static std::unique_ptr<LogFile> open(const std::string& path);
+    // Takes over a stream already open for reading (tests write their logs to std::tmpfile()).
+    explicit LogFile(std::FILE* file);
     ~LogFile();
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;

@@ -2,6 +2,8 @@
 // Windows), opened in binary mode: the log reader does its own line-end handling.
 #include "platform/binary_file.h"
 
+#include "platform/files.h"
+
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -20,11 +22,18 @@ bool seek_to(std::FILE* file, std::uint64_t offset) {
 }  // namespace
 
 std::unique_ptr<BinaryFile> BinaryFile::open(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = open_file(path, "rb");
     if (file == nullptr) return nullptr;
+    return adopt(file);
+}
+
+std::unique_ptr<BinaryFile> BinaryFile::adopt(std::FILE* file) {
     // Reads come in large blocks already; the stream's own buffer would only copy them twice.
     std::setvbuf(file, nullptr, _IONBF, 0);
-    return std::unique_ptr<BinaryFile>(new BinaryFile(file));
+    // Where the stream stands is unknown: the first read seeks.
+    auto adopted = std::unique_ptr<BinaryFile>(new BinaryFile(file));
+    adopted->position_ = UINT64_MAX;
+    return adopted;
 }
 
 BinaryFile::~BinaryFile() { std::fclose(file_); }

@@ -14,6 +14,8 @@ class BinaryFile {
 public:
     // Null when the file cannot be opened for reading.
     static std::unique_ptr<BinaryFile> open(const std::string& path);
+    // Takes over a stream already open for reading (for example std::tmpfile()).
+    static std::unique_ptr<BinaryFile> adopt(std::FILE* file);
     ~BinaryFile();
     BinaryFile(const BinaryFile&) = delete;
     BinaryFile& operator=(const BinaryFile&) = delete;
