@@ -3,6 +3,7 @@
 
 #include "platform/host.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,11 @@ public:
         if (window) window = rect;
     }
     std::optional<WindowRect> window_rect() const override { return window; }
+    // The user's actions in the filter dialog come from the script; without one it is cancelled.
+    bool show_filter_dialog(FilterDialog& dialog) override {
+        ++filter_dialogs;
+        return filter_dialog_script ? filter_dialog_script(dialog) : false;
+    }
 
     std::string status() const { return status_texts.empty() ? std::string() : status_texts.back(); }
 
@@ -47,6 +53,8 @@ public:
     bool shift = false;
     std::optional<WindowRect> window;  // none: no main window yet
     std::vector<WindowRect> moves;
+    std::function<bool(FilterDialog&)> filter_dialog_script;
+    int filter_dialogs = 0;
 };
 
 }  // namespace kurvilo::test

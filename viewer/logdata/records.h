@@ -3,6 +3,8 @@
 // so that tests can build independent instances instead of sharing globals.
 #pragma once
 
+#include "filters/filter_entry.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -99,6 +101,8 @@ struct AppState {
     LogState log;
     ViewState view;
     Settings settings;
+    std::vector<FilterEntry> filters;      // import filters in file order (filters/filter_list.h)
+    std::int32_t filter_dialog_row = -1;   // the filter dialog's current row, kept between openings
 };
 
 // Resets the recording's bounds before a scan or an opening reads the rows.

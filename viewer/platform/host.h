@@ -7,6 +7,8 @@
 
 namespace kurvilo {
 
+class FilterDialog;  // filters/filter_dialog.h
+
 // A window rectangle in screen pixels.
 struct WindowRect {
     int left = 0;
@@ -41,6 +43,10 @@ public:
     // The main window's restored rectangle, frame included, as move_window takes it; none
     // while the main window does not exist.
     virtual std::optional<WindowRect> window_rect() const = 0;
+
+    // Shows the modal "Importfilter" dialog, owned by the main window, bound to the dialog's
+    // logic; true when it was closed with "OK" (the caller then stores it).
+    virtual bool show_filter_dialog(FilterDialog& dialog) = 0;
 };
 
 }  // namespace kurvilo

@@ -1,0 +1,38 @@
+// Opening a raw data file through its import filter: the converter writes a log into the
+// per-user temporary folder under a name hashed from the raw path, and an unchanged raw
+// file (same modification time as its log) is not converted again. Old logs are deleted
+// at exit by their last access time.
+#pragma once
+
+#include "filters/filter_entry.h"
+#include "logdata/records.h"
+#include "platform/host.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kurvilo {
+
+// Runs the converter of the filter that matches raw_path's extension, unless its log is
+// still current, and puts the log's path into target; target stays as it is when no
+// filter with a converter matches. Fits the import step of LogSeams.
+void prepare_import(AppState& app, Host& host, const std::string& raw_path, std::string& target);
+
+// The 32 hexadecimal digits and ".csv" of the temporary log of raw_path.
+std::string temp_file_name(std::string_view raw_path);
+// Puts the temporary log's path into target, creating the temporary folder when needed.
+// 0, or -1 with target unchanged when there is no temporary folder.
+int make_temp_name(const std::string& raw_path, std::string& target);
+// Deletes the temporary logs last accessed more than expiry_s seconds before now. 0, or -1
+// when there is no temporary folder.
+int purge_temp_files(std::int64_t expiry_s);
+
+// The converter's command line: the converter text as it stands, then the raw path, the
+// configuration (when there is one) and the target, each quoted for the command processor.
+// None on Windows when a path holds a double quote, which cmd.exe cannot quote.
+std::optional<std::string> converter_command_line(const FilterEntry& filter, const std::string& raw_path,
+                                                  const std::string& target);
+
+}  // namespace kurvilo
