@@ -1,0 +1,30 @@
+// The go-to-date dialog without its window: the date and time it shows when it opens and the
+// jump "OK" makes, refused when the instant lies outside the recording.
+#pragma once
+
+#include "logdata/records.h"
+#include "platform/host.h"
+
+#include <string>
+
+namespace kurvilo {
+
+inline constexpr const char* goto_outside_text = "Uhrzeit nicht innerhalb der Aufzeichnung!";
+inline constexpr const char* goto_outside_title = "Fehler";
+
+struct GotoForm {
+    std::string date;  // IDC_DATE, "%02d.%02d.%04d" day, month, year
+    std::string time;  // IDC_TIME, "%02d:%02d:%02d"
+};
+
+GotoForm goto_form_from_view(const ViewState& view);
+
+// The local instant the two fields name; numbers that do not read count as 0, and the
+// local-time conversion normalises days and months out of range (31.2. is 2.3.).
+Instant instant_from_goto_form(const GotoForm& form);
+
+// "OK": moves window_start to the form's instant and repaints the chart, or returns false and
+// changes nothing when the instant lies outside first_instant .. last_instant.
+bool go_to_date(const GotoForm& form, AppState& state, Host& host);
+
+}  // namespace kurvilo
