@@ -75,23 +75,5 @@ TEST(FieldText, NumbersWrittenLikePrintf) {
     EXPECT_EQ(int_text(-2147483647 - 1), "-2147483648");
 }
 
-TEST(FieldText, CutsCountCharactersNotBytes) {
-    struct Case {
-        const char* text;
-        std::size_t chars;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"Temperatur", 4, "Temp"},
-        {"Größe", 3, "Grö"},
-        {"Größe", 5, "Größe"},
-        {"Größe", 9, "Größe"},
-        {"a😀b", 2, "a😀"},
-        {"", 3, ""},
-        {"abc", 0, ""},
-    };
-    for (const Case& c : cases) EXPECT_EQ(cut_chars(c.text, c.chars), c.expected) << c.text << " " << c.chars;
-}
-
 }  // namespace
 }  // namespace kurvilo

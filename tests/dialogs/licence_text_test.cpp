@@ -55,6 +55,8 @@ TEST(LicenceText, TextThatFitsHasNoNote) {
     EXPECT_EQ(text.find('['), std::string::npos);
     EXPECT_EQ(licence_text_from_bytes("kurz\n", false), "kurz\n\r\n\r\n" + std::string(licence_cut_note) + "\r\n")
         << "a partial read is cut";
+    EXPECT_EQ(licence_text_from_bytes("Gr\xC3\xB6\xC3", false), "Grö\r\n" + std::string(licence_cut_note) + "\r\n")
+        << "a character cut by the read is dropped, the rest stays UTF-8";
 }
 
 TEST(LicenceText, DisplayShowsEachPieceOnItsOwnLine) {

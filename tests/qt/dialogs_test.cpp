@@ -262,7 +262,9 @@ class LicenceDialogView : public DialogViews {
 protected:
     void SetUp() override {
         DialogViews::SetUp();
-        folder_ = std::filesystem::temp_directory_path() / "kurvilo-licence-dialog";
+        // One folder per test: ctest runs the tests of this program side by side.
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("kurvilo-licence-dialog-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_ / "bin");
     }
@@ -279,7 +281,7 @@ TEST_F(LicenceDialogView, ShowsTheFileReadOnlyAndEnterIsOk) {
     EXPECT_EQ(dialog.windowTitle(), "Lizenzinformationen");
     auto* box = child<QPlainTextEdit>(dialog, "IDC_DLG2_EDIT");
     EXPECT_TRUE(box->isReadOnly());
-    EXPECT_EQ(box->toPlainText(), "GNU GENERAL PUBLIC LICENSE\nVersion 3\n\n");
+    EXPECT_EQ(box->toPlainText().toStdString(), "GNU GENERAL PUBLIC LICENSE\nVersion 3\n\n");
     EXPECT_EQ(box->lineWrapMode(), QPlainTextEdit::NoWrap);
     QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
     EXPECT_FALSE(dialog.isVisible());

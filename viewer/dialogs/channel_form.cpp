@@ -3,6 +3,7 @@
 #include "dialogs/channel_form.h"
 
 #include "dialogs/field_text.h"
+#include "platform/text_encoding.h"
 
 #include <algorithm>
 
@@ -36,12 +37,12 @@ ChannelForm channel_form_from_state(const AppState& state, int channel) {
 
 void store_channel_form(const ChannelForm& form, AppState& state, int channel) {
     Channel& c = state.log.channels.at(channel);
-    c.name = cut_chars(form.name, stored_chars);
-    c.unit = cut_chars(form.unit, stored_chars);
+    c.name = cut_to_chars(form.name, stored_chars);
+    c.unit = cut_to_chars(form.unit, stored_chars);
     c.visible = form.visible ? 1 : 0;
     state.view.pair_mode = form.pair_mode ? 1 : 0;
-    if (const auto colour = scan_hex(cut_chars(form.colour, stored_chars))) c.colour = *colour;
-    if (const auto offset = scan_double(cut_chars(form.offset, stored_chars))) c.offset = *offset;
+    if (const auto colour = scan_hex(cut_to_chars(form.colour, stored_chars))) c.colour = *colour;
+    if (const auto offset = scan_double(cut_to_chars(form.offset, stored_chars))) c.offset = *offset;
     c.line_style = form.line_style >= 0 && form.line_style < style_count ? form.line_style : 0;
 }
 
@@ -53,7 +54,7 @@ void hide_other_channels(AppState& state, int channel) {
 }
 
 Colour chooser_start_colour(std::string_view colour_text) {
-    return scan_hex(cut_chars(colour_text, chooser_chars)).value_or(0);
+    return scan_hex(cut_to_chars(colour_text, chooser_chars)).value_or(0);
 }
 
 }  // namespace kurvilo

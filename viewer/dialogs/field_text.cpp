@@ -59,15 +59,6 @@ std::optional<Real> scan_real(std::string_view text) {
 
 }  // namespace
 
-std::string cut_chars(std::string_view text, std::size_t max_chars) {
-    std::size_t chars = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool starts_char = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-        if (starts_char && chars++ == max_chars) return std::string(text.substr(0, i));
-    }
-    return std::string(text);
-}
-
 std::string int_text(std::int32_t value) { return std::to_string(value); }
 
 std::string fixed6_text(double value) {

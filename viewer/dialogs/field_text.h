@@ -1,6 +1,5 @@
-// Texts of dialog fields: numbers written and read the way the C library's formatted
-// conversions do ("%d", "%lf", "%f", "%x", "%08X"), without depending on the process locale,
-// and cuts that count characters rather than bytes so UTF-8 text is never split.
+// Number texts of dialog fields, written and read the way the C library's formatted
+// conversions do ("%d", "%lf", "%f", "%x", "%08X"), without depending on the process locale.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +8,6 @@
 #include <string_view>
 
 namespace kurvilo {
-
-// The first max_chars characters (UTF-8 code points) of text.
-std::string cut_chars(std::string_view text, std::size_t max_chars);
 
 std::string int_text(std::int32_t value);        // "%d"
 std::string fixed6_text(double value);           // "%lf" and "%f": six decimals

@@ -3,6 +3,7 @@
 #include "dialogs/settings_form.h"
 
 #include "dialogs/field_text.h"
+#include "platform/text_encoding.h"
 
 #include <string_view>
 
@@ -14,15 +15,15 @@ constexpr std::size_t field_chars = 189;
 constexpr std::size_t short_text_chars = 31;
 
 void store_int(std::string_view text, std::int32_t& target) {
-    if (const auto value = scan_int(cut_chars(text, field_chars))) target = *value;
+    if (const auto value = scan_int(cut_to_chars(text, field_chars))) target = *value;
 }
 
 void store_double(std::string_view text, double& target) {
-    if (const auto value = scan_double(cut_chars(text, field_chars))) target = *value;
+    if (const auto value = scan_double(cut_to_chars(text, field_chars))) target = *value;
 }
 
 void store_float(std::string_view text, float& target) {
-    if (const auto value = scan_float(cut_chars(text, field_chars))) target = *value;
+    if (const auto value = scan_float(cut_to_chars(text, field_chars))) target = *value;
 }
 
 }  // namespace
@@ -54,8 +55,8 @@ void store_settings_form(const SettingsForm& form, AppState& state, Host& host) 
     store_double(form.hzoom, v.seconds_per_pixel);
     store_float(form.vzoom, v.value_range);
     store_float(form.offset, v.value_offset);
-    s.font_name = cut_chars(form.font, short_text_chars);
-    s.default_unit = cut_chars(form.default_unit, short_text_chars);
+    s.font_name = cut_to_chars(form.font, short_text_chars);
+    s.default_unit = cut_to_chars(form.default_unit, short_text_chars);
     store_int(form.mouse_x_scroll, s.button_scroll_x_percent);
     store_int(form.mouse_y_scroll, s.button_scroll_y_percent);
     store_int(form.separator, s.separator);
