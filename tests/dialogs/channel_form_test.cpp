@@ -141,5 +141,15 @@ TEST(ChannelForm, OnlyChannelsOfTheTableAreIndices) {
     EXPECT_FALSE(is_channel_index(AppState{}, 0));
 }
 
+TEST(ChannelForm, OkAfterTheLogWasClosedStoresNothing) {
+    AppState state = three_channels();
+    ChannelForm form = channel_form_from_state(state, 2);
+    form.pair_mode = true;
+    state.log.channel_count = 0;
+    state.log.channels.clear();
+    store_channel_form(form, state, 2);
+    EXPECT_EQ(state.view.pair_mode, 0);
+}
+
 }  // namespace
 }  // namespace kurvilo

@@ -22,8 +22,9 @@ bool is_channel_index(const AppState& state, int channel) {
 }
 
 ChannelForm channel_form_from_state(const AppState& state, int channel) {
-    const Channel& c = state.log.channels.at(channel);
     ChannelForm form;
+    if (!is_channel_index(state, channel)) return form;
+    const Channel& c = state.log.channels[channel];
     form.name = c.name;
     form.unit = c.unit;
     form.colour = hex8_text(c.colour);
@@ -36,7 +37,8 @@ ChannelForm channel_form_from_state(const AppState& state, int channel) {
 }
 
 void store_channel_form(const ChannelForm& form, AppState& state, int channel) {
-    Channel& c = state.log.channels.at(channel);
+    if (!is_channel_index(state, channel)) return;  // the log was closed meanwhile
+    Channel& c = state.log.channels[channel];
     c.name = cut_to_chars(form.name, stored_chars);
     c.unit = cut_to_chars(form.unit, stored_chars);
     c.visible = form.visible ? 1 : 0;

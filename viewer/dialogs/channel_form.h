@@ -23,6 +23,7 @@ struct ChannelForm {
 // Whether channel names a channel of the open log's table.
 bool is_channel_index(const AppState& state, int channel);
 
+// For an index outside the table: an empty form, and storing it does nothing.
 ChannelForm channel_form_from_state(const AppState& state, int channel);
 
 // "OK": stores the form into the channel and pair_mode; numbers that do not read keep their values.

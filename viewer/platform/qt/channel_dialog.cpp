@@ -128,7 +128,7 @@ ChannelDialog::ChannelDialog(QWidget* parent, AppState& state, int channel)
     connect(ok, &QPushButton::clicked, this, &ChannelDialog::store_and_close);
 
     const ChannelForm form = channel_form_from_state(state_, channel_);
-    setWindowTitle(qtext(state_.log.channels.at(channel_).name));
+    setWindowTitle(qtext(form.name));
     show_form(form);
     name_->setFocus();
 }
