@@ -3,6 +3,7 @@
 #pragma once
 
 #include "chart/render_chart.h"
+#include "log_fixture.h"
 #include "logdata/log_file.h"
 #include "logdata/records.h"
 #include "support/fake_host.h"
@@ -10,7 +11,6 @@
 
 #include <cstdio>
 #include <ctime>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,21 +39,27 @@ inline Instant local_instant(int year, int month, int day, int hour = 0, int min
     return std::mktime(&tm);
 }
 
+// The header cell of a channel: name, colour, visibility and unit.
+inline std::string header_cell(const ChannelSpec& spec) {
+    char cell[400];
+    std::snprintf(cell, sizeof cell, "%s#%08X#%d#%s", spec.name.c_str(), spec.colour, spec.visible,
+                  spec.unit.c_str());
+    return cell;
+}
+
 struct ChartBench {
+    // Opens a log of the channels whose rows span 2012 (so that no view of the tests is pulled
+    // back by the clamp) and starts from the default view at its first row.
     explicit ChartBench(const std::vector<ChannelSpec>& specs) {
-        app.log.log_file = std::make_unique<LogFile>(std::tmpfile());
-        app.log.channel_count = static_cast<int>(specs.size());
-        app.log.channels.resize(specs.size() + 2);
-        for (std::size_t i = 0; i < specs.size(); ++i) {
-            Channel& channel = app.log.channels[i];
-            channel.name = specs[i].name;
-            channel.unit = specs[i].unit;
-            channel.colour = specs[i].colour;
-            channel.visible = channel.default_visible = specs[i].visible;
+        std::string header = "Datum;Zeit";
+        std::string values;
+        for (const ChannelSpec& spec : specs) {
+            header += ";" + header_cell(spec);
+            values += ";0";
         }
-        // A year of recording, so that no view of the tests is pulled back by the clamp.
-        app.log.first_instant = local_instant(2012, 1, 1);
-        app.log.last_instant = local_instant(2013, 1, 1);
+        open_fixture_log(app, host, header + "\n01.01.2012;00:00:00" + values +
+                                        "\n01.01.2013;00:00:00" + values + "\n");
+        app.view = ViewState();
         app.view.window_start = app.log.first_instant;
     }
 

@@ -3,6 +3,7 @@
 
 #include "chart/chart_layout.h"
 #include "chart/legend.h"
+#include "chart/plot_curves.h"
 #include "chart/time_axis.h"
 #include "chart/value_grid.h"
 #include "chart/view_clamp.h"
@@ -10,7 +11,6 @@
 namespace kurvilo {
 
 int render_chart(AppState& app, Host& host, Surface& surface, const Rect& frame, int text_unit) {
-    (void)host;
     const ChartLayout layout = chart_layout(frame, text_unit);
     if (frame_too_small(frame, text_unit) || !app.log.log_file) return 0;
 
@@ -22,6 +22,7 @@ int render_chart(AppState& app, Host& host, Surface& surface, const Rect& frame,
 
     draw_value_grid(surface, layout, app.view, app.settings, common_unit(app.log));
     draw_time_axis(surface, layout, app.view, app.settings);
+    plot_curves(app, host, surface, layout);
     return 0;
 }
 

@@ -1,9 +1,10 @@
 // Tick ladder, hour divisor, first tick and the labels and lines of every tick.
 #include "chart/time_axis.h"
 
+#include "platform/local_time.h"
+
 #include <array>
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 namespace kurvilo {
@@ -31,25 +32,10 @@ int walk_ladder(const auto& ladder, double m, int start) {
     return value;
 }
 
-struct LocalTime {
-    int day, month, year, hour, minute, second;
-};
-
-LocalTime local_time(Instant instant) {
-    const std::time_t t = static_cast<std::time_t>(instant);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return {tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec};
-}
-
 // The midnight that begins the local calendar day of the instant.
 Instant start_of_local_day(Instant instant) {
-    const std::time_t t = static_cast<std::time_t>(instant);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    tm.tm_hour = tm.tm_min = tm.tm_sec = 0;
-    tm.tm_isdst = -1;
-    return std::mktime(&tm);
+    const LocalTime local = local_time_of(instant);
+    return instant_from_local(local.year, local.month, local.day, 0, 0, 0);
 }
 
 std::string format_numbers(const char* format, int a, int b, int c = 0) {
@@ -101,7 +87,7 @@ void draw_time_axis(Surface& surface, const ChartLayout& layout, const ViewState
     int previous_day = 32;
     for (Instant t = view.window_start + o;; t += step) {
         const int x = to_pixel(layout.plot_left + (t - view.window_start) / spp);
-        const LocalTime local = local_time(t);
+        const LocalTime local = local_time_of(t);
 
         if (spp < 1500 && local.hour % divisor == 0) {
             surface.draw_text(offset_by_units(x, -0.6, u),

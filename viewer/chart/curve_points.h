@@ -1,0 +1,41 @@
+// Where a log row puts each curve: the value rule that turns a channel's cell (or a pair's two
+// cells) into a height above the plot's bottom, and the segment between two such points.
+#pragma once
+
+#include "chart/chart_layout.h"
+#include "logdata/records.h"
+#include "platform/surface.h"
+
+#include <string_view>
+
+namespace kurvilo {
+
+// A curve's point in one row: height y in pixels above plot_bottom, before truncation.
+struct CurvePoint {
+    double y = 0;
+    bool invalid = false;  // no segment into or out of this point
+};
+
+struct CurveScale {
+    int plot_height = 0;
+    float value_range = 1;
+    float value_offset = 0;
+    bool pairs = false;
+    bool commas_as_points = true;
+};
+
+// The point of a channel's cell. A cell marked "#IN", one that holds no number, or a value
+// that gives no finite height is invalid.
+CurvePoint single_point(std::string_view cell, double channel_offset, const CurveScale& scale);
+
+// The point of a pair: the mean of both cells, drawn on the doubled axis as their sum. Either
+// cell invalid or without a number makes the point invalid; partner_exists false is the odd
+// last channel, whose partner is the zeroed spare record (value 0).
+CurvePoint pair_point(std::string_view cell, std::string_view partner_cell, bool partner_exists,
+                      double channel_offset, const CurveScale& scale);
+
+// Draws the segment between two pixel positions (whole numbers, possibly far outside any
+// device). An end beyond the range of device coordinates is cut back along the segment.
+void draw_segment(Surface& surface, double x0, double y0, double x1, double y1);
+
+}  // namespace kurvilo

@@ -1,0 +1,207 @@
+// The image export: command line, the log opened as the window would open it, and the chart
+// rendered onto a white image, a PDF page or an SVG drawing of the client size.
+#include "platform/qt/image_export.h"
+
+#include "chart/render_chart.h"
+#include "logdata/log_open.h"
+#include "platform/qt/painter_surface.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+
+namespace kurvilo {
+
+namespace {
+
+constexpr int max_side = 16384;
+
+struct ExportRequest {
+    std::string image_path;
+    std::string log_path;
+    int width = 800;
+    int height = 600;
+};
+
+enum class ImageFormat { png, pdf, svg };
+
+// The window's frame inside its client area and the window's text unit.
+constexpr int window_text_unit = 10;
+Rect client_frame(int width, int height) { return {0, 20, width - 10, height}; }
+
+// A host without a window: what would be a message box goes to standard error.
+class ConsoleHost : public Host {
+public:
+    explicit ConsoleHost(int width) : width_(width) {}
+    void message_box(const std::string& text, const std::string& title) override {
+        std::fprintf(stderr, "kurvilo: %s%s%s\n", title.c_str(), title.empty() ? "" : ": ",
+                     text.c_str());
+    }
+    void set_status_text(const std::string&) override {}
+    void set_title(const std::string&) override {}
+    void invalidate() override {}
+    int client_width() const override { return width_; }
+    bool pump_keyboard() override { return false; }
+    bool shift_held() const override { return false; }
+    void move_window(const WindowRect&) override {}
+    std::optional<WindowRect> window_rect() const override { return std::nullopt; }
+    bool show_filter_dialog(FilterDialog&) override { return false; }
+
+private:
+    int width_;
+};
+
+void print_usage() {
+    std::fputs("Aufruf: kurvilo --export BILDDATEI [--size BREITExHOEHE] LOGDATEI\n"
+               "  BILDDATEI endet auf .png, .pdf oder .svg; Standardgröße 800x600\n",
+               stderr);
+}
+
+std::optional<std::pair<int, int>> parse_size(const char* text) {
+    int width = 0;
+    int height = 0;
+    char rest = 0;
+    if (std::sscanf(text, "%dx%d%c", &width, &height, &rest) != 2) return std::nullopt;
+    if (width < 1 || height < 1 || width > max_side || height > max_side) return std::nullopt;
+    return std::pair{width, height};
+}
+
+std::optional<ExportRequest> parse_request(int argc, char** argv) {
+    ExportRequest request;
+    bool have_image = false;
+    bool have_log = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--export" && i + 1 < argc) {
+            request.image_path = argv[++i];
+            have_image = true;
+        } else if (arg == "--size" && i + 1 < argc) {
+            const auto size = parse_size(argv[++i]);
+            if (!size) {
+                std::fprintf(stderr, "kurvilo: ungültige Größe \"%s\" (erwartet z. B. 800x600, "
+                                     "höchstens %dx%d)\n", argv[i], max_side, max_side);
+                return std::nullopt;
+            }
+            std::tie(request.width, request.height) = *size;
+        } else if (!have_log) {
+            request.log_path = arg;
+            have_log = true;
+        } else {
+            print_usage();
+            return std::nullopt;
+        }
+    }
+    if (!have_image || !have_log) {
+        print_usage();
+        return std::nullopt;
+    }
+    return request;
+}
+
+std::optional<ImageFormat> format_of(const std::string& path) {
+    const QString suffix = QString::fromStdString(path).section('.', -1).toLower();
+    if (suffix == "png") return ImageFormat::png;
+    if (suffix == "pdf") return ImageFormat::pdf;
+    if (suffix == "svg") return ImageFormat::svg;
+    return std::nullopt;
+}
+
+// Paints the erased window background and the chart onto an active painter.
+void paint_chart(QPainter& painter, AppState& app, Host& host, int width, int height) {
+    painter.fillRect(QRect(0, 0, width, height), Qt::white);
+    PainterSurface surface(painter, width, height);
+    render_chart(app, host, surface, client_frame(width, height), window_text_unit);
+}
+
+bool write_png(const ExportRequest& request, AppState& app, Host& host) {
+    QImage image(request.width, request.height, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        paint_chart(painter, app, host, request.width, request.height);
+    }
+    return image.save(QString::fromStdString(request.image_path), "PNG");
+}
+
+bool write_pdf(const ExportRequest& request, AppState& app, Host& host) {
+    QPdfWriter writer(QString::fromStdString(request.image_path));
+    // One point per pixel: the page has the client's size and proportions.
+    writer.setResolution(72);
+    writer.setPageSize(QPageSize(QSizeF(request.width, request.height), QPageSize::Point));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setCreator("Kurvilo");
+    QPainter painter;
+    if (!painter.begin(&writer)) return false;
+    paint_chart(painter, app, host, request.width, request.height);
+    return painter.end();
+}
+
+bool write_svg(const ExportRequest& request, AppState& app, Host& host) {
+    QSvgGenerator generator;
+    generator.setFileName(QString::fromStdString(request.image_path));
+    generator.setSize(QSize(request.width, request.height));
+    generator.setViewBox(QRect(0, 0, request.width, request.height));
+    generator.setTitle("Kurvilo");
+    QPainter painter;
+    if (!painter.begin(&generator)) return false;
+    paint_chart(painter, app, host, request.width, request.height);
+    return painter.end();
+}
+
+bool write_image(ImageFormat format, const ExportRequest& request, AppState& app, Host& host) {
+    switch (format) {
+    case ImageFormat::png: return write_png(request, app, host);
+    case ImageFormat::pdf: return write_pdf(request, app, host);
+    case ImageFormat::svg: return write_svg(request, app, host);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool is_export_command(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--export") == 0) return true;
+    return false;
+}
+
+int run_image_export(int argc, char** argv) {
+    const std::optional<ExportRequest> request = parse_request(argc, argv);
+    if (!request) return 2;
+    const std::optional<ImageFormat> format = format_of(request->image_path);
+    if (!format) {
+        std::fprintf(stderr, "kurvilo: \"%s\": unbekanntes Bildformat (.png, .pdf oder .svg)\n",
+                     request->image_path.c_str());
+        return 2;
+    }
+
+    // No window is shown: the export needs no display, unless a platform was asked for.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    // Qt takes the locale from the environment; the log's numbers use decimal points.
+    std::setlocale(LC_NUMERIC, "C");
+
+    AppState app;
+    ConsoleHost host(request->width);
+    open_log(app, host, request->log_path, LogSeams{});
+    if (!app.log.log_file) {
+        std::fprintf(stderr, "kurvilo: kein Bild geschrieben\n");
+        return 1;
+    }
+    if (!write_image(*format, *request, app, host)) {
+        std::fprintf(stderr, "kurvilo: \"%s\" konnte nicht geschrieben werden\n",
+                     request->image_path.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace kurvilo

@@ -1,0 +1,59 @@
+// The Surface on a QPainter: a window's backing image, a QImage, a printer page, a PDF or an
+// SVG file. Lines are drawn without antialiasing so that one-pixel curves stay one pixel.
+#pragma once
+
+#include "platform/surface.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPen>
+
+#include <map>
+#include <optional>
+#include <tuple>
+
+namespace kurvilo {
+
+class PainterSurface : public Surface {
+public:
+    // The painter must be active on its device; the surface leaves its state as it found it.
+    PainterSurface(QPainter& painter, int width, int height);
+    ~PainterSurface() override;
+    PainterSurface(const PainterSurface&) = delete;
+    PainterSurface& operator=(const PainterSurface&) = delete;
+
+    int device_width() const override { return width_; }
+    int device_height() const override { return height_; }
+    void set_pen(const Pen& pen) override;
+    void draw_line(int x0, int y0, int x1, int y1) override;
+    void fill_rect(const Rect& rect, Colour colour) override;
+    void set_text_colour(Colour colour) override;
+    void set_background_colour(Colour colour) override;
+    void draw_text(int x, int y, const std::string& text, const Font& font) override;
+    void set_clip(const Rect& rect) override;
+    void clear_clip() override;
+
+private:
+    // Where a styled pen's pattern stands, so that a curve of many short segments keeps its
+    // dashes instead of restarting the pattern at every segment.
+    struct DashState {
+        QPoint end;
+        qreal phase = 0;
+    };
+    using PenKey = std::tuple<int, int, Colour>;
+
+    const QFont& font_for(const Font& font);
+
+    QPainter& painter_;
+    int width_;
+    int height_;
+    Pen pen_;
+    QPen qpen_;
+    std::map<PenKey, DashState> dashes_;
+    QColor text_colour_{Qt::black};
+    QColor background_{Qt::white};
+    std::optional<Font> font_key_;
+    QFont font_;
+};
+
+}  // namespace kurvilo
