@@ -9,6 +9,8 @@
 #include "support/fake_host.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
+#include <QFontDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -74,6 +76,16 @@ struct MessageBoxAnswer {
         });
     }
 };
+
+// Runs answer on the next modal dialog of type Chooser once it is open.
+template <typename Chooser>
+void when_open(std::function<void(Chooser&)> answer) {
+    QTimer::singleShot(0, [answer] {
+        auto* chooser = qobject_cast<Chooser*>(QApplication::activeModalWidget());
+        if (!chooser) return when_open<Chooser>(answer);
+        answer(*chooser);
+    });
+}
 
 class DialogViews : public ::testing::Test {
 protected:
@@ -165,6 +177,38 @@ TEST_F(DialogViews, ChannelDialogCloseBoxKeepsTheChannelButNotWhatExklusivDid) {
     EXPECT_EQ(c.line_style, before.log.channels[1].line_style);
     EXPECT_EQ(c.visible, 0);
     EXPECT_EQ(state.log.channels[0].visible, 0);
+}
+
+TEST_F(DialogViews, ColourChooserStartsOnTheTextAndWritesItsChoiceBack) {
+    ChannelDialog dialog(nullptr, state, 0);
+    dialog.show();
+    type(dialog, "IDC_COLOR", "0080FF");
+    QColor offered;
+    when_open<QColorDialog>([&](QColorDialog& chooser) {
+        offered = chooser.currentColor();
+        QColorDialog::setCustomColor(0, Qt::red);
+        chooser.setCurrentColor(QColor(0x12, 0x34, 0x56));
+        chooser.accept();
+    });
+    click(dialog, "IDC_COLORSEL");
+    EXPECT_EQ(offered, QColor(0xFF, 0x80, 0x00));  // 0x00BBGGRR: red is the low byte
+    EXPECT_EQ(text(dialog, "IDC_COLOR"), "00563412");
+    EXPECT_EQ(QColorDialog::customColor(0), QColor(Qt::white)) << "custom colours are not kept";
+    EXPECT_EQ(state.log.channels[0].colour, 0xFFu) << "the channel changes only with OK";
+}
+
+TEST_F(DialogViews, FontChooserFillsTheFaceNameAndOnlyOkStoresIt) {
+    SettingsDialog dialog(nullptr, state, host);
+    dialog.show();
+    when_open<QFontDialog>([](QFontDialog& chooser) {
+        EXPECT_TRUE(chooser.testOption(QFontDialog::ScalableFonts));
+        chooser.setCurrentFont(QFont(QStringLiteral("Liberation Mono"), 14, QFont::Bold));
+        chooser.accept();
+    });
+    click(dialog, "IDC_SELFONT");
+    EXPECT_EQ(text(dialog, "IDC_FONT"), "Liberation Mono");
+    dialog.close();
+    EXPECT_EQ(state.settings.font_name, "courier new");
 }
 
 TEST_F(DialogViews, SettingsDialogBindsEveryFieldAndOkStoresAndRepaints) {

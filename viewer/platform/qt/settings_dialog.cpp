@@ -55,6 +55,15 @@ constexpr LabelledField tail_rows[] = {
     {"TempVerfall (sek)", "IDC_TEMPAGE"},
 };
 
+// Qt names a family that several foundries offer "Family [Foundry]"; the face name is the
+// family alone.
+QString face_name_of(const QFont& font) {
+    QString family = font.family();
+    const qsizetype bracket = family.lastIndexOf(QLatin1String(" ["));
+    if (bracket > 0 && family.endsWith(QLatin1Char(']'))) family.truncate(bracket);
+    return family;
+}
+
 constexpr int field_units = 64;
 constexpr int short_field_units = 20;
 constexpr int font_field_units = 80;
@@ -137,7 +146,7 @@ QLineEdit* SettingsDialog::field(const char* object_name) const {
 void SettingsDialog::choose_font() {
     QFontDialog chooser(this);
     chooser.setOption(QFontDialog::ScalableFonts);
-    if (chooser.exec() == QDialog::Accepted) field("IDC_FONT")->setText(chooser.selectedFont().family());
+    if (chooser.exec() == QDialog::Accepted) field("IDC_FONT")->setText(face_name_of(chooser.selectedFont()));
 }
 
 void SettingsDialog::store_and_close() {
