@@ -23,13 +23,11 @@ std::size_t find_byte(const char* data, std::size_t size, char byte) {
     return found == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(found) - data);
 }
 
-// A file whose first line ends in a carriage return that no line feed follows uses carriage
+// A file whose first block holds carriage returns but not a single line feed uses carriage
 // returns alone as line ends (old Macintosh files); read by the text-stream rule it would be one
 // endless line.
 bool uses_carriage_returns(const char* data, std::size_t size) {
-    const std::size_t cr = find_byte(data, size, '\r');
-    const std::size_t lf = find_byte(data, size, '\n');
-    return cr + 1 < size && cr < lf && data[cr + 1] != '\n';
+    return find_byte(data, size, '\r') < size && find_byte(data, size, '\n') == size;
 }
 
 }  // namespace

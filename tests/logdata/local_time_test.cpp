@@ -1,0 +1,123 @@
+// The cached local-time conversions against the C library itself: mktime for local dates and
+// times (the daylight-saving change days of Europe/Berlin quarter hour by quarter hour, random
+// dates, fields out of range), localtime for the breakdown.
+#include "platform/local_time.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <random>
+
+namespace kurvilo {
+namespace {
+
+std::int64_t library_instant(int year, int month, int day, int hour, int minute, int second) {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    tm.tm_isdst = -1;
+    const std::int64_t t = std::mktime(&tm);
+    return t < 0 ? -1 : t;
+}
+
+// mktime guesses the offset of an ambiguous hour from its previous call; reading rows in time
+// order means that call was earlier the same day. Give it that history.
+std::int64_t library_instant_in_day_order(int year, int month, int day, int hour, int minute, int second) {
+    library_instant(year, month, day, 0, 0, 0);
+    return library_instant(year, month, day, hour, minute, second);
+}
+
+struct Day {
+    int year, month, day;
+};
+
+TEST(LocalTime, EveryQuarterHourOfTheDaylightSavingChangeDaysEqualsMktime) {
+    const Day days[] = {{2024, 3, 31}, {2024, 10, 27}, {2012, 3, 25}, {2012, 10, 28}, {1996, 10, 27}, {2099, 3, 29}};
+    for (const Day& d : days) {
+        for (int minutes = 0; minutes < 24 * 60; minutes += 15) {
+            const int hour = minutes / 60, minute = minutes % 60;
+            // Ascending, as a log is read: the library's previous call is the quarter hour before.
+            const std::int64_t expected = library_instant(d.year, d.month, d.day, hour, minute, 0);
+            EXPECT_EQ(instant_from_local(d.year, d.month, d.day, hour, minute, 0), expected)
+                << d.day << "." << d.month << "." << d.year << " " << hour << ":" << minute;
+        }
+    }
+}
+
+TEST(LocalTime, RandomDatesFrom1970To2100EqualMktime) {
+    std::mt19937 random(20121020);
+    std::uniform_int_distribution<int> year(1970, 2100), month(1, 12), day(1, 31), hour(0, 23), sixty(0, 59);
+    for (int i = 0; i < 20000; ++i) {
+        const int y = year(random), mo = month(random), d = day(random), h = hour(random), mi = sixty(random),
+                  s = sixty(random);
+        ASSERT_EQ(instant_from_local(y, mo, d, h, mi, s), library_instant_in_day_order(y, mo, d, h, mi, s))
+            << d << "." << mo << "." << y << " " << h << ":" << mi << ":" << s;
+    }
+}
+
+TEST(LocalTime, FieldsOutOfRangeAreCarriedOverAsMktimeDoes) {
+    struct Case {
+        int year, month, day, hour, minute, second;
+    };
+    const Case cases[] = {
+        {2013, 1, 32, 0, 0, 0},   {2013, 13, 1, 0, 0, 0},  {2013, 0, 1, 0, 0, 0},     {2013, 2, 29, 0, 0, 0},
+        {2013, 1, 0, 0, 0, 0},    {2013, 1, 1, 24, 0, 0},  {2013, 1, 1, 0, 60, 60},   {2013, 1, 1, -1, 0, 0},
+        {2012, -25, 1, 0, 0, 0},  {2013, 1, 1, 0, 0, 86400 * 400}, {2024, 3, 31, 2, 30, 0}, {2024, 3, 30, 26, 30, 0},
+        {2024, 10, 27, 3, -30, 0}, {1970, 1, 1, 0, 59, 59}, {1970, 1, 1, 1, 0, 0},   {1969, 12, 31, 23, 59, 59},
+        {1969, 13, 1, 1, 0, 0},   {0, 0, 0, 0, 0, 0},      {2500, 1, 1, 0, 0, 0},     {30000, 6, 1, 12, 0, 0},
+        {2147483647, 12, 31, 23, 59, 59},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(instant_from_local(c.year, c.month, c.day, c.hour, c.minute, c.second),
+                  library_instant_in_day_order(c.year, c.month, c.day, c.hour, c.minute, c.second))
+            << c.day << "." << c.month << "." << c.year << " " << c.hour << ":" << c.minute << ":" << c.second;
+    }
+}
+
+TEST(LocalTime, BeforeOrUnrepresentableIsMinusOne) {
+    EXPECT_EQ(instant_from_local(1969, 12, 31, 23, 59, 59), -1);
+    EXPECT_EQ(instant_from_local(1970, 1, 1, 0, 30, 0), -1);  // 23:30 UTC the day before
+    EXPECT_EQ(instant_from_local(1970, 1, 1, 1, 0, 0), 0);
+    EXPECT_EQ(instant_from_local(1900, 1, 1, 0, 0, 0), -1);
+    EXPECT_EQ(instant_from_local(-2147483647 - 1, 1, 1, 0, 0, 0), -1);
+}
+
+void expect_breakdown_equals_localtime(std::int64_t instant) {
+    const std::time_t t = static_cast<std::time_t>(instant);
+    std::tm tm{};
+    ASSERT_NE(localtime_r(&t, &tm), nullptr);
+    const LocalTime local = local_time_of(instant);
+    EXPECT_EQ(local.year, tm.tm_year + 1900) << instant;
+    EXPECT_EQ(local.month, tm.tm_mon + 1) << instant;
+    EXPECT_EQ(local.day, tm.tm_mday) << instant;
+    EXPECT_EQ(local.hour, tm.tm_hour) << instant;
+    EXPECT_EQ(local.minute, tm.tm_min) << instant;
+    EXPECT_EQ(local.second, tm.tm_sec) << instant;
+}
+
+TEST(LocalTime, BreakdownEqualsLocaltimeAcrossTheChangesAndAtRandom) {
+    for (std::int64_t start : {library_instant(2024, 3, 30, 12, 0, 0), library_instant(2024, 10, 26, 12, 0, 0)}) {
+        for (std::int64_t t = start; t < start + 2 * 86400; t += 450) expect_breakdown_equals_localtime(t);
+    }
+    std::mt19937_64 random(5);
+    std::uniform_int_distribution<std::int64_t> instant(-86400 * 365, library_instant(2100, 12, 31, 0, 0, 0));
+    for (int i = 0; i < 20000; ++i) expect_breakdown_equals_localtime(instant(random));
+}
+
+TEST(LocalTime, BreakdownRoundTripsThroughTheInstant) {
+    const std::int64_t t = instant_from_local(2012, 10, 20, 19, 7, 0);
+    const LocalTime local = local_time_of(t);
+    EXPECT_EQ(local.day, 20);
+    EXPECT_EQ(local.month, 10);
+    EXPECT_EQ(local.year, 2012);
+    EXPECT_EQ(local.hour, 19);
+    EXPECT_EQ(local.minute, 7);
+    EXPECT_EQ(local.second, 0);
+}
+
+}  // namespace
+}  // namespace kurvilo

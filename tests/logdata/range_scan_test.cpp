@@ -1,0 +1,152 @@
+// The range scan: the worked examples of its rescaling, the extremes over valid cells only,
+// rows out of order, the no-data message, and the scale of the time axis.
+#include "logdata/range_scan.h"
+
+#include "logdata/log_file.h"
+#include "open_log_bench.h"
+
+#include <gtest/gtest.h>
+
+namespace kurvilo {
+namespace {
+
+using test::local_instant;
+using test::LogBench;
+
+TEST(ScaleForValues, WorkedExamples) {
+    const struct {
+        float minimum, maximum, range, offset;
+    } cases[] = {
+        {0, 50, 70, 0},     {20.5f, 22.0f, 2, 20}, {-4.4f, 5, 20, -6}, {-3, -1, 3, -3},
+        {0, 99, 200, 0},    {5, 5, 1, 4},          {0, 0, 1, 0},       {500.2f, 500.25f, 0.06f, 500},
+        {0, 1.5f, 2, 0},    {-1000, -999, 2, -1000}, {0.001f, 0.002f, 0.002f, 0.0008f},
+    };
+    for (const auto& c : cases) {
+        const auto scale = scale_for_values(c.minimum, c.maximum);
+        ASSERT_TRUE(scale) << c.minimum << " " << c.maximum;
+        EXPECT_FLOAT_EQ(scale->value_range, c.range) << c.minimum << " " << c.maximum;
+        EXPECT_FLOAT_EQ(scale->value_offset, c.offset) << c.minimum << " " << c.maximum;
+    }
+    EXPECT_FALSE(scale_for_values(-3e38f, 3e38f));
+}
+
+TEST(ScanRange, FindsTheSpanAndExtremesOverValidCellsOfAllChannels) {
+    LogBench bench;
+    bench.app.log.channel_count = 0;
+    bench.open("Datum;Zeit;A;B#FF#0\n"
+               "20.10.2012;19:07:00;21,5;1.#IND00\n"
+               "20.10.2012;19:05:00;-1.#IND00;-4,4\n"  // earlier than the row before it
+               "\n"
+               "20.10.2012;19:09:00;abc;5\n"
+               "21.10.2012;19:05:00;;\n"
+               "1.1.2013;0:0:0\n");
+    ASSERT_TRUE(bench.app.log.log_file);
+    EXPECT_EQ(bench.app.log.first_instant, local_instant(2012, 10, 20, 19, 5));
+    EXPECT_EQ(bench.app.log.last_instant, local_instant(2013, 1, 1));
+    // minimum -4.4 (hidden channels count too), maximum 21.5: 31.08 -> 40, -4.4 - 4 -> -8
+    EXPECT_EQ(bench.app.view.value_range, 40.0f);
+    EXPECT_EQ(bench.app.view.value_offset, -8.0f);
+    EXPECT_EQ(bench.app.view.window_start, bench.app.log.first_instant);
+    EXPECT_EQ(bench.host.status(), "Minima/Maxima werden gesucht, bitte warten!");
+    EXPECT_EQ(bench.host.invalidations, 1);
+    EXPECT_EQ(bench.app.log.log_file->read_line().text, "Datum;Zeit;A;B#FF#0") << "left rewound";
+}
+
+TEST(ScanRange, EqualValuesAndZerosGiveAFullScaleOfOne) {
+    LogBench bench;
+    bench.open("Datum;Zeit;A\n20.10.2012;19:07:00;5\n20.10.2012;19:08:00;5,0\n");
+    EXPECT_EQ(bench.app.view.value_range, 1.0f);
+    EXPECT_EQ(bench.app.view.value_offset, 4.0f);
+    bench.open("Datum;Zeit;A\n20.10.2012;19:07:00;0\n20.10.2012;19:08:00;-0\n", "zeros.csv");
+    EXPECT_EQ(bench.app.view.value_range, 1.0f);
+    EXPECT_EQ(bench.app.view.value_offset, 0.0f);
+}
+
+TEST(ScanRange, OneDayInAnEightHundredPixelWindowIs120SecondsPerPixel) {
+    LogBench bench;
+    bench.open("Datum;Zeit;A\n20.10.2012;00:00:00;1\n21.10.2012;00:00:00;2\n");
+    EXPECT_EQ(bench.app.view.seconds_per_pixel, 120.0);
+    bench.open("Datum;Zeit;A\n20.10.2012;00:00:00;1\n20.10.2012;00:05:00;2\n", "short.csv");
+    EXPECT_EQ(bench.app.view.seconds_per_pixel, 1.0) << "300 / 720 is 0, which becomes 1";
+    bench.host.width = 80;
+    bench.app.view.seconds_per_pixel = 33;
+    bench.open("Datum;Zeit;A\n20.10.2012;00:00:00;1\n21.10.2012;00:00:00;2\n", "narrow.csv");
+    EXPECT_EQ(bench.app.view.seconds_per_pixel, 33.0) << "no width to fit into: the scale stays";
+}
+
+TEST(ScanRange, WithoutRescaleOnlyTheSpanIsFound) {
+    LogBench bench;
+    bench.open("Datum;Zeit;A\n20.10.2012;00:00:00;1\n21.10.2012;00:00:00;200\n");
+    bench.app.view = ViewState{};
+    bench.app.view.value_range = 0;
+    bench.app.view.seconds_per_pixel = 0;
+    scan_range(bench.app, bench.host, false, bench.seams);
+    EXPECT_EQ(bench.app.view.window_start, 0);
+    EXPECT_EQ(bench.app.view.value_offset, 0.0f);
+    EXPECT_EQ(bench.app.view.value_range, 1.0f);
+    EXPECT_EQ(bench.app.view.seconds_per_pixel, 1.0);
+    EXPECT_EQ(bench.app.log.last_instant, local_instant(2012, 10, 21));
+    scan_range(bench.app, bench.host, true, bench.seams);
+    EXPECT_EQ(bench.app.view.value_range, 300.0f);
+}
+
+TEST(ScanRange, WithoutAnyValueTheVerticalViewStays) {
+    LogBench bench;
+    bench.app.view.value_range = 25;
+    bench.app.view.value_offset = 3;
+    bench.open("Datum;Zeit;A\n20.10.2012;00:00:00;1.#IND00\n21.10.2012;00:00:00;\n");
+    ASSERT_TRUE(bench.app.log.log_file);
+    EXPECT_EQ(bench.app.view.value_range, 25.0f);
+    EXPECT_EQ(bench.app.view.value_offset, 3.0f);
+    EXPECT_EQ(bench.app.view.seconds_per_pixel, 120.0);
+}
+
+TEST(ScanRange, ALogWithoutDataRowsIsClosedWithTheMessage) {
+    const char* const logs[] = {
+        "Datum;Zeit;A\n",
+        "Datum;Zeit;A",
+        "Datum;Zeit;A\n20.10.2012;19:07:00;21.5",  // the only row lacks its line feed
+        "Datum;Zeit;A\n\n1.1.13;0:0\n",            // only lines shorter than 13 characters
+        "Datum;Zeit;A\nno date in this line\n1.1.1960;00:00:00;5\n",
+    };
+    for (const char* content : logs) {
+        LogBench bench;
+        bench.app.view.value_range = 25;
+        bench.open(content);
+        EXPECT_FALSE(bench.app.log.log_file) << content;
+        EXPECT_EQ(bench.app.log.channel_count, 0) << content;
+        ASSERT_EQ(bench.host.message_boxes.size(), 1u) << content;
+        EXPECT_EQ(bench.host.message_boxes[0].text, "In der Datei sind keine Daten enthalten!");
+        EXPECT_EQ(bench.host.message_boxes[0].title, "Fehler");
+        EXPECT_EQ(bench.host.status(), "keine Datei geladen!");
+        EXPECT_EQ(bench.settings_saves, 1);
+        EXPECT_EQ(bench.app.view.value_range, 25.0f) << "not rescaled";
+        EXPECT_EQ(bench.host.invalidations, 0);
+    }
+}
+
+TEST(ScanRange, CommaSeparatedLogsKeepTheirCommas) {
+    LogBench bench;
+    bench.app.settings.separator = ',';
+    bench.open("Datum,Zeit,A,B\n20.10.2012,19:07:00,21.5,1\n20.10.2012,19:08:00,22.5,2\n");
+    ASSERT_TRUE(bench.app.log.log_file);
+    EXPECT_EQ(bench.app.log.channel_count, 2);
+    EXPECT_EQ(bench.app.view.value_range, 30.0f);  // 1 to 22.5
+}
+
+TEST(ScanRange, DecimalCommasInTheDateAreReadAsPointsByTheScan) {
+    LogBench bench;
+    bench.open("Datum;Zeit;A\n20,10,2012;19:07:00;1\n");
+    EXPECT_EQ(bench.app.log.first_instant, local_instant(2012, 10, 20, 19, 7));
+}
+
+TEST(ScanRange, DoesNothingWithoutALog) {
+    LogBench bench;
+    scan_range(bench.app, bench.host, true, bench.seams);
+    EXPECT_TRUE(bench.host.status_texts.empty());
+    EXPECT_TRUE(bench.host.message_boxes.empty());
+    EXPECT_EQ(bench.app.view.value_range, 60.0f);
+}
+
+}  // namespace
+}  // namespace kurvilo

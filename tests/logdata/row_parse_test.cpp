@@ -1,0 +1,258 @@
+// Row parsing against the C library conversions that define the log format: the date scan
+// against sscanf with the format built from the separator, value cells against strtod and
+// strtof, and the cell walker over lines with empty and missing cells.
+#include "logdata/row_parse.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace kurvilo {
+namespace {
+
+RowDateTime library_scan(const std::string& line, char separator) {
+    char format[32];
+    std::snprintf(format, sizeof format, "%%d.%%d.%%d%c%%d:%%d:%%d", separator);
+    RowDateTime f;
+    std::sscanf(line.c_str(), format, &f.day, &f.month, &f.year, &f.hour, &f.minute, &f.second);
+    return f;
+}
+
+void expect_same_fields(const RowDateTime& got, const RowDateTime& expected, const std::string& line, char sep) {
+    EXPECT_EQ(got.day, expected.day) << '"' << line << "\" sep " << int(sep);
+    EXPECT_EQ(got.month, expected.month) << '"' << line << "\" sep " << int(sep);
+    EXPECT_EQ(got.year, expected.year) << '"' << line << "\" sep " << int(sep);
+    EXPECT_EQ(got.hour, expected.hour) << '"' << line << "\" sep " << int(sep);
+    EXPECT_EQ(got.minute, expected.minute) << '"' << line << "\" sep " << int(sep);
+    EXPECT_EQ(got.second, expected.second) << '"' << line << "\" sep " << int(sep);
+}
+
+TEST(RowDateTime, OddLinesScanAsSscanfDoes) {
+    const std::vector<std::string> lines = {
+        "20.10.2012;19:07:00;21.5",
+        "5.1.2013;0:0:0",
+        "05.01.2013;07:08:09",
+        "  20. 10.\t2012; 19:07:00",
+        "+20.+10.+2012;+19:+07:+00",
+        "-1.-1.-1;-1:-1:-1",
+        "20.10.2012;19",
+        "20.10.2012;19:07",
+        "20.10.2012;19:07:",
+        "20.10.2012",
+        "20.10",
+        "20",
+        "",
+        "Datum;Zeit;T1",
+        "20.10.2012 ;19:07:00",
+        "20 .10.2012;19:07:00",
+        "20,10,2012;19:07:00",
+        "20.10.2012;19,07:00",
+        "99999999999.1.2012;0:0:0",
+        "4294967316.1.2012;0:0:0",
+        "99999999999999999999999.1.2012;0:0:0",
+        "-99999999999999999999999.1.2012;0:0:0",
+        "-9223372036854775808.1.2012;0:0:0",
+        "9223372036854775807.1.2012;0:0:0",
+        "0000000000000000000000020.10.2012;19:07:00",
+        "20.10.2012;;19:07:00",
+        "20.10.2012;19:07:00:55",
+        "- 5.1.2013;0:0:0",
+        "20.10.2012\t19:07:00",
+        "20.10.2012 19:07:00",
+        "20.10.2012  \t 19:07:00",
+        "20.10.2012%19:07:00",
+        "20.10.2012%d:19:07",
+        "20.10.2012.19:07:00",
+        "20.10.2012:19:07:00",
+        "20.10.201219:07:00",
+        "20.10.2012519:07:00",
+    };
+    const char separators[] = {';', ',', '\t', ' ', '%', '.', ':', '5', 'd'};
+    for (char sep : separators) {
+        for (const std::string& line : lines) {
+            expect_same_fields(scan_row_date_time(line, sep), library_scan(line, sep), line, sep);
+        }
+    }
+}
+
+TEST(RowDateTime, RandomLinesScanAsSscanfDoes) {
+    std::mt19937 random(42);
+    const std::string alphabet = "0123456789..;;::,-+ \t%9";
+    std::uniform_int_distribution<std::size_t> length(0, 28), pick(0, alphabet.size() - 1);
+    const char separators[] = {';', ',', '\t', ' ', '%', ':'};
+    for (int i = 0; i < 200000; ++i) {
+        std::string line;
+        const std::size_t n = length(random);
+        for (std::size_t k = 0; k < n; ++k) line += alphabet[pick(random)];
+        const char sep = separators[static_cast<std::size_t>(i) % std::size(separators)];
+        const RowDateTime got = scan_row_date_time(line, sep);
+        const RowDateTime expected = library_scan(line, sep);
+        if (std::memcmp(&got, &expected, sizeof got) != 0) {
+            expect_same_fields(got, expected, line, sep);
+            return;
+        }
+    }
+}
+
+TEST(RowDateTime, CommasAsPointsReadTheDateAfterTranslation) {
+    EXPECT_EQ(scan_row_date_time("20,10,2012;19:07:00", ';', true).year, 2012);
+    EXPECT_EQ(scan_row_date_time("20,10,2012;19:07:00", ';', false).month, 0);
+    const RowInstants both = row_instants("20,10,2012;19:07:00", ';');
+    EXPECT_EQ(both.plain, -1);
+    EXPECT_EQ(both.translated, row_instant("20.10.2012;19:07:00", ';'));
+    const RowInstants same = row_instants("20.10.2012;19:07:00;1,5", ';');
+    EXPECT_EQ(same.plain, same.translated);
+}
+
+TEST(RowInstant, IsMktimeOfTheScannedFields) {
+    std::tm tm{};
+    tm.tm_year = 112;
+    tm.tm_mon = 9;
+    tm.tm_mday = 20;
+    tm.tm_hour = 19;
+    tm.tm_min = 7;
+    tm.tm_isdst = -1;
+    const Instant expected = std::mktime(&tm);
+    EXPECT_EQ(row_instant("20.10.2012;19:07:00;21.5", ';'), expected);
+    EXPECT_EQ(row_instant("20.10.2012;19:07", ';'), expected);
+    EXPECT_EQ(row_instant("20.10.2012,19:07:00", ','), expected);
+    EXPECT_EQ(row_instant("Datum;Zeit;T1", ';'), -1);
+    EXPECT_EQ(row_instant("31.12.1969;23:59:59", ';'), -1);
+    EXPECT_EQ(row_instant("", ';'), -1);
+}
+
+// strtod's answer and whether it read a number.
+struct Library {
+    double value;
+    bool read;
+};
+Library library_strtod(const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    return {value, end != text.c_str()};
+}
+
+void expect_same_number(double got, double expected, const std::string& cell) {
+    if (std::isnan(expected)) {
+        EXPECT_TRUE(std::isnan(got)) << cell;
+        return;
+    }
+    EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << cell << ": " << got << " vs " << expected;
+}
+
+const std::vector<std::string>& odd_cells() {
+    static const std::vector<std::string> cells = {
+        " 7", "-0", "1e3", "1.#IND00", "-1.#IND00", "inf", "-inf", "INFINITY", "nan", "-nan", "nan(123)", "0x1A",
+        "0X1a.8p1", "0x", "", "abc", "21.5", "21.500000", "+5", ".5", "-.5", "5.", "-", "--1", "+-1", "1e400",
+        "-1e400", "1e-400", "4.9e-324", "2.4703282292062327e-324", "00012", "1.5e", "1e+", "1e-5x", "  -12.5abc",
+        "\t\n3", "1;2", "3.4028235677973366e38", "1.17549435e-38", "0.1", "123456789012345678901234567890",
+        "9007199254740993", "1" + std::string(399, '0'), "0." + std::string(399, '1'), "987.250000", "#IN", "1 2",
+    };
+    return cells;
+}
+
+TEST(CellNumber, OddCellsReadAsStrtodReadsThem) {
+    for (const std::string& cell : odd_cells()) {
+        const Library expected = library_strtod(cell);
+        double got = -12345.0;
+        EXPECT_EQ(cell_number(cell, false, got), expected.read) << cell;
+        if (expected.read) {
+            expect_same_number(got, expected.value, cell);
+        } else {
+            EXPECT_EQ(got, -12345.0) << cell << ": a failed read leaves the value";
+        }
+    }
+}
+
+TEST(CellNumber, SinglePrecisionReadsAsStrtof) {
+    std::vector<std::string> cells = odd_cells();
+    // Decimals halfway between two floats, where rounding through double would differ.
+    cells.push_back("1.00000005960464477539062500001");
+    cells.push_back("0.500000029802322387695312");
+    cells.push_back("3.4028235e38");
+    for (const std::string& cell : cells) {
+        char* end = nullptr;
+        const float expected = std::strtof(cell.c_str(), &end);
+        float got = -1.0f;
+        EXPECT_EQ(cell_number(cell, false, got), end != cell.c_str()) << cell;
+        if (end == cell.c_str()) continue;
+        if (std::isnan(expected)) {
+            EXPECT_TRUE(std::isnan(got)) << cell;
+        } else {
+            EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << cell;
+        }
+    }
+}
+
+TEST(CellNumber, DecimalCommasReadAsPointsOnlyWhenAsked) {
+    const struct {
+        const char* cell;
+        bool commas;
+        double expected;
+    } cases[] = {
+        {"21,5", true, 21.5},  {"21,5", false, 21.0},   {"-0,25", true, -0.25},
+        {",5", true, 0.5},     {"1,2,3", true, 1.2},     {"1,5e2", true, 150.0},
+        {"0x1A,8", true, 26.5}, {" 7,5", true, 7.5},
+    };
+    for (const auto& c : cases) {
+        double got = 0;
+        EXPECT_TRUE(cell_number(c.cell, c.commas, got)) << c.cell;
+        EXPECT_EQ(got, c.expected) << c.cell << (c.commas ? " with" : " without") << " commas";
+    }
+}
+
+TEST(CellNumber, RandomDecimalsReadAsStrtod) {
+    std::mt19937_64 random(7);
+    std::uniform_int_distribution<int> digits(1, 25), digit(0, 9), exponent(-330, 330), form(0, 3);
+    for (int i = 0; i < 100000; ++i) {
+        std::string cell = (random() & 1) ? "-" : "";
+        const int n = digits(random);
+        const int point = digits(random) % (n + 1);
+        for (int k = 0; k < n; ++k) {
+            if (k == point && form(random) != 0) cell += '.';
+            cell += static_cast<char>('0' + digit(random));
+        }
+        if (form(random) == 0) cell += "e" + std::to_string(exponent(random));
+        double got = 0;
+        ASSERT_TRUE(cell_number(cell, false, got)) << cell;
+        const double expected = std::strtod(cell.c_str(), nullptr);
+        ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << cell;
+    }
+}
+
+TEST(CellInvalid, AnyCellHoldingTheMarker) {
+    EXPECT_TRUE(cell_is_invalid("1.#IND00"));
+    EXPECT_TRUE(cell_is_invalid("-1.#IND00"));
+    EXPECT_TRUE(cell_is_invalid("x#INy"));
+    EXPECT_FALSE(cell_is_invalid("1.#ind00"));
+    EXPECT_FALSE(cell_is_invalid("#I"));
+    EXPECT_FALSE(cell_is_invalid("21.5"));
+}
+
+std::vector<std::string> walk(const std::string& line, char separator, int steps) {
+    CellWalker cells(line, separator);
+    std::vector<std::string> found = {std::string(cells.cell())};
+    for (int i = 0; i < steps; ++i) found.emplace_back(cells.next_cell());
+    return found;
+}
+
+TEST(CellWalker, SplitsAtTheSeparatorAndYieldsEmptyCellsPastTheEnd) {
+    using Cells = std::vector<std::string>;
+    EXPECT_EQ(walk("20.10.2012;19:07:00;21.5;20.9", ';', 4), (Cells{"20.10.2012", "19:07:00", "21.5", "20.9", ""}));
+    EXPECT_EQ(walk("Datum;Zeit;A;;B", ';', 4), (Cells{"Datum", "Zeit", "A", "", "B"}));
+    EXPECT_EQ(walk("a;b;", ';', 3), (Cells{"a", "b", "", ""}));
+    EXPECT_EQ(walk("no separator", ';', 2), (Cells{"no separator", "", ""}));
+    EXPECT_EQ(walk("", ';', 2), (Cells{"", "", ""}));
+    EXPECT_EQ(walk("20.10.2012,19:07:00,21.5", ',', 3), (Cells{"20.10.2012", "19:07:00", "21.5", ""}));
+    EXPECT_EQ(walk("a;b", '\0', 1), (Cells{"a;b", ""}));
+}
+
+}  // namespace
+}  // namespace kurvilo
