@@ -164,5 +164,24 @@ TEST(FilterDialog, TheCurrentRowIsRememberedAcrossOpenings) {
     EXPECT_EQ(extensions(app.filters), (std::vector<std::string>{"dat", "log", "neu"}));
 }
 
+TEST(FilterDialog, APickedConverterIsQuotedWhenTheShellWouldActOnIt) {
+    struct Case {
+        const char* path;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"/usr/local/bin/rohwand", "/usr/local/bin/rohwand"},
+        {"/opt/Mess Technik/rohwand", "'/opt/Mess Technik/rohwand'"},
+        {"/opt/$(boom)/it's", "'/opt/$(boom)/it'\\''s'"},
+    };
+    AppState app;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        FilterDialog dialog(app, app.filter_dialog_row);
+        dialog.choose_converter(c.path);
+        EXPECT_EQ(dialog.fields().converter, c.text);
+    }
+}
+
 }  // namespace
 }  // namespace kurvilo

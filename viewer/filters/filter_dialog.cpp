@@ -2,15 +2,28 @@
 #include "filters/filter_dialog.h"
 
 #include "filters/filter_list.h"
+#include "filters/import.h"
 #include "platform/text_encoding.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace kurvilo {
 namespace {
 
 // The edit fields and list cells hand over at most this many characters.
 constexpr std::size_t field_chars_max = 389;
+
+// Characters that mean nothing to the command processor, so a path of only these runs as
+// it stands.
+bool is_plain_command_char(char c) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+#ifdef _WIN32
+    return letter || std::string_view("/\\:._-+,@").find(c) != std::string_view::npos;
+#else
+    return letter || std::string_view("/._-+,@%:").find(c) != std::string_view::npos;
+#endif
+}
 
 FilterEntry cut_fields(const FilterEntry& e, std::size_t max) {
     return {cut_to_chars(e.extension, max), cut_to_chars(e.name, max), cut_to_chars(e.converter, max),
@@ -23,6 +36,11 @@ FilterDialog::FilterDialog(const AppState& app, std::int32_t& current_row)
     : rows_(app.filters), current_row_(current_row), test_mode_(app.settings.converter_test_mode != 0) {}
 
 void FilterDialog::edit_fields(const FilterEntry& texts) { fields_ = texts; }
+
+void FilterDialog::choose_converter(const std::string& path) {
+    const bool plain = std::all_of(path.begin(), path.end(), is_plain_command_char);
+    fields_.converter = plain ? path : quoted_for_command_line(path).value_or(path);
+}
 
 void FilterDialog::select_row(std::size_t row) {
     if (row >= rows_.size()) return;
@@ -76,6 +94,14 @@ void FilterDialog::store(AppState& app) const {
                             cut_to_chars(row.converter, 298), cut_to_chars(row.config, 298)});
     }
     app.settings.converter_test_mode = test_mode_ ? 1 : 0;
+}
+
+std::vector<FileType> FilterDialog::converter_file_types() {
+    return {{"Programme", "*.exe"}, {"Batchdateien", "*.bat"}, {"alle Dateien", "*.*"}};
+}
+
+std::vector<FileType> FilterDialog::config_file_types() {
+    return {{"Textdateien", "*.txt"}, {"CSV-Dateien", "*.csv"}, {"alle Dateien", "*.*"}};
 }
 
 void run_filter_dialog(AppState& app, Host& host) {

@@ -6,6 +6,7 @@
 
 #include "filters/filter_entry.h"
 #include "logdata/records.h"
+#include "platform/file_type.h"
 #include "platform/host.h"
 
 #include <optional>
@@ -28,6 +29,11 @@ public:
     // What the user does in the window.
     void edit_fields(const FilterEntry& texts);
     void set_test_mode(bool on) { test_mode_ = on; }
+    // A program picked with "..." next to the converter field: the converter text is run as
+    // a command, so a path with blanks or other characters the command processor would act
+    // on is put in quotes.
+    void choose_converter(const std::string& path);
+    void choose_config(const std::string& path) { fields_.config = path; }
     void select_row(std::size_t row);    // the row becomes current, its texts fill the fields
     void deselect_row(std::size_t row);  // its texts fill the fields; the current row stays
     void add();                          // "Zufügen"
@@ -37,6 +43,10 @@ public:
     // "OK": the rows replace the filter list, cut to the record widths, and the box the
     // test mode.
     void store(AppState& app) const;
+
+    // The file types of the two "..." buttons.
+    static std::vector<FileType> converter_file_types();
+    static std::vector<FileType> config_file_types();
 
 private:
     bool current_row_exists() const;

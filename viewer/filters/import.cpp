@@ -30,27 +30,6 @@ bool target_is_current(const std::string& raw_path, const std::string& target) {
     return raw && log && raw->modified == log->modified;
 }
 
-#ifdef _WIN32
-std::optional<std::string> quoted(const std::string& path) {
-    if (path.find('"') != std::string::npos) return std::nullopt;
-    return "\"" + path + "\"";
-}
-#else
-// Inside single quotes /bin/sh takes every character literally; a single quote itself ends
-// the quoting, is written escaped, and the quoting starts again.
-std::optional<std::string> quoted(const std::string& path) {
-    std::string out = "'";
-    for (const char c : path) {
-        if (c == '\'') {
-            out += "'\\''";
-        } else {
-            out += c;
-        }
-    }
-    return out + "'";
-}
-#endif
-
 bool has_csv_suffix(const std::string& name) {
     if (name.size() < 4) return false;
     std::string suffix = name.substr(name.size() - 4);
@@ -79,6 +58,27 @@ void run_converter(Host& host, const std::string& command_line) {
 }
 
 }  // namespace
+
+#ifdef _WIN32
+std::optional<std::string> quoted_for_command_line(const std::string& path) {
+    if (path.find('"') != std::string::npos) return std::nullopt;
+    return "\"" + path + "\"";
+}
+#else
+// Inside single quotes /bin/sh takes every character literally; a single quote itself ends
+// the quoting, is written escaped, and the quoting starts again.
+std::optional<std::string> quoted_for_command_line(const std::string& path) {
+    std::string out = "'";
+    for (const char c : path) {
+        if (c == '\'') {
+            out += "'\\''";
+        } else {
+            out += c;
+        }
+    }
+    return out + "'";
+}
+#endif
 
 std::string temp_file_name(std::string_view raw_path) {
     std::array<std::uint32_t, 4> w{};  // w[0] is the least significant word
@@ -130,7 +130,7 @@ std::optional<std::string> converter_command_line(const FilterEntry& filter, con
     std::string line = filter.converter;
     for (const std::string* path : {&raw_path, &filter.config, &target}) {
         if (path == &filter.config && filter.config.empty()) continue;
-        const auto argument = quoted(*path);
+        const auto argument = quoted_for_command_line(*path);
         if (!argument) return std::nullopt;
         line += ' ' + *argument;
     }

@@ -29,6 +29,11 @@ int make_temp_name(const std::string& raw_path, std::string& target);
 // when there is no temporary folder.
 int purge_temp_files(std::int64_t expiry_s);
 
+// One path as a single word of the command processor: in single quotes for /bin/sh (a
+// quote inside written as '\''), in double quotes on Windows. None on Windows when the path
+// holds a double quote, which cmd.exe cannot quote.
+std::optional<std::string> quoted_for_command_line(const std::string& path);
+
 // The converter's command line: the converter text as it stands, then the raw path, the
 // configuration (when there is one) and the target, each quoted for the command processor.
 // None on Windows when a path holds a double quote, which cmd.exe cannot quote.
