@@ -1,10 +1,4 @@
-// Entry of the console converter rohwand.
-#include <cstdio>
+// Entry of the console converter rohwand; the run itself is rohwand::main.
+#include "Rohwand.h"
 
-int main(int argc, char**) {
-    if (argc < 2) {
-        std::fputs("Benutzung:\nrohwand <rohdatei> [configdatei] [zieldatei]\n", stdout);
-        return 255;
-    }
-    return 0;
-}
+int main(int argc, char** argv) { return rohwand::main(argc, argv); }

@@ -1,0 +1,581 @@
+// The converter's run and its own functions: the formula parser and evaluator (parse, assign),
+// the number reader (strtod), the date reader (ParseTime) and the row writer (Ausg).
+// Formulas are walked once, at the trial evaluation, into the steps every row repeats; numbers,
+// dates and cells are read and written by hand with the C library's exact results.
+#include "Rohwand.h"
+
+#include "platform.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace rohwand {
+namespace {
+
+constexpr std::int64_t conversion_start_time = 268435456;   // 0x10000000
+constexpr std::size_t output_flush_size = std::size_t{1} << 20;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool is_function(Operation op) {
+    switch (op) {
+        case Operation::sin: case Operation::cos: case Operation::sqrt: case Operation::log:
+        case Operation::log10: case Operation::exp: case Operation::td:
+            return true;
+        case Operation::none: case Operation::multiply: case Operation::add: case Operation::subtract:
+        case Operation::divide:
+            return false;
+    }
+    return false;
+}
+
+Operation operator_of(char c) {
+    switch (c) {
+        case '*': return Operation::multiply;
+        case '+': return Operation::add;
+        case '-': return Operation::subtract;
+        default: return Operation::divide;
+    }
+}
+
+struct FunctionName {
+    std::string_view name;
+    Operation operation;
+};
+// "log10" before "log", so that log10( always means the base-10 logarithm.
+constexpr FunctionName function_names[] = {
+    {"sin", Operation::sin}, {"cos", Operation::cos}, {"sqrt", Operation::sqrt},
+    {"log10", Operation::log10}, {"log", Operation::log}, {"exp", Operation::exp},
+};
+
+std::string with_name(const char* before, std::string_view name, const char* after) {
+    std::string s(before);
+    s.append(name);
+    s.append(after);
+    return s;
+}
+
+// Fields of "%lf" results that the fast path computes exactly: a mantissa of at most 2^53 and
+// at most 22 decimals make mantissa / 10^decimals a single correctly rounded division.
+constexpr double powers_of_ten[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+bool read_number_with_scanf(const char* begin, const char* end, double& out) {
+    static char field[line_limit + 1];
+    const auto length = static_cast<std::size_t>(end - begin);
+    std::memcpy(field, begin, length);
+    field[length] = '\0';
+    return std::sscanf(field, "%lf", &out) == 1;
+}
+
+// The integer ParseTime reads before a delimiter: white space, a sign, digits; none give 0.
+int read_integer(const char* p, const char* end) {
+    while (p < end && std::isspace(static_cast<unsigned char>(*p))) ++p;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    std::int64_t value = 0;
+    for (; p < end && is_digit(*p); ++p) value = std::min<std::int64_t>(value * 10 + (*p - '0'), std::int64_t{INT_MAX} + 1);
+    value = negative ? -value : value;
+    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+}
+
+void append_two_digits(std::string& out, int v) {
+    const char digits[2] = {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
+    out.append(digits, 2);
+}
+
+void append_date(std::string& out, const CivilTime& t) {
+    char text[64];
+    const bool plain = t.day >= 0 && t.day < 100 && t.month >= 0 && t.month < 100 && t.year >= 0 && t.year < 10000 &&
+                       t.hour >= 0 && t.hour < 100 && t.minute >= 0 && t.minute < 100 && t.second >= 0 && t.second < 100;
+    if (!plain) {
+        const int n = std::snprintf(text, sizeof text, "%02d.%02d.%04d;%02d:%02d:%02d", t.day, t.month, t.year, t.hour,
+                                    t.minute, t.second);
+        out.append(text, static_cast<std::size_t>(n));
+        return;
+    }
+    append_two_digits(out, t.day);
+    out += '.';
+    append_two_digits(out, t.month);
+    out += '.';
+    append_two_digits(out, t.year / 100);
+    append_two_digits(out, t.year % 100);
+    out += ';';
+    append_two_digits(out, t.hour);
+    out += ':';
+    append_two_digits(out, t.minute);
+    out += ':';
+    append_two_digits(out, t.second);
+}
+
+// Every way the run ends early: the message is printed already; the prompt and the key wait follow.
+int give_up(Converter& c, bool prompt) {
+    if (prompt) std::fputs("Weiter mit Entertaste.", c.console);
+    wait_for_key();
+    return -1;
+}
+
+// Decimal commas to points (unless the comma separates), the line feed to a separator, and the
+// count of separators after the first character.
+int prepare_line(char* begin, char*& end, char separator) {
+    if (end > begin && end[-1] == '\n') {
+        end[-1] = separator;
+        if (separator == '\0') --end;   // the line as a C string ends there
+    }
+    const bool decimal_commas = separator != ',';
+    int count = 0;
+    for (char* p = begin; p < end; ++p) {
+        if (decimal_commas && *p == ',') *p = '.';
+        if (*p == separator && p != begin) ++count;
+    }
+    return count;
+}
+
+bool starts_a_number(char c) { return is_digit(c) || c == '.' || c == '-'; }
+
+void read_fields(Converter& c, char* p, char* end, char separator) {
+    c.values_read = 0;
+    int index = 1;
+    while (p < end) {
+        char* cut = static_cast<char*>(std::memchr(p, separator, static_cast<std::size_t>(end - p)));
+        char* field_end = cut ? cut : end;
+        const char* start = p;
+        while (start < field_end && !starts_a_number(*start)) ++start;
+        // Fields past the arrays' last slot cannot be named by any formula; they are dropped.
+        if (index < value_slots) strtod(start, field_end, c.values.X[static_cast<std::size_t>(index)]);
+        ++c.values_read;
+        ++index;
+        p = cut ? cut + 1 : end;
+    }
+}
+
+std::int64_t start_time_from_name(Converter& c, const char* raw_path) {
+    const char* name = raw_path;
+    // Both separators: the viewer on Windows passes backslashes, a POSIX shell slashes.
+    for (const char* p = raw_path; *p; ++p)
+        if (*p == '\\' || *p == '/') name = p + 1;
+    CivilTime t{0, 0, 0, 0, 0, 0};
+    std::sscanf(name, "%04d%02d%02d%02d%02d%02d", &t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second);
+    return c.clock.instant(t);
+}
+
+std::int64_t count_line_reads(LineReader& reader) {
+    std::int64_t reads = 1;
+    while (!reader.next().at_eof) ++reads;
+    reader.rewind();
+    return reads;
+}
+
+void find_start_time(Converter& c, LineReader& reader, const FileStamp& raw, const char* raw_path,
+                     const TimePattern& pattern) {
+    Values& v = c.values;
+    switch (c.settings.Startzeit) {
+        case 1:
+            v.aktzeit = raw.modified_s - count_line_reads(reader) * c.settings.Intervall;
+            break;
+        case 2:
+            v.aktzeit = start_time_from_name(c, raw_path);
+            break;
+        case 3: {
+            std::string copy(raw_path);
+            v.aktzeit = ParseTime(pattern, copy.data(), copy.data() + copy.size(), c.clock).instant;
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+std::string header_line(const Converter& c) {
+    std::string header = "Datum;Zeit";
+    for (int i = 1; i < c.spalten; ++i) {
+        const ColumnDef& col = c.feld[static_cast<std::size_t>(i)];
+        if (col.exported) header += ';' + col.name;
+    }
+    header += '\n';
+    return header;
+}
+
+bool write_out(std::string& out, std::FILE* target) {
+    const bool ok = std::fwrite(out.data(), 1, out.size(), target) == out.size();
+    out.clear();
+    return ok;
+}
+
+// The line loop: every accepted raw line gives one row (and perhaps a gap row before it).
+bool convert_lines(Converter& c, LineReader& reader, std::FILE* target, const TimePattern& pattern) {
+    const Settings& s = c.settings;
+    Values& v = c.values;
+    const char separator = static_cast<char>(s.field_separator);
+    std::string out;
+    out.reserve(output_flush_size + 4096);
+    bool written = true;
+    for (;;) {
+        Line line = reader.next();
+        if (line.at_eof) break;   // a last line without line feed is not converted
+        char* end = line.end;
+        if (prepare_line(line.begin, end, separator) < s.Inspalten) continue;
+        char* fields = line.begin;
+        if (s.Intervall == 0) {
+            const TimeRead time = ParseTime(pattern, line.begin, end, c.clock);
+            v.aktzeit = time.instant;
+            fields = time.rest;
+            if (s.Minzeit != 0 && c.SatzNr != 0 && v.altzeit + s.Minzeit < v.aktzeit) Ausg(c, out, v.aktzeit - s.Minzeit);
+        }
+        read_fields(c, fields, end, separator);
+        for (int i = 1; i < c.spalten; ++i) {
+            const auto slot = static_cast<std::size_t>(i);
+            v.Y[slot] = evaluate(c.feld[slot].parsed, v);
+        }
+        Ausg(c, out, v.aktzeit);
+        if (out.size() >= output_flush_size) written = write_out(out, target) && written;
+        v.altzeit = v.aktzeit;
+        for (std::uint16_t i : c.z_indices) v.Z[i] = v.X[i];
+        ++c.SatzNr;
+        if (s.Intervall != 0) v.aktzeit += s.Intervall;
+    }
+    return write_out(out, target) && written;
+}
+
+int convert(Converter& c, const char* raw_path, const char* config_path, const char* target_path) {
+    const Settings& s = c.settings;
+    std::FILE* raw = std::fopen(raw_path, "rb");
+    FileStamp raw_stamp;
+    if (!raw || !stamp_of(raw, raw_stamp) || raw_stamp.is_directory) {
+        if (raw) std::fclose(raw);
+        std::fprintf(c.console, "Eingabedatei %s konnte nicht ge\xC3\xB6" "ffnet werden!\n", raw_path);
+        return give_up(c, true);
+    }
+    LineReader reader(raw);
+    const TimePattern pattern = compile_time_pattern(s.time_format);
+    find_start_time(c, reader, raw_stamp, raw_path, pattern);
+    for (int i = 0; i < s.Kopfzeilen; ++i)
+        if (reader.next().at_eof) break;
+
+    // Writing over the raw file (or the configuration) would destroy what is being read.
+    FileStamp config_stamp;
+    if (is_same_file(target_path, raw_stamp) ||
+        (stamp_of(config_path, config_stamp) && is_same_file(target_path, config_stamp))) {
+        std::fclose(raw);
+        std::fprintf(c.console, "Zieldatei %s ist eine der Eingabedateien!\n", target_path);
+        return give_up(c, true);
+    }
+    bool append = false;
+    if (s.appendmode != 0) {
+        if (std::FILE* existing = std::fopen(target_path, "r")) {
+            std::fclose(existing);
+            append = true;
+        }
+    }
+    std::FILE* target = std::fopen(target_path, append ? "a" : "w");
+    if (!target) {
+        std::fclose(raw);
+        std::fprintf(c.console, "Zieldatei %s konnte nicht erstellt werden!\n", target_path);
+        return give_up(c, true);
+    }
+    bool written = true;
+    if (!append) {
+        const std::string header = header_line(c);
+        written = std::fwrite(header.data(), 1, header.size(), target) == header.size();
+    }
+    written = convert_lines(c, reader, target, pattern) && written;
+    written = std::fclose(target) == 0 && written;
+    std::fclose(raw);
+    if (!written) {
+        // Without the raw file's time the viewer will not take the broken target for current.
+        std::fprintf(c.console, "\nZieldatei %s konnte nicht geschrieben werden!\n", target_path);
+        return give_up(c, true);
+    }
+    set_file_times(target_path, raw_stamp);
+    if (c.values_read == 0) {
+        std::fputs("Keine Daten umgesetzt!", c.console);
+        wait_for_key();
+    }
+    return 0;
+}
+
+}  // namespace
+
+ParseResult parse(const std::string& formula, std::string_view column_name) {
+    ParseResult result;
+    std::vector<Step>& steps = result.formula.steps;
+    std::array<Operation, stack_levels> pending{};
+    int sp = 0;
+    auto reset = [&] { steps.push_back(Step{StepKind::reset_level, Operation::none, static_cast<std::uint8_t>(sp), 0, 0.0}); };
+    auto apply = [&](StepKind kind, std::uint16_t index, double constant) {
+        steps.push_back(Step{kind, pending[static_cast<std::size_t>(sp)], static_cast<std::uint8_t>(sp), index, constant});
+    };
+    auto fail = [&](std::string message) {
+        result.formula.steps.clear();
+        result.error = std::move(message);
+        return result;
+    };
+    auto open_level = [&](Operation op) {
+        ++sp;
+        pending[static_cast<std::size_t>(sp)] = op;
+    };
+    const auto too_deep = [&] { return with_name("Syntaxfehler Spalte ", column_name, ": mehr als 99 Klammerebenen!\n"); };
+
+    const char* text = formula.c_str();
+    const std::size_t length = formula.size();
+    std::size_t pos = 0;
+    reset();
+    do {   // the first character is examined even in an empty formula
+        const char c = text[pos];
+        const std::string_view rest(text + pos, length - pos);
+        if (c == '(') {
+            if (sp == stack_levels - 1) return fail(too_deep());
+            open_level(Operation::none);
+            reset();
+            ++pos;
+        } else if (c == ')') {
+            if (sp < 1) return fail(with_name("Syntaxfehler Spalte ", column_name, ": ( fehlt!\n"));
+            --sp;
+            apply(StepKind::apply_inner_level, 0, 0.0);
+            ++pos;
+            // One ")" also closes the function level its parenthesis belonged to.
+            if (is_function(pending[static_cast<std::size_t>(sp)])) {
+                --sp;
+                apply(StepKind::apply_inner_level, 0, 0.0);
+            }
+        } else if (c == '*' || c == '+' || c == '-' || c == '/') {
+            pending[static_cast<std::size_t>(sp)] = operator_of(c);
+            ++pos;
+        } else if (is_digit(c)) {
+            char* after = nullptr;
+            const double number = std::strtod(text + pos, &after);
+            apply(StepKind::apply_constant, 0, number);
+            pos = static_cast<std::size_t>(after - text);
+        } else if (c == 'X' || c == 'Y' || c == 'Z') {
+            const std::size_t start = pos++;
+            std::size_t index = 0;
+            for (; is_digit(text[pos]); ++pos) index = std::min<std::size_t>(index * 10 + static_cast<std::size_t>(text[pos] - '0'), value_slots);
+            if (index >= value_slots) {
+                std::string message = with_name("Syntaxfehler Spalte ", column_name, ": Index gr\xC3\xB6\xC3\x9F" "er als 1023 in ");
+                message.append(text + start, pos - start);
+                return fail(message + "!\n");
+            }
+            const StepKind kind = c == 'X' ? StepKind::apply_x : c == 'Y' ? StepKind::apply_y : StepKind::apply_z;
+            apply(kind, static_cast<std::uint16_t>(index), 0.0);
+        } else if (rest.starts_with("pi")) {
+            apply(StepKind::apply_constant, 0, 3.141592654);   // the ten-digit value, as documented
+            pos += 2;
+        } else if (rest.starts_with("td")) {
+            // "td" swallows the character after it, its opening parenthesis.
+            if (rest.size() == 2) return fail(with_name("Syntaxfehler Spalte ", column_name, ": td ohne Klammer am Formelende!\n"));
+            if (sp == stack_levels - 1) return fail(too_deep());
+            open_level(Operation::td);
+            pos += 3;
+        } else {
+            const FunctionName* match = nullptr;
+            for (const FunctionName& f : function_names)
+                if (rest.starts_with(f.name)) {
+                    match = &f;
+                    break;
+                }
+            if (!match) {
+                std::string message = with_name("Spalte ", column_name, ": unbekannte Funktion ");
+                return fail(message.append(rest));
+            }
+            if (sp == stack_levels - 1) return fail(too_deep());
+            open_level(match->operation);   // its value stays as the slot holds it
+            pos += match->name.size();
+        }
+    } while (pos < length);
+    if (sp != 0) return fail(with_name("\n Syntaxfehler Spalte ", column_name, ": ) fehlt!"));
+    return result;
+}
+
+double assign(Operation operation, double value, double operand, double elapsed_seconds) {
+    switch (operation) {
+        case Operation::none: return operand;
+        case Operation::multiply: return value * operand;
+        case Operation::add: return value + operand;
+        case Operation::subtract: return value - operand;
+        case Operation::divide: return value / operand;
+        case Operation::sin: return std::sin(operand);
+        case Operation::cos: return std::cos(operand);
+        case Operation::sqrt: return std::sqrt(operand);
+        case Operation::log: return std::log(operand);
+        case Operation::log10: return std::log10(operand);
+        case Operation::exp: return std::exp(operand);
+        case Operation::td: return elapsed_seconds / operand;
+    }
+    return value;
+}
+
+double evaluate(const Formula& formula, Values& v) {
+    const auto elapsed = static_cast<double>(v.aktzeit - v.altzeit);
+    for (const Step& s : formula.steps) {
+        double& level = v.Stack[s.level];
+        double operand = 0.0;
+        switch (s.kind) {
+            case StepKind::reset_level: level = 0.0; continue;
+            case StepKind::apply_constant: operand = s.constant; break;
+            case StepKind::apply_x: operand = v.X[s.index]; break;
+            case StepKind::apply_y: operand = v.Y[s.index]; break;
+            case StepKind::apply_z: operand = v.Z[s.index]; break;
+            case StepKind::apply_inner_level: operand = v.Stack[s.level + 1u]; break;
+        }
+        level = assign(s.operation, level, operand, elapsed);
+    }
+    return v.Stack[0];
+}
+
+bool strtod(const char* begin, const char* end, double& out) {
+    const char* p = begin;
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    const char* const integer_start = p;
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int decimals = 0;
+    for (; p < end && is_digit(*p); ++p, ++digits) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    const char* const integer_end = p;
+    if (p < end && *p == '.')
+        for (++p; p < end && is_digit(*p); ++p, ++digits, ++decimals) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    const bool exponent_follows = p < end && (*p == 'e' || *p == 'E');
+    const bool hexadecimal = integer_end - integer_start == 1 && *integer_start == '0' && p == integer_end && p < end &&
+                             (*p == 'x' || *p == 'X');
+    if (digits == 0 || digits > 19 || decimals > 22 || mantissa > (std::uint64_t{1} << 53) || exponent_follows || hexadecimal)
+        return read_number_with_scanf(begin, end, out);   // rare forms: let the C library decide
+    double value = static_cast<double>(mantissa);
+    if (decimals > 0) value /= powers_of_ten[decimals];
+    out = negative ? -value : value;
+    return true;
+}
+
+TimePattern compile_time_pattern(std::string_view format) {
+    TimePattern pattern;
+    TimeField current = TimeField::none;
+    for (char c : format) {
+        switch (c) {
+            case 'T': current = TimeField::day; break;
+            case 'M': current = TimeField::month; break;
+            case 'J': current = TimeField::year; break;
+            case 'h': current = TimeField::hour; break;
+            case 'm': current = TimeField::minute; break;
+            case 's': current = TimeField::second; break;
+            default: pattern.steps.push_back(TimePattern::Step{c, current}); break;
+        }
+    }
+    return pattern;
+}
+
+TimeRead ParseTime(const TimePattern& pattern, char* text, char* end, LocalClock& clock) {
+    CivilTime t{2000, 1, 1, 0, 0, 0};
+    char* pos = text;
+    for (const TimePattern::Step& step : pattern.steps) {
+        char* found = static_cast<char*>(std::memchr(pos, step.delimiter, static_cast<std::size_t>(end - pos)));
+        if (!found) continue;   // a delimiter the text lacks is skipped; the position stays
+        // Only the text before the delimiter counts, as if the delimiter were a terminator.
+        const int number = read_integer(pos, found);
+        pos = found + 1;
+        switch (step.field) {
+            case TimeField::none: break;
+            case TimeField::day: t.day = number; break;
+            case TimeField::month: t.month = number; break;
+            case TimeField::year: t.year = number <= 99 ? number + 2000 : number; break;
+            case TimeField::hour: t.hour = number; break;
+            case TimeField::minute: t.minute = number; break;
+            case TimeField::second: t.second = number; break;
+        }
+    }
+    return TimeRead{clock.instant(t), pos};
+}
+
+void append_fixed6(std::string& out, double v) {
+#if defined(__SIZEOF_INT128__)
+    if (std::fabs(v) < 1e12) {
+        // v = mantissa / 2^shift exactly; round v * 10^6 to an integer, halves to even, as printf does.
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+        int exponent = static_cast<int>((bits >> 52) & 0x7ff);
+        if (exponent == 0)
+            exponent = 1;
+        else
+            mantissa |= std::uint64_t{1} << 52;
+        const int shift = 1075 - exponent;   // at least 1 below 1e12
+        const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * 1000000u;
+        std::uint64_t q = 0;
+        if (shift < 128) {
+            q = static_cast<std::uint64_t>(scaled >> shift);
+            const unsigned __int128 rest = scaled - (static_cast<unsigned __int128>(q) << shift);
+            const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+            if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+        }
+        char text[32];
+        char* p = text + sizeof text;
+        std::uint64_t fraction = q % 1000000;
+        for (int i = 0; i < 6; ++i, fraction /= 10) *--p = static_cast<char>('0' + fraction % 10);
+        *--p = '.';
+        std::uint64_t whole = q / 1000000;
+        do {
+            *--p = static_cast<char>('0' + whole % 10);
+            whole /= 10;
+        } while (whole != 0);
+        if (bits >> 63) *--p = '-';
+        out.append(p, static_cast<std::size_t>(text + sizeof text - p));
+        return;
+    }
+#endif
+    char text[400];
+    const int n = std::snprintf(text, sizeof text, "%f", v);
+    out.append(text, static_cast<std::size_t>(n));
+}
+
+void Ausg(Converter& c, std::string& out, std::int64_t t) {
+    CivilTime local{};
+    // A time the C library cannot break down gets the empty date 00.00.0000;00:00:00.
+    if (!c.clock.breakdown(t, local)) local = CivilTime{0, 0, 0, 0, 0, 0};
+    append_date(out, local);
+    const Settings& s = c.settings;
+    for (int i = 1; i < c.spalten; ++i) {
+        const auto slot = static_cast<std::size_t>(i);
+        if (!c.feld[slot].exported) continue;
+        const double v = c.values.Y[slot];
+        if (v > s.MaxWert)
+            out += ";1.#IND00";
+        else if (v < s.MinWert || std::isnan(v))
+            out += ";-1.#IND00";
+        else {
+            out += ';';
+            append_fixed6(out, v);
+        }
+    }
+    if (++c.Geduld > 1000) {
+        c.Geduld = 0;
+        std::fprintf(c.console, "\r%02d.%02d.%04d", local.day, local.month, local.year);
+        std::fflush(c.console);   // the console shows it now, not when a buffer fills
+    }
+    out += '\n';
+}
+
+int main(int argc, char** argv) {
+    Converter c;
+    if (argc < 2) {
+        std::fputs("Benutzung:\nrohwand <rohdatei> [configdatei] [zieldatei]\n", c.console);
+        return give_up(c, true);
+    }
+#ifdef _WIN32
+    _tzset();
+#else
+    tzset();
+#endif
+    const char* config_path = argc > 2 ? argv[2] : "config.txt";
+    const char* target_path = argc > 3 ? argv[3] : "temp.csv";
+    if (!read_configuration(c, config_path)) return give_up(c, true);
+    if (!try_columns(c)) return give_up(c, false);
+    finish_time_format(c);
+    std::fputs("Beginne mit konvertieren...\n", c.console);
+    c.values.aktzeit = conversion_start_time;
+    return convert(c, argv[1], config_path, target_path);
+}
+
+}  // namespace rohwand

@@ -1,0 +1,145 @@
+// rohwand: the console converter from delimited raw data files to logs.
+// This header holds the converter's settings, its column table, the value arrays the column
+// formulas work on, and the converter's own functions (main, parse, assign, strtod, ParseTime, Ausg).
+#pragma once
+
+#include "line_reader.h"
+#include "local_time.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rohwand {
+
+constexpr int value_slots = 1024;        // X, Y and Z each; formulas and raw fields index 1 to 1023
+constexpr int stack_levels = 100;        // evaluation levels 0 to 99
+constexpr std::size_t text_field_limit = 199;   // column names and formulas
+constexpr std::size_t time_format_limit = 206;  // the Zeitformat value as written in the file
+
+struct Settings {
+    int field_separator = 44;            // "Separator", a character code
+    int Minzeit = 0;                     // gap threshold in seconds, 0 off
+    int Inspalten = 8;                   // "Spalten": fewest separators a converted raw line has
+    int Startzeit = 0;                   // source of the first generated time (0 to 3)
+    int Intervall = 0;                   // seconds between generated times; 0: times from the lines
+    int Kopfzeilen = 0;                  // leading raw lines skipped unread
+    std::string time_format = "T.M.J h:m:s";
+    int appendmode = 0;                  // "Erweitern"
+    double MinWert = -1.79769e308;       // the decimal numbers as written, not the largest double
+    double MaxWert = 1.79769e308;
+};
+
+// What one step of an evaluation does to its level: start it at 0, or apply an operand to it.
+enum class StepKind : std::uint8_t { reset_level, apply_constant, apply_x, apply_y, apply_z, apply_inner_level };
+
+// A level's pending operation; which one applies at each step is fixed by the formula's text.
+enum class Operation : std::uint8_t { none, multiply, add, subtract, divide, sin, cos, sqrt, log, log10, exp, td };
+
+struct Step {
+    StepKind kind;
+    Operation operation;
+    std::uint8_t level;
+    std::uint16_t index;                 // element of X, Y or Z
+    double constant;
+};
+
+// A column formula as its text is walked once: the steps that every evaluation repeats.
+struct Formula {
+    std::vector<Step> steps;
+};
+
+struct ColumnDef {
+    int exported = 0;
+    std::string name;
+    std::string formula;
+    Formula parsed;
+};
+
+// The values formulas read and the evaluation stack. The stack's values persist from one
+// evaluation to the next, because a function level starts from what its slot last held.
+struct Values {
+    std::array<double, value_slots> X{};
+    std::array<double, value_slots> Y{};
+    std::array<double, value_slots> Z{};
+    std::array<double, stack_levels> Stack{};
+    std::int64_t aktzeit = 0;            // time of the row being converted
+    std::int64_t altzeit = 0;            // time of the previous converted row, 0 before the first
+};
+
+struct Converter {
+    Settings settings;
+    std::vector<ColumnDef> feld;         // entry 0 is the table's heading row, never evaluated
+    int spalten = 0;
+    Values values;
+    std::vector<std::uint16_t> z_indices;   // Z elements the formulas read: only these are copied
+    int SatzNr = 0;
+    int Geduld = 0;
+    int values_read = 0;
+    LocalClock clock;
+    std::FILE* console = stdout;
+};
+
+// A parsed formula, or the message that ends the program instead.
+struct ParseResult {
+    Formula formula;
+    std::string error;
+};
+
+// Result of reading a date and time: the instant and where the line continues.
+struct TimeRead {
+    std::int64_t instant;
+    char* rest;
+};
+
+// Delimiter steps of a finished time format: which field the text before each delimiter fills.
+enum class TimeField : std::int8_t { none, day, month, year, hour, minute, second };
+struct TimePattern {
+    struct Step {
+        char delimiter;
+        TimeField field;
+    };
+    std::vector<Step> steps;
+};
+
+// Runs the converter with the program's arguments; gives the exit status.
+int main(int argc, char** argv);
+
+// Walks a formula's text once, exactly as an evaluation walks it, and keeps its steps.
+ParseResult parse(const std::string& formula, std::string_view column_name);
+
+// Applies an operand to a level's value by the level's pending operation.
+double assign(Operation operation, double value, double operand, double elapsed_seconds);
+
+// Evaluates a parsed formula with the current values.
+double evaluate(const Formula& formula, Values& values);
+
+// Reads a number at [begin, end) exactly as the C library's "%lf" conversion reads it there.
+// Gives false, leaving `out` alone, when no number can be read.
+bool strtod(const char* begin, const char* end, double& out);
+
+TimePattern compile_time_pattern(std::string_view finished_format);
+
+// Reads a date and time from [text, end) by the pattern, starting from 1 January 2000.
+TimeRead ParseTime(const TimePattern& pattern, char* text, char* end, LocalClock& clock);
+
+// Appends one output row at time t (date, time, the exported cells, line feed) and shows progress.
+void Ausg(Converter& converter, std::string& out, std::int64_t t);
+
+// Appends v as "%lf" writes it: six decimals, "." as the point.
+void append_fixed6(std::string& out, double v);
+
+// Configuration file: both passes, the export flags and the length checks. Gives false after
+// printing why the file cannot be used.
+bool read_configuration(Converter& converter, const char* path);
+
+// Prints the column listing and evaluates every formula once; false after a formula error.
+bool try_columns(Converter& converter);
+
+// Cuts the time format at its last ";", appends the separator and prints the settings lines.
+void finish_time_format(Converter& converter);
+
+}  // namespace rohwand

@@ -1,0 +1,175 @@
+// The configuration file: setting lines (key=value) and column lines (name;formula), read in
+// a sizing pass and a reading pass, with the tolerances of a file saved from a spreadsheet:
+// a leading quote, trailing semicolons and decimal commas in formulas.
+#include "Rohwand.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace rohwand {
+namespace {
+
+struct IntKey {
+    std::string_view key;
+    int Settings::*field;
+};
+constexpr IntKey int_keys[] = {
+    {"Separator", &Settings::field_separator}, {"Minzeit", &Settings::Minzeit},
+    {"Spalten", &Settings::Inspalten},         {"Startzeit", &Settings::Startzeit},
+    {"Intervall", &Settings::Intervall},       {"Kopfzeilen", &Settings::Kopfzeilen},
+    {"Erweitern", &Settings::appendmode},
+};
+
+struct DoubleKey {
+    std::string_view key;
+    double Settings::*field;
+};
+constexpr DoubleKey double_keys[] = {{"Minwert", &Settings::MinWert}, {"Maxwert", &Settings::MaxWert}};
+
+int count_after_first(const char* begin, const char* end, char c) {
+    int n = 0;
+    for (const char* p = begin + 1; p < end; ++p) n += *p == c;
+    return n;
+}
+
+bool counts_as_column(const Line& line) {
+    return line.begin < line.end && *line.begin != ' ' && count_after_first(line.begin, line.end, ';') > 0;
+}
+
+// Unrecognised keys and values that do not scan leave the settings as they are.
+bool read_setting(Converter& c, const char* begin, const char* equals, const char* end) {
+    if (*begin == '"') ++begin;
+    const std::string_view key(begin, static_cast<std::size_t>(equals - begin));
+    const std::string value(equals + 1, end);
+    for (const IntKey& k : int_keys) {
+        int v;
+        if (key == k.key && std::sscanf(value.c_str(), "%d;", &v) == 1) c.settings.*k.field = v;
+    }
+    for (const DoubleKey& k : double_keys) {
+        double v;
+        if (key == k.key && std::sscanf(value.c_str(), "%lf;", &v) == 1) c.settings.*k.field = v;
+    }
+    if (key == "Zeitformat") {
+        if (value.size() > time_format_limit) {
+            std::fprintf(c.console, "Zeitformat ist l\xC3\xA4nger als %zu Zeichen!\n", time_format_limit);
+            return false;
+        }
+        c.settings.time_format = value;
+    }
+    return true;
+}
+
+bool read_column(Converter& c, char* begin, char* end) {
+    char* first = static_cast<char*>(std::memchr(begin, ';', static_cast<std::size_t>(end - begin)));
+    std::string_view name(begin, static_cast<std::size_t>(first - begin));
+    if (name.starts_with('"')) {
+        name.remove_prefix(1);
+        name = name.substr(0, name.find('"'));
+    }
+    char* formula_end = first + 1;
+    for (char* p = first + 1; p < end; ++p)
+        if (*p == ',') *p = '.';
+    while (formula_end < end && *formula_end != ';' && *formula_end != ' ') ++formula_end;
+    const std::string_view formula(first + 1, static_cast<std::size_t>(formula_end - first - 1));
+
+    const auto entry = c.feld.size();
+    if (name.size() > text_field_limit) {
+        std::fprintf(c.console, "Spalte %zu: Name ist l\xC3\xA4nger als %zu Zeichen!\n", entry, text_field_limit);
+        return false;
+    }
+    if (formula.size() > text_field_limit) {
+        std::fprintf(c.console, "Spalte %.*s: Formel ist l\xC3\xA4nger als %zu Zeichen!\n", static_cast<int>(name.size()),
+                     name.data(), text_field_limit);
+        return false;
+    }
+    ColumnDef column;
+    column.name = name;
+    column.formula = formula;
+    c.feld.push_back(std::move(column));
+    return true;
+}
+
+bool read_line(Converter& c, Line line) {
+    char* begin = line.begin;
+    char* end = line.end;
+    if (char* lf = static_cast<char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)))) *lf = ';';
+    if (const char* equals = static_cast<const char*>(std::memchr(begin, '=', static_cast<std::size_t>(end - begin))))
+        return read_setting(c, begin, equals, end);
+    // A leading space switches a column line off.
+    if (begin == end || *begin == ' ' || count_after_first(begin, end, ';') < 2) return true;
+    return read_column(c, begin, end);
+}
+
+// A "#" whose next "#" is followed by 2: the visibility part marks a column that is only computed.
+int export_flag(const std::string& name) {
+    const auto first = name.find('#');
+    if (first == std::string::npos) return 1;
+    const auto second = name.find('#', first + 1);
+    return second != std::string::npos && second + 1 < name.size() && name[second + 1] == '2' ? 0 : 1;
+}
+
+}  // namespace
+
+bool read_configuration(Converter& c, const char* path) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) {
+        std::fprintf(c.console, "Configdatei %s nicht gefunden!\n", path);
+        return false;
+    }
+    LineReader reader(file);
+    int counted = 0;
+    for (;;) {
+        const Line line = reader.next();
+        counted += counts_as_column(line);
+        if (line.at_eof) break;
+    }
+    std::fprintf(c.console, "%d Spalten\n", counted);
+    reader.rewind();
+    c.feld.reserve(static_cast<std::size_t>(counted) + 5);
+    bool ok = true;
+    for (;;) {
+        const Line line = reader.next();
+        ok = read_line(c, line);
+        if (!ok || line.at_eof) break;
+    }
+    std::fclose(file);
+    if (!ok) return false;
+    c.spalten = static_cast<int>(c.feld.size());
+    std::fprintf(c.console, " %d gelesene Spalten\n", c.spalten);
+    if (c.spalten > value_slots) {
+        std::fprintf(c.console, "Mehr als %d Ausgabespalten!\n", value_slots - 1);
+        return false;
+    }
+    for (std::size_t i = 1; i < c.feld.size(); ++i) c.feld[i].exported = export_flag(c.feld[i].name);
+    return true;
+}
+
+bool try_columns(Converter& c) {
+    for (int i = 1; i < c.spalten; ++i) {
+        ColumnDef& col = c.feld[static_cast<std::size_t>(i)];
+        std::fprintf(c.console, "%2d: %-20s %d %-20s\n", i, col.name.c_str(), col.exported, col.formula.c_str());
+        ParseResult parsed = parse(col.formula, col.name);
+        if (!parsed.error.empty()) {
+            std::fputs(parsed.error.c_str(), c.console);
+            return false;
+        }
+        col.parsed = std::move(parsed.formula);
+        for (const Step& s : col.parsed.steps)
+            if (s.kind == StepKind::apply_z && std::find(c.z_indices.begin(), c.z_indices.end(), s.index) == c.z_indices.end())
+                c.z_indices.push_back(s.index);
+        c.values.Y[static_cast<std::size_t>(i)] = evaluate(col.parsed, c.values);
+    }
+    return true;
+}
+
+void finish_time_format(Converter& c) {
+    std::string& format = c.settings.time_format;
+    const auto last = format.rfind(';');
+    if (last != std::string::npos) format.erase(last);
+    // A zero separator would end the pattern as a C string; there is nothing to append then.
+    if (const char separator = static_cast<char>(c.settings.field_separator)) format += separator;
+    std::fprintf(c.console, "Zeitformat= [%s], Kopfzeilen=%d\n", format.c_str(), c.settings.Kopfzeilen);
+    std::fprintf(c.console, "Maxwert=%lf, Minwert=%lf\n", c.settings.MaxWert, c.settings.MinWert);
+}
+
+}  // namespace rohwand

@@ -1,0 +1,253 @@
+// End-to-end runs of the built rohwand: a fixture folder is copied to a scratch folder, the
+// program runs there, and its output file, console text, exit status and file times are checked.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path data_dir = ROHWAND_TEST_DATA;
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void write_file(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+struct RunResult {
+    int status;
+    std::string console;
+};
+
+// Runs rohwand in `dir` with `stdin_fd` as its standard input (a fresh /dev/null when -1).
+pid_t start(const fs::path& dir, const std::vector<std::string>& args, int stdin_fd, int& console_fd) {
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        const int in = stdin_fd >= 0 ? stdin_fd : open("/dev/null", O_RDONLY);
+        dup2(in, STDIN_FILENO);
+        dup2(pipe_fds[1], STDOUT_FILENO);
+        close(pipe_fds[0]);
+        std::vector<char*> argv{const_cast<char*>(ROHWAND_PROGRAM)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(ROHWAND_PROGRAM, argv.data());
+        _exit(127);
+    }
+    close(pipe_fds[1]);
+    console_fd = pipe_fds[0];
+    return pid;
+}
+
+std::string read_until_closed(int fd) {
+    std::string text;
+    char chunk[4096];
+    for (ssize_t n; (n = read(fd, chunk, sizeof chunk)) > 0;) text.append(chunk, static_cast<std::size_t>(n));
+    close(fd);
+    return text;
+}
+
+RunResult run(const fs::path& dir, const std::vector<std::string>& args) {
+    int console_fd = -1;
+    const pid_t pid = start(dir, args, -1, console_fd);
+    RunResult r{-1, read_until_closed(console_fd)};
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// A scratch copy of a fixture folder, fresh for every test.
+fs::path scratch(const std::string& fixture) {
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    const fs::path dir = fs::path(testing::TempDir()) / (std::string("rohwand_") + test->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    if (!fixture.empty()) fs::copy(data_dir / fixture, dir, fs::copy_options::recursive);
+    return dir;
+}
+
+timespec modification_time(const fs::path& path) {
+    struct stat st {};
+    stat(path.c_str(), &st);
+    return st.st_mtim;
+}
+
+void expect_same_modification_time(const fs::path& target, const fs::path& raw) {
+    const timespec t = modification_time(target);
+    const timespec r = modification_time(raw);
+    EXPECT_EQ(t.tv_sec, r.tv_sec) << target;
+    EXPECT_EQ(t.tv_nsec, r.tv_nsec) << target;
+}
+
+void set_modification_time(const fs::path& path, std::int64_t seconds) {
+    timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(seconds), 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+struct ConversionCase {
+    const char* name;
+    const char* fixture;
+    std::vector<std::string> args;
+    const char* expected;   // fixture file the target must equal
+    const char* console;    // fixture file the console text must equal, or none
+};
+
+TEST(Rohwand, ConvertsFixtures) {
+    const ConversionCase cases[] = {
+        {"decimal commas, bounds, hidden column, skipped lines", "basic", {"messung.txt", "config.txt", "out.csv"},
+         "expected.csv", "console.txt"},
+        {"gap rows after 300 s", "gaps", {"raw.txt", "minzeit300.txt", "out.csv"}, "expected300.csv", "console300.txt"},
+        {"no gap row when the gap is 600 s", "gaps", {"raw.txt", "minzeit600.txt", "out.csv"}, "expected600.csv", nullptr},
+        {"interval from the fixed start", "interval", {"20121020_log.dat", "start0.txt", "out.csv"}, "expected0.csv", nullptr},
+        {"interval from the file's name", "interval", {"20121020_log.dat", "start2.txt", "out.csv"}, "expected2.csv", nullptr},
+        {"start read from the path, tabs", "startpath", {"2026-12-21_08-30-15.dat", "config.txt", "out.csv"}, "expected.csv", nullptr},
+        {"comma separator without decimal commas", "comma", {"raw.csv", "config.txt", "out.csv"}, "expected.csv", nullptr},
+        {"append to an existing target", "append", {"raw.txt", "config.txt", "existing.csv"}, "expected_appended.csv", nullptr},
+        {"append mode without a target", "append", {"raw.txt", "config.txt", "new.csv"}, "expected_new.csv", nullptr},
+        {"nothing converted", "nodata", {"raw.txt", "config.txt", "out.csv"}, "expected.csv", "console.txt"},
+    };
+    for (const ConversionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = scratch(c.fixture);
+        const RunResult r = run(dir, c.args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(read_file(dir / c.args[2]), read_file(dir / c.expected));
+        if (c.console) {
+            EXPECT_EQ(r.console, read_file(dir / c.console));
+        }
+        expect_same_modification_time(dir / c.args[2], dir / c.args[0]);
+    }
+}
+
+TEST(Rohwand, StartTimeFromModificationTime) {
+    const fs::path dir = scratch("interval");
+    // 13:00 in Berlin; three lines and the read that finds the end: 4 intervals earlier.
+    set_modification_time(dir / "20121020_log.dat", 1772366400);
+    EXPECT_EQ(run(dir, {"20121020_log.dat", "start1.txt", "out.csv"}).status, 0);
+    EXPECT_EQ(read_file(dir / "out.csv"), read_file(dir / "expected1.csv"));
+}
+
+TEST(Rohwand, DefaultFileNames) {
+    const fs::path dir = scratch("comma");
+    fs::rename(dir / "raw.csv", dir / "roh.csv");
+    EXPECT_EQ(run(dir, {"roh.csv"}).status, 0);
+    EXPECT_EQ(read_file(dir / "temp.csv"), read_file(dir / "expected.csv"));
+}
+
+TEST(Rohwand, ProgressEvery1001Rows) {
+    const fs::path dir = scratch("nodata");
+    std::string raw;
+    for (int i = 0; i < 2003; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "21.12.2026 %02d:%02d:%02d;%d\n", i / 3600, i / 60 % 60, i % 60, i);
+        raw += line;
+    }
+    write_file(dir / "raw.txt", raw);
+    write_file(dir / "config.txt", "Name;Formel;\nSeparator=59\nSpalten=1\nA;X1;\n");
+    const RunResult r = run(dir, {"raw.txt", "config.txt", "out.csv"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.console.ends_with("Beginne mit konvertieren...\n\r21.12.2026\r21.12.2026")) << r.console;
+}
+
+struct FailureCase {
+    const char* name;
+    const char* fixture;
+    std::vector<std::string> args;
+    std::string console_end;
+};
+
+TEST(Rohwand, Failures) {
+    const std::string go_on = "Weiter mit Entertaste.";
+    const FailureCase cases[] = {
+        {"no arguments", "", {}, "Benutzung:\nrohwand <rohdatei> [configdatei] [zieldatei]\n" + go_on},
+        {"missing configuration", "basic", {"messung.txt", "fehlt.txt", "out.csv"},
+         "Configdatei fehlt.txt nicht gefunden!\n" + go_on},
+        {"missing raw file", "basic", {"fehlt.dat", "config.txt", "out.csv"},
+         "Beginne mit konvertieren...\nEingabedatei fehlt.dat konnte nicht ge\xC3\xB6" "ffnet werden!\n" + go_on},
+        {"raw file is a folder", "basic", {".", "config.txt", "out.csv"},
+         "Eingabedatei . konnte nicht ge\xC3\xB6" "ffnet werden!\n" + go_on},
+        {"formula error", "errors", {"raw.txt", "formula.txt", "out.csv"}, read_file(data_dir / "errors/console.txt")},
+        {"target cannot be created", "basic", {"messung.txt", "config.txt", "fehlt/out.csv"},
+         "Zieldatei fehlt/out.csv konnte nicht erstellt werden!\n" + go_on},
+        {"target is the raw file", "basic", {"messung.txt", "config.txt", "messung.txt"},
+         "Zieldatei messung.txt ist eine der Eingabedateien!\n" + go_on},
+        {"appending to the raw file", "append", {"raw.txt", "config.txt", "./raw.txt"},
+         "Zieldatei ./raw.txt ist eine der Eingabedateien!\n" + go_on},
+        {"target is the configuration", "basic", {"messung.txt", "config.txt", "config.txt"},
+         "Zieldatei config.txt ist eine der Eingabedateien!\n" + go_on},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = scratch(c.fixture);
+        const auto files_before = std::distance(fs::directory_iterator(dir), fs::directory_iterator());
+        std::vector<std::string> contents_before;
+        for (const auto& e : fs::directory_iterator(dir)) contents_before.push_back(read_file(e.path()));
+        const RunResult r = run(dir, c.args);
+        EXPECT_EQ(r.status, 255);
+        EXPECT_TRUE(r.console.ends_with(c.console_end)) << r.console;
+        EXPECT_FALSE(fs::exists(dir / "out.csv"));
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), files_before);
+        std::vector<std::string> contents_after;
+        for (const auto& e : fs::directory_iterator(dir)) contents_after.push_back(read_file(e.path()));
+        EXPECT_EQ(contents_after, contents_before);
+    }
+}
+
+TEST(Rohwand, WaitsForAKeyOnlyOnATerminal) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) GTEST_SKIP() << "no pseudo terminal";
+    const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    int console_fd = -1;
+    const pid_t pid = start(scratch(""), {}, slave, console_fd);
+    close(slave);
+    std::string console;
+    while (!console.ends_with("Weiter mit Entertaste.")) {
+        char chunk[256];
+        const ssize_t n = read(console_fd, chunk, sizeof chunk);
+        ASSERT_GT(n, 0);
+        console.append(chunk, static_cast<std::size_t>(n));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "ended without waiting for the key";
+    ASSERT_EQ(write(master, "x", 1), 1);
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+    // Read without echo: the key does not show on the terminal.
+    pollfd p{master, POLLIN, 0};
+    std::string echoed;
+    while (poll(&p, 1, 50) > 0) {
+        char chunk[64];
+        const ssize_t n = read(master, chunk, sizeof chunk);
+        if (n <= 0) break;
+        echoed.append(chunk, static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(echoed.find('x'), std::string::npos);
+    close(console_fd);
+    close(master);
+}
+
+}  // namespace
