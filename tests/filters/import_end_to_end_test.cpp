@@ -1,0 +1,131 @@
+// Opening the example raw file through a filter that runs the built rohwand, as the viewer
+// does it: settings search, conversion into the temporary folder, then the log itself.
+#include "filters/filter_list.h"
+#include "filters/import.h"
+#include "logdata/log_open.h"
+#include "settings/settings_search.h"
+
+#include "support/fake_host.h"
+#include "support/scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace kurvilo {
+namespace {
+
+using test::EnvGuard;
+using test::FakeHost;
+using test::read_file;
+using test::ScratchDir;
+using test::write_file;
+
+const std::string examples = KURVILO_EXAMPLES;
+
+class ImportEndToEnd : public ::testing::Test {
+protected:
+    ImportEndToEnd() {
+        env.set("TEMP", dir.file("temp"));
+        env.set("USERPROFILE", dir.file("profile"));
+        std::filesystem::create_directories(dir.file("temp"));
+        std::filesystem::create_directories(dir.file("profile"));
+        std::filesystem::copy_file(examples + "/pruefstand.dat", raw);
+        std::filesystem::copy_file(examples + "/pruefstand.txt", dir.file("pruefstand.txt"));
+        // rohwand behind a wrapper that counts its runs.
+        write_file(dir.file("rohwand"), "#!/bin/sh\necho run >> '" + dir.file("runs") + "'\nexec '" +
+                                            std::string(ROHWAND_PROGRAM) + "' \"$@\"\n");
+        ::chmod(dir.file("rohwand").c_str(), 0755);
+        append_filter(app, {"dat", "Prüfstand", dir.file("rohwand"), dir.file("pruefstand.txt")});
+        plug_settings_into(seams, "");
+        seams.prepare_import = prepare_import;
+    }
+
+    int runs() const {
+        const std::string text = read_file(dir.file("runs"));
+        return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    }
+
+    std::vector<std::string> channel_names() const {
+        std::vector<std::string> names;
+        for (int i = 0; i < app.log.channel_count; ++i) names.push_back(app.log.channels[static_cast<std::size_t>(i)].name);
+        return names;
+    }
+
+    void open(const std::string& path) {
+        open_log(app, host, path, seams);
+        ASSERT_TRUE(app.log.log_file) << (host.message_boxes.empty() ? "" : host.message_boxes.back().text);
+    }
+
+    ScratchDir dir;
+    EnvGuard env;
+    std::string raw = dir.file("pruefstand.dat");
+    AppState app;
+    FakeHost host;
+    LogSeams seams;
+};
+
+TEST_F(ImportEndToEnd, TheChartShowsTheConvertersColumnsAndAnUnchangedFileIsConvertedOnce) {
+    open(raw);
+    EXPECT_EQ(channel_names(),
+              (std::vector<std::string>{"Vorlauf", "Rücklauf", "Spreizung", "Durchfluss", "Leistung"}));
+    EXPECT_EQ(app.log.channels[3].unit, "l/min");
+    EXPECT_EQ(app.log.file_path, raw);
+    EXPECT_EQ(host.title, raw + " - Kurvilo");
+    EXPECT_TRUE(std::filesystem::exists(dir.file("temp/kurvilo/" + temp_file_name(raw))));
+    EXPECT_EQ(runs(), 1);
+
+    open(raw);
+    EXPECT_EQ(runs(), 1);
+
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 60, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, raw.c_str(), times, 0), 0);
+    open(raw);
+    EXPECT_EQ(runs(), 2);
+    EXPECT_TRUE(host.message_boxes.empty());
+
+    app.settings.converter_test_mode = 1;
+    open(raw);
+    open(raw);
+    EXPECT_EQ(runs(), 4);
+    ASSERT_EQ(host.message_boxes.size(), 2u);
+    EXPECT_EQ(host.message_boxes[1].title, "Diagnosemeldung-Konverteraufruf");
+}
+
+TEST_F(ImportEndToEnd, ARawFileNamedLikeShellCodeIsConvertedAndNothingElseRuns) {
+    const std::string name = "Messung $(touch pwned) `touch pwned2` it's.dat";
+    std::filesystem::create_directories(dir.file("raw"));
+    std::filesystem::copy_file(raw, dir.file("raw/" + name));
+    const std::string cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.file("raw"));
+    open_log(app, host, dir.file("raw/" + name), seams);
+    std::filesystem::current_path(cwd);
+
+    ASSERT_TRUE(app.log.log_file);
+    EXPECT_EQ(app.log.channel_count, 5);
+    EXPECT_EQ(runs(), 1);
+    EXPECT_TRUE(host.message_boxes.empty());
+    std::vector<std::string> in_raw;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.file("raw"))) {
+        in_raw.push_back(entry.path().filename());
+    }
+    EXPECT_EQ(in_raw, std::vector<std::string>{name});
+}
+
+TEST_F(ImportEndToEnd, AFailedConversionShowsTheConvertersMessage) {
+    app.filters[0].config = dir.file("missing.txt");
+    open_log(app, host, raw, seams);
+    EXPECT_FALSE(app.log.log_file);
+    ASSERT_EQ(host.message_boxes.size(), 2u);
+    EXPECT_EQ(host.message_boxes[0].title, "Fehler");  // rohwand's own text
+    EXPECT_FALSE(host.message_boxes[0].text.empty());
+    EXPECT_EQ(host.message_boxes[1].text, "Datei konnte nicht geöffnet werden");
+}
+
+}  // namespace
+}  // namespace kurvilo
