@@ -4,8 +4,10 @@
 #include "platform/host.h"
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kurvilo::test {
@@ -13,6 +15,16 @@ namespace kurvilo::test {
 struct MessageBoxCall {
     std::string text;
     std::string title;
+};
+
+struct InvertedRect {
+    int left, top, right, bottom;
+    bool operator==(const InvertedRect&) const = default;
+};
+
+struct PopupCall {
+    ContextMenu menu;
+    ScreenPoint at;
 };
 
 class FakeHost : public Host {
@@ -40,6 +52,21 @@ public:
         ++filter_dialogs;
         return filter_dialog_script ? filter_dialog_script(dialog) : false;
     }
+    int client_height() const override { return height; }
+    ScreenPoint client_origin() const override { return origin; }
+    void start_timer(int id, int period_ms) override { timers[id] = period_ms; }
+    void stop_timer(int id) override { timers.erase(id); }
+    void move_arrow_button(int command, int x, int y) override { arrow_buttons[command] = {x, y}; }
+    void invert_rect(int left, int top, int right, int bottom) override {
+        inverted.push_back({left, top, right, bottom});
+    }
+    int track_popup_menu(ContextMenu menu, ScreenPoint at) override {
+        popups.push_back({menu, at});
+        return popup_choice;
+    }
+    void post_quit(int exit_code) override { quit_code = exit_code; }
+
+    bool timer_running(int id) const { return timers.count(id) != 0; }
 
     std::string status() const { return status_texts.empty() ? std::string() : status_texts.back(); }
 
@@ -55,6 +82,14 @@ public:
     std::vector<WindowRect> moves;
     std::function<bool(FilterDialog&)> filter_dialog_script;
     int filter_dialogs = 0;
+    int height = 560;
+    ScreenPoint origin;
+    std::map<int, int> timers;                        // running timer id -> period in ms
+    std::map<int, std::pair<int, int>> arrow_buttons;  // command -> client position
+    std::vector<InvertedRect> inverted;
+    std::vector<PopupCall> popups;
+    int popup_choice = 0;                             // the command a popup menu answers
+    int quit_code = -1;                               // -1 until post_quit
 };
 
 }  // namespace kurvilo::test

@@ -18,6 +18,14 @@ struct WindowRect {
     bool operator==(const WindowRect&) const = default;
 };
 
+struct ScreenPoint {
+    int x = 0;
+    int y = 0;
+};
+
+// The two context menus: the view commands over the plot, the channel commands over the legend.
+enum class ContextMenu { view, channels };
+
 class Host {
 public:
     virtual ~Host() = default;
@@ -31,6 +39,10 @@ public:
     virtual void invalidate() = 0;
     // Width of the client area in pixels.
     virtual int client_width() const = 0;
+    // Height of the client area in pixels: below the menu bar, the status bar included.
+    virtual int client_height() const = 0;
+    // Screen position of the client area's top left corner.
+    virtual ScreenPoint client_origin() const = 0;
     // Hands waiting keyboard input to the window now, while a long drawing runs; true when a
     // key-down was among it (the drawing then stops).
     virtual bool pump_keyboard() = 0;
@@ -47,6 +59,22 @@ public:
     // Shows the modal "Importfilter" dialog, owned by the main window, bound to the dialog's
     // logic; true when it was closed with "OK" (the caller then stores it).
     virtual bool show_filter_dialog(FilterDialog& dialog) = 0;
+
+    // Starts (or restarts) the periodic window timer id; each expiry reaches the shell's
+    // timer handler until stop_timer.
+    virtual void start_timer(int id, int period_ms) = 0;
+    virtual void stop_timer(int id) = 0;
+
+    // Places the arrow button that sends command at client position (x, y).
+    virtual void move_arrow_button(int command, int x, int y) = 0;
+    // Inverts the pixels from left to right and top to bottom (right and bottom exclusive) on
+    // the window, until the next repaint.
+    virtual void invert_rect(int left, int top, int right, int bottom) = 0;
+    // Shows a context menu with its top left at a screen position; returns the chosen command
+    // number, or 0 when the menu was dismissed.
+    virtual int track_popup_menu(ContextMenu menu, ScreenPoint at) = 0;
+    // Ends the message loop; the program exits with exit_code.
+    virtual void post_quit(int exit_code) = 0;
 };
 
 }  // namespace kurvilo

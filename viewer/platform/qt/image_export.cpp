@@ -41,7 +41,7 @@ Rect client_frame(int width, int height) { return {0, 20, width - 10, height}; }
 // A host without a window: what would be a message box goes to standard error.
 class ConsoleHost : public Host {
 public:
-    explicit ConsoleHost(int width) : width_(width) {}
+    ConsoleHost(int width, int height) : width_(width), height_(height) {}
     void message_box(const std::string& text, const std::string& title) override {
         std::fprintf(stderr, "kurvilo: %s%s%s\n", title.c_str(), title.empty() ? "" : ": ",
                      text.c_str());
@@ -50,14 +50,23 @@ public:
     void set_title(const std::string&) override {}
     void invalidate() override {}
     int client_width() const override { return width_; }
+    int client_height() const override { return height_; }
+    ScreenPoint client_origin() const override { return {}; }
     bool pump_keyboard() override { return false; }
     bool shift_held() const override { return false; }
     void move_window(const WindowRect&) override {}
     std::optional<WindowRect> window_rect() const override { return std::nullopt; }
     bool show_filter_dialog(FilterDialog&) override { return false; }
+    void start_timer(int, int) override {}
+    void stop_timer(int) override {}
+    void move_arrow_button(int, int, int) override {}
+    void invert_rect(int, int, int, int) override {}
+    int track_popup_menu(ContextMenu, ScreenPoint) override { return 0; }
+    void post_quit(int) override {}
 
 private:
     int width_;
+    int height_;
 };
 
 void print_usage() {
@@ -190,7 +199,7 @@ int run_image_export(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
 
     AppState app;
-    ConsoleHost host(request->width);
+    ConsoleHost host(request->width, request->height);
     open_log(app, host, request->log_path, LogSeams{});
     if (!app.log.log_file) {
         std::fprintf(stderr, "kurvilo: kein Bild geschrieben\n");

@@ -1,0 +1,111 @@
+// The key and character maps of the main window, with their Shift and Ctrl rules.
+#include "shell/keyboard.h"
+
+#include "shell/shell.h"
+#include "support/fake_host.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kurvilo {
+namespace {
+
+class Keys : public ::testing::Test {
+protected:
+    Keys() : shell(state, host, ShellSeams{}) {
+        state.log.first_instant = 0;
+        state.log.last_instant = 10'000'000;
+        state.view.window_start = 5'000'000;
+        state.view.seconds_per_pixel = 100;
+        state.settings.small_step_s = 3600;
+        state.settings.big_step_s = 86400;
+    }
+    AppState state;
+    test::FakeHost host;
+    Shell shell;
+};
+
+TEST_F(Keys, ArrowKeysStepShiftAndGoBack) {
+    struct Case {
+        const char* name;
+        Key key;
+        KeyModifiers modifiers;
+        Instant expected_start;
+        float expected_offset;
+    };
+    const std::vector<Case> cases = {
+        {"left", Key::left, {}, 5'000'000 - 3600, 0},
+        {"ctrl left", Key::left, {false, true}, 5'000'000 - 86400, 0},
+        {"right", Key::right, {}, 5'000'000 + 3600, 0},
+        {"shift right steps like right", Key::right, {true, false}, 5'000'000 + 3600, 0},
+        {"ctrl shift right", Key::right, {true, true}, 5'000'000 + 86400, 0},
+        {"up", Key::up, {}, 5'000'000, 6},
+        {"down", Key::down, {}, 5'000'000, -6},
+        {"home", Key::home, {}, 0, 0},
+        {"end", Key::end, {}, 10'000'000 - 70'000, 0},  // W 800: (800 - 100) * 100
+    };
+    for (const Case& c : cases) {
+        state.view.window_start = 5'000'000;
+        state.view.value_offset = 0;
+        shell.on_key_down(c.key, c.modifiers);
+        EXPECT_EQ(state.view.window_start, c.expected_start) << c.name;
+        EXPECT_EQ(state.view.value_offset, c.expected_offset) << c.name;
+    }
+    EXPECT_EQ(state.view.history_count, 7);  // Home and End are not recorded
+}
+
+TEST_F(Keys, ShiftLeftGoesBackInsteadOfStepping) {
+    shell.on_key_down(Key::right, {});
+    shell.on_key_down(Key::right, {false, true});
+    shell.on_key_down(Key::left, {true, false});
+    EXPECT_EQ(state.view.window_start, 5'000'000 + 3600);
+    shell.on_key_down(Key::left, {true, true});
+    EXPECT_EQ(state.view.window_start, 5'000'000);
+    EXPECT_EQ(state.view.history_count, 0);
+}
+
+TEST_F(Keys, F1ShowsTheKeyHelp) {
+    shell.on_key_down(Key::f1, {});
+    ASSERT_EQ(host.message_boxes.size(), 1u);
+    EXPECT_EQ(host.message_boxes[0].title, "Tastenbelegung");
+    EXPECT_EQ(host.message_boxes[0].text,
+              "Pfeil links oder rechts: Verschieben horizontal um einen kleinen Schritt\n"
+              "<Strg>- Pfeil links oder rechts: um einen großen Schritt\n"
+              "Pfeil hoch oder runter: Verschieben vertikal um ein Zehntel\n"
+              "+: horizontal Vergrößern, -: horizontal Verkleinern\n"
+              "h: vertikal Vergrößern (höher), n: vertikal Verkleinern (hiedriger)\n"
+              "<Umschalt>- Pfeil links: zurück zur vorherigen Ansicht");
+}
+
+TEST_F(Keys, CharactersZoomAroundTheMiddleAndAreCaseSensitive) {
+    struct Case {
+        char32_t character;
+        double expected_spp;
+        float expected_range;
+    };
+    const std::vector<Case> cases = {
+        {U'+', 50, 60},  {U'-', 200, 60}, {U'b', 100.0 / 1.1f, 60}, {U's', 100.0 / 0.9f, 60},
+        {U'h', 100, 30}, {U'n', 100, 100}, {U'H', 100, 60},       {U'B', 100, 60},
+        {U'S', 100, 60}, {U'=', 100, 60},  {U'ö', 100, 60},
+    };
+    host.width = 800;
+    for (const Case& c : cases) {
+        state.view.seconds_per_pixel = 100;
+        state.view.value_range = 60;
+        state.view.window_start = 5'000'000;
+        shell.on_char(c.character);
+        EXPECT_EQ(state.view.seconds_per_pixel, c.expected_spp) << static_cast<int>(c.character);
+        EXPECT_EQ(state.view.value_range, c.expected_range) << static_cast<int>(c.character);
+    }
+    // The middle instant (370 pixels in) stays where it was after "+".
+    state.view.seconds_per_pixel = 100;
+    state.view.window_start = 5'000'000;
+    shell.on_char(U'+');
+    EXPECT_EQ(state.view.window_start + 370 * 50, 5'000'000 + 370 * 100);
+    EXPECT_EQ(shell.shell_state().zoom_anchor_x, 430);
+}
+
+}  // namespace
+}  // namespace kurvilo

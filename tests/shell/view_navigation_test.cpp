@@ -1,0 +1,254 @@
+// View operations: the worked examples of the zoom, steps, vertical zooms, scroll buttons,
+// wheel, end jump and whole-recording fit, and the 256-entry history ring.
+#include "shell/view_navigation.h"
+
+#include "support/fake_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace kurvilo {
+namespace {
+
+class ViewNavigation : public ::testing::Test {
+protected:
+    ViewNavigation() {
+        state.log.first_instant = 1'000'000;
+        state.log.last_instant = 2'000'000;
+        state.view.window_start = 1'500'000;
+    }
+    AppState state;
+    test::FakeHost host;
+};
+
+TEST_F(ViewNavigation, ZoomAtTheFixedAnchorKeepsTheMiddleInstant) {
+    state.view.window_start = 1'000'000;
+    state.view.seconds_per_pixel = 360;
+    host.width = 800;
+    ASSERT_EQ(fixed_zoom_anchor(host), 430);
+    zoom_at_anchor(state, host, 430, 2.0f);
+    EXPECT_EQ(state.view.seconds_per_pixel, 180);
+    EXPECT_EQ(state.view.window_start, 1'066'600);  // 1133200 - 370 * 180
+    EXPECT_EQ(state.view.history_count, 1);
+    EXPECT_EQ(host.invalidations, 1);
+}
+
+TEST_F(ViewNavigation, ZoomAtAClickedPointBringsItsInstantToTheMiddle) {
+    state.view.window_start = 0;
+    state.view.seconds_per_pixel = 10;
+    host.width = 800;
+    zoom_at_anchor(state, host, 160, 1.0f);  // instant 1000 moves to 370 pixels from the edge
+    EXPECT_EQ(state.view.seconds_per_pixel, 10);
+    EXPECT_EQ(state.view.window_start, 1000 - 3700);
+}
+
+TEST_F(ViewNavigation, ZoomToANegativeScaleFallsBackToOneSecond) {
+    zoom_at_anchor(state, host, 430, -2.0f);
+    EXPECT_EQ(state.view.seconds_per_pixel, 1.0);
+}
+
+TEST_F(ViewNavigation, ZoomTruncatesTowardZeroToWholeSeconds) {
+    state.view.window_start = 0;
+    state.view.seconds_per_pixel = 1.5;
+    host.width = 801;                       // h = 370
+    zoom_at_anchor(state, host, 61, 1.0f);  // c = trunc(1.5) = 1
+    EXPECT_EQ(state.view.window_start, 1 - 555);
+    state.view.window_start = 0;
+    zoom_at_anchor(state, host, 59, 1.0f);  // c = trunc(-1.5) = -1, not -2
+    EXPECT_EQ(state.view.window_start, -1 - 555);
+}
+
+TEST_F(ViewNavigation, StepsStopAtTheRecordingsEndsAndAreRecorded) {
+    state.view.window_start = state.log.first_instant + 1000;
+    step_back(state, host, 3600);
+    EXPECT_EQ(state.view.window_start, state.log.first_instant);
+    EXPECT_EQ(state.view.history_count, 1);
+
+    state.view.window_start = state.log.last_instant - 10;
+    step_forward(state, host, 3600);
+    EXPECT_EQ(state.view.window_start, state.log.last_instant);
+    EXPECT_EQ(state.view.history_count, 2);
+
+    step_back(state, host, 3600);
+    EXPECT_EQ(state.view.window_start, state.log.last_instant - 3600);
+}
+
+TEST_F(ViewNavigation, AFarOffStartFromASettingsFileSaturatesInsteadOfOverflowing) {
+    state.log.first_instant = std::numeric_limits<Instant>::min();
+    state.view.window_start = std::numeric_limits<Instant>::min() + 5;
+    step_back(state, host, 86400);
+    EXPECT_EQ(state.view.window_start, std::numeric_limits<Instant>::min());
+    state.log.last_instant = std::numeric_limits<Instant>::max();
+    state.view.window_start = std::numeric_limits<Instant>::max() - 5;
+    step_forward(state, host, 86400);
+    EXPECT_EQ(state.view.window_start, std::numeric_limits<Instant>::max());
+    state.view.seconds_per_pixel = 1e300;
+    wheel_scroll(state, host, -120);
+    EXPECT_EQ(state.view.window_start, std::numeric_limits<Instant>::max());
+}
+
+TEST_F(ViewNavigation, JumpsToStartAndEndAreNotRecorded) {
+    host.width = 600;
+    state.view.seconds_per_pixel = 10;
+    jump_to_end(state, host);
+    EXPECT_EQ(state.view.window_start, state.log.last_instant - 5000);  // (600 - 100) * 10
+    jump_to_start(state, host);
+    EXPECT_EQ(state.view.window_start, state.log.first_instant);
+    state.view.seconds_per_pixel = 1e6;
+    jump_to_end(state, host);
+    EXPECT_EQ(state.view.window_start, state.log.first_instant);
+    EXPECT_EQ(state.view.history_count, 0);
+    EXPECT_EQ(host.invalidations, 3);
+}
+
+TEST(RoundToLeadingDigit, TruncatesToOneSignificantDigit) {
+    struct Case {
+        float v, expected;
+    };
+    for (const Case c : std::vector<Case>{{30, 30}, {15, 10}, {2.5f, 2}, {120, 100}, {1600, 1000},
+                                          {-37.5f, -30}, {0, 0}, {0.25f, 0.2f}, {0.05f, 0.05f},
+                                          {12.5f, 10}, {999, 900}, {1e-7f, 1e-7f}}) {
+        EXPECT_EQ(round_to_leading_digit(c.v), c.expected) << c.v;
+    }
+    EXPECT_TRUE(std::isinf(round_to_leading_digit(INFINITY)));
+}
+
+TEST_F(ViewNavigation, VerticalZoomSequencesFromTheDefaultRange) {
+    const std::vector<float> in = {30, 10, 5, 2, 1, 0.5f, 0.2f, 0.1f, 0.05f, 0.05f};
+    for (const float expected : in) {
+        vertical_zoom_in(state.view, host);
+        EXPECT_EQ(state.view.value_range, expected);
+    }
+    state.view.value_range = 60;
+    const std::vector<float> out = {100, 200, 400, 800, 1000, 2000};
+    for (const float expected : out) {
+        vertical_zoom_out(state.view, host);
+        EXPECT_EQ(state.view.value_range, expected);
+    }
+    EXPECT_EQ(state.view.history_count, static_cast<int>(in.size() + out.size()));
+}
+
+TEST_F(ViewNavigation, VerticalZoomScalesAndRoundsTheOffset) {
+    state.view.value_range = 60;
+    state.view.value_offset = 25;
+    vertical_zoom_in(state.view, host);
+    EXPECT_EQ(state.view.value_range, 30);
+    EXPECT_EQ(state.view.value_offset, 10);  // 12.5 cut to its leading digit
+
+    state.view.value_range = 0.05f;
+    state.view.value_offset = -0.3f;
+    vertical_zoom_in(state.view, host);
+    EXPECT_EQ(state.view.value_range, 0.05f);
+    EXPECT_EQ(state.view.value_offset, round_to_leading_digit(-0.3f));
+    EXPECT_EQ(state.view.history_count, 2);
+}
+
+TEST_F(ViewNavigation, ShiftsByATenthOfTheRange) {
+    state.view.value_range = 60;
+    state.view.value_offset = 5;
+    shift_up_a_tenth(state.view, host);
+    EXPECT_EQ(state.view.value_offset, 11);
+    shift_down_a_tenth(state.view, host);
+    shift_down_a_tenth(state.view, host);
+    EXPECT_EQ(state.view.value_offset, -1);
+    EXPECT_EQ(state.view.history_count, 3);
+}
+
+TEST_F(ViewNavigation, ScrollButtonsMoveByWholeHundredthsOfThePlot) {
+    host.width = 800;  // (800 - 80) div 100 = 7 pixels per percent
+    state.view.seconds_per_pixel = 360;
+    scroll_button_left(state, host);
+    EXPECT_EQ(state.view.window_start, 1'500'000 - 50 * 360 * 7);
+    scroll_button_right(state, host);
+    scroll_button_right(state, host);
+    EXPECT_EQ(state.view.window_start, 1'500'000 + 50 * 360 * 7);
+    state.view.window_start = state.log.last_instant - 1;
+    scroll_button_right(state, host);
+    EXPECT_EQ(state.view.window_start, state.log.last_instant);
+
+    host.width = 179;  // less than a whole hundredth: no movement, but a recorded view
+    const int recorded = state.view.history_count;
+    scroll_button_left(state, host);
+    EXPECT_EQ(state.view.window_start, state.log.last_instant);
+    EXPECT_EQ(state.view.history_count, recorded + 1);
+
+    state.view.value_range = 60;
+    state.view.value_offset = 0;
+    scroll_button_up(state, host);
+    EXPECT_EQ(state.view.value_offset, 6);
+    scroll_button_down(state, host);
+    scroll_button_down(state, host);
+    EXPECT_EQ(state.view.value_offset, -6);
+}
+
+TEST_F(ViewNavigation, OneWheelNotchShowsOneHundredTwentyPixelsEarlier) {
+    state.view.seconds_per_pixel = 360;
+    wheel_scroll(state, host, 120);
+    EXPECT_EQ(state.view.window_start, 1'500'000 - 43'200);
+    wheel_scroll(state, host, -120 * 100);
+    EXPECT_EQ(state.view.window_start, state.log.last_instant);
+    wheel_scroll(state, host, 120 * 100);
+    EXPECT_EQ(state.view.window_start, state.log.first_instant);
+    EXPECT_EQ(state.view.history_count, 0);
+}
+
+TEST_F(ViewNavigation, TotalFitUsesWholeSecondsOverWidthLessSixty) {
+    struct Case {
+        Instant span;
+        int width;
+        double expected_spp;
+    };
+    for (const Case c : std::vector<Case>{{86400, 780, 120}, {100, 780, 1}, {86399, 780, 119}}) {
+        state.log.last_instant = state.log.first_instant + c.span;
+        fit_total(state, c.width);
+        EXPECT_EQ(state.view.window_start, state.log.first_instant);
+        EXPECT_EQ(state.view.seconds_per_pixel, c.expected_spp) << c.span;
+    }
+    state.view.window_start = 7;
+    fit_total(state, 60);
+    EXPECT_EQ(state.view.window_start, 7);
+    EXPECT_EQ(host.invalidations, 0);
+}
+
+TEST_F(ViewNavigation, HistoryRingKeepsTheLast256Views) {
+    for (int i = 1; i <= 300; ++i) {
+        state.view.window_start = i;
+        record_view(state.view);
+    }
+    EXPECT_EQ(state.view.history_count, 256);
+    std::vector<Instant> restored;
+    for (int i = 0; i < 300; ++i) {
+        state.view.window_start = -1;
+        go_back(state.view, host);
+        if (state.view.window_start != -1) restored.push_back(state.view.window_start);
+    }
+    ASSERT_EQ(restored.size(), 256u);
+    EXPECT_EQ(restored.front(), 300);
+    EXPECT_EQ(restored.back(), 45);  // the view recorded by the 45th operation
+    EXPECT_EQ(host.invalidations, 256);  // an empty history does not even repaint
+}
+
+TEST_F(ViewNavigation, GoBackRestoresAllFourFields) {
+    state.view = ViewState{};
+    state.view.window_start = 11;
+    state.view.value_offset = 2.5f;
+    state.view.value_range = 7;
+    state.view.seconds_per_pixel = 3;
+    record_view(state.view);
+    state.view.window_start = 99;
+    state.view.value_offset = 9;
+    state.view.value_range = 9;
+    state.view.seconds_per_pixel = 9;
+    go_back(state.view, host);
+    EXPECT_EQ(state.view.window_start, 11);
+    EXPECT_EQ(state.view.value_offset, 2.5f);
+    EXPECT_EQ(state.view.value_range, 7);
+    EXPECT_EQ(state.view.seconds_per_pixel, 3);
+    EXPECT_EQ(state.view.history_top, 0);
+}
+
+}  // namespace
+}  // namespace kurvilo

@@ -1,0 +1,190 @@
+// The window procedure's host in Qt. Repaints are coalesced into one queued drawing, like
+// the paint message that waits until all other input is handled; timer expiries during a
+// drawing are kept and delivered after it, one per timer.
+#include "platform/qt/main_window.h"
+
+#include "platform/qt/chart_widget.h"
+#include "platform/qt/key_translation.h"
+#include "platform/qt/menu_builder.h"
+#include "platform/qt/painter_surface.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScreen>
+#include <QTimerEvent>
+
+#include <utility>
+
+namespace kurvilo {
+
+namespace {
+
+QString qt_text(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
+
+MainWindow::MainWindow(AppState& state, ShellSeams seams)
+    : state_(state),
+      shell_(state, *this, std::move(seams)),
+      gate_([this](const QKeyEvent& event) { deliver_key_press(shell_, event); }),
+      client_(new ChartWidget(shell_, this)) {
+    setObjectName(QStringLiteral("main_window"));
+    setWindowTitle(QStringLiteral("keine Datei - Kurvilo"));
+    fill_menu_bar(*menuBar());
+    connect(menuBar(), &QMenuBar::triggered, this,
+            [this](QAction* action) { shell_.on_command(static_cast<unsigned long>(command_of(action))); });
+    setCentralWidget(client_);
+    connect(client_, &ChartWidget::resized, this, &MainWindow::invalidate);
+}
+
+void MainWindow::create() {
+    const Settings& settings = state_.settings;
+    created_ = true;
+    move_window({settings.window_left, settings.window_top, settings.window_right, settings.window_bottom});
+    layout()->activate();  // the client area has its size before the window is shown
+    client_->setFocus();
+    shell_.on_create();
+}
+
+void MainWindow::message_box(const std::string& text, const std::string& title) {
+    QMessageBox box(isVisible() ? this : nullptr);
+    box.setWindowTitle(qt_text(title));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(qt_text(text));
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+void MainWindow::set_status_text(const std::string& text) { client_->set_status_text(qt_text(text)); }
+
+void MainWindow::set_title(const std::string& text) {
+    // Qt reads "[*]" as the modified-marker placeholder; doubled it stands for itself.
+    setWindowTitle(qt_text(text).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+}
+
+void MainWindow::invalidate() {
+    if (render_queued_) return;
+    render_queued_ = true;
+    if (!gate_.active()) QMetaObject::invokeMethod(this, &MainWindow::render, Qt::QueuedConnection);
+}
+
+void MainWindow::render_pending() { render(); }
+
+void MainWindow::render() {
+    if (gate_.active() || !render_queued_) return;
+    render_queued_ = false;
+    const qreal ratio = client_->devicePixelRatioF();
+    QImage image(client_->size() * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(client_->palette().color(QPalette::Base));
+    {
+        QPainter painter(&image);
+        PainterSurface surface(painter, client_->width(), client_->height());
+        gate_.begin(windowHandle());
+        shell_.on_paint(surface);
+        gate_.end();
+    }
+    client_->show_image(image);
+    const std::set<int> ticks = std::exchange(ticks_while_drawing_, {});
+    for (const int id : ticks) {
+        if (qt_timers_.count(id) != 0) shell_.on_timer(id);
+    }
+    if (render_queued_) QMetaObject::invokeMethod(this, &MainWindow::render, Qt::QueuedConnection);
+}
+
+int MainWindow::client_width() const { return client_->width(); }
+
+int MainWindow::client_height() const { return client_->height(); }
+
+ScreenPoint MainWindow::client_origin() const {
+    const QPoint origin = client_->mapToGlobal(QPoint(0, 0));
+    return {origin.x(), origin.y()};
+}
+
+bool MainWindow::pump_keyboard() { return gate_.active() && gate_.pump(); }
+
+bool MainWindow::shift_held() const {
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+}
+
+// The rectangle's top left is the frame's (Qt's window position); its size is the window's
+// without the frame, which the X11 window manager adds only after the window is shown. Both
+// directions use the same rule, so a saved rectangle gives back the same window.
+void MainWindow::move_window(const WindowRect& rect) {
+    if (!created_) return;
+    if (isMaximized() || isMinimized() || isFullScreen()) showNormal();
+    move(rect.left, rect.top);
+    resize(rect.right - rect.left, rect.bottom - rect.top);
+    invalidate();
+}
+
+std::optional<WindowRect> MainWindow::window_rect() const {
+    if (!created_) return std::nullopt;
+    const QRect restored = isMaximized() || isMinimized() || isFullScreen() ? normalGeometry() : geometry();
+    const QPoint frame_offset = geometry().topLeft() - pos();
+    const QPoint corner = restored.topLeft() - frame_offset;
+    return WindowRect{corner.x(), corner.y(), corner.x() + restored.width(), corner.y() + restored.height()};
+}
+
+// The filter dialog's window comes with the filter commands; until then it is cancelled.
+bool MainWindow::show_filter_dialog(FilterDialog& /*dialog*/) { return false; }
+
+void MainWindow::start_timer(int id, int period_ms) {
+    stop_timer(id);
+    qt_timers_[id] = startTimer(period_ms);
+}
+
+void MainWindow::stop_timer(int id) {
+    const auto found = qt_timers_.find(id);
+    if (found == qt_timers_.end()) return;
+    killTimer(found->second);
+    qt_timers_.erase(found);
+}
+
+void MainWindow::timerEvent(QTimerEvent* event) {
+    for (const auto& [id, qt_id] : qt_timers_) {
+        if (qt_id != event->timerId()) continue;
+        run_timer(id);
+        return;
+    }
+    QMainWindow::timerEvent(event);
+}
+
+void MainWindow::run_timer(int id) {
+    if (gate_.active()) {
+        ticks_while_drawing_.insert(id);
+    } else {
+        shell_.on_timer(id);
+    }
+}
+
+void MainWindow::move_arrow_button(int command, int x, int y) { client_->move_arrow_button(command, x, y); }
+
+void MainWindow::invert_rect(int left, int top, int right, int bottom) {
+    client_->invert_rect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+}
+
+int MainWindow::track_popup_menu(ContextMenu which, ScreenPoint at) {
+    QMenu menu(this);
+    fill_menu(menu, which == ContextMenu::view ? view_context_menu : channel_context_menu);
+    QPoint point(at.x, at.y);
+    // The menu key's position lies off every screen; the menu then opens at the pointer.
+    if (QGuiApplication::screenAt(point) == nullptr) point = QCursor::pos();
+    return command_of(menu.exec(point));
+}
+
+void MainWindow::post_quit(int exit_code) { QCoreApplication::exit(exit_code); }
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    shell_.on_destroy();
+    event->accept();
+}
+
+}  // namespace kurvilo

@@ -1,0 +1,71 @@
+// The main window: menu bar and client area, and the Host the shell works on. It draws the
+// chart into an image outside the paint event, with the keyboard pumped while curves are
+// drawn, and the client area only shows that image.
+#pragma once
+
+#include "platform/host.h"
+#include "platform/qt/drawing_input_gate.h"
+#include "shell/shell.h"
+
+#include <QMainWindow>
+
+#include <map>
+#include <optional>
+#include <set>
+
+namespace kurvilo {
+
+class ChartWidget;
+
+class MainWindow : public QMainWindow, public Host {
+    Q_OBJECT
+
+public:
+    MainWindow(AppState& state, ShellSeams seams);
+
+    Shell& shell() { return shell_; }
+    ChartWidget& client() { return *client_; }
+    // Window creation: the window takes the settings' rectangle, then the shell's creation
+    // handler runs (refresh timer, status text, buttons, the command line's log).
+    void create();
+    // Draws a pending repaint now instead of from the event loop (tests, screenshots).
+    void render_pending();
+
+    void message_box(const std::string& text, const std::string& title) override;
+    void set_status_text(const std::string& text) override;
+    void set_title(const std::string& text) override;
+    void invalidate() override;
+    int client_width() const override;
+    int client_height() const override;
+    ScreenPoint client_origin() const override;
+    bool pump_keyboard() override;
+    bool shift_held() const override;
+    void move_window(const WindowRect& rect) override;
+    std::optional<WindowRect> window_rect() const override;
+    bool show_filter_dialog(FilterDialog& dialog) override;
+    void start_timer(int id, int period_ms) override;
+    void stop_timer(int id) override;
+    void move_arrow_button(int command, int x, int y) override;
+    void invert_rect(int left, int top, int right, int bottom) override;
+    int track_popup_menu(ContextMenu menu, ScreenPoint at) override;
+    void post_quit(int exit_code) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    void render();
+    void run_timer(int id);
+
+    AppState& state_;
+    Shell shell_;
+    DrawingInputGate gate_;
+    ChartWidget* client_;
+    bool created_ = false;
+    bool render_queued_ = false;
+    std::map<int, int> qt_timers_;  // shell timer id -> Qt timer id
+    std::set<int> ticks_while_drawing_;
+};
+
+}  // namespace kurvilo

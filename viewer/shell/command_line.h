@@ -1,0 +1,19 @@
+// The viewer's command line: an optional log, an optional settings file and the option
+// "/TOTAL" anywhere in the line.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kurvilo {
+
+// Splits the command-line text as the entry point receives it (without the program's name):
+// words end at a space, a double quote opens an item that ends at the next double quote, and
+// an unclosed quote drops its fragment and everything after it. Item 0 is executable_path.
+std::vector<std::string> split_command_line(const std::string& executable_path, std::string_view text);
+
+// Case-sensitive substring search in the full command line, executable path included.
+bool has_total_option(std::string_view full_command_line);
+
+}  // namespace kurvilo

@@ -1,0 +1,49 @@
+// Command numbers of the menu items and arrow buttons, and the dispatch of a command to its
+// action. Commands whose dialogs and files are not built yet are accepted and do nothing.
+#pragma once
+
+#include <optional>
+
+namespace kurvilo {
+
+enum class Command : int {
+    open = 901,
+    quit = 902,
+    wider = 909,
+    narrower = 910,
+    licence = 911,
+    higher = 912,
+    lower = 913,
+    settings_dialog = 914,
+    key_help = 915,
+    go_to_date = 916,
+    save_palette = 917,
+    scroll_up = 918,
+    scroll_down = 919,
+    scroll_left = 920,
+    scroll_right = 921,
+    manual = 922,
+    print = 923,
+    measure_values = 924,
+    centre = 925,
+    back = 926,
+    whole_file = 927,
+    about = 928,
+    filters = 929,
+    all_on = 930,
+    all_off = 931,
+    channel_properties = 932,
+    default_visibility = 933,
+    exclusive = 934,
+    load_settings = 935,
+    save_settings = 936,
+};
+
+// The command of a command message's first parameter (its low 16 bits); none for the numbers
+// the window ignores (903 to 908 and everything outside 901 to 936).
+std::optional<Command> command_from_message(unsigned long parameter);
+
+class Shell;
+void run_command(Shell& shell, Command command);
+
+}  // namespace kurvilo

@@ -1,0 +1,96 @@
+// The menu bar and the two context menus: every item's command and text, accelerator
+// ampersands included. The window builds its menus from these tables.
+#pragma once
+
+#include "shell/commands.h"
+
+#include <span>
+#include <string_view>
+
+namespace kurvilo {
+
+struct MenuItem {
+    bool separator;
+    Command command;  // unused for a separator
+    std::string_view text;
+};
+
+struct PopupMenu {
+    std::string_view title;
+    std::span<const MenuItem> items;
+};
+
+namespace menu_detail {
+
+constexpr MenuItem item(Command command, std::string_view text) { return {false, command, text}; }
+constexpr MenuItem separator() { return {true, Command::open, {}}; }
+
+inline constexpr MenuItem file_items[] = {
+    item(Command::open, "Ö&ffnen"),
+    item(Command::save_palette, "&Palette speichern"),
+    separator(),
+    item(Command::save_settings, "Einstellungen &sichern"),
+    item(Command::load_settings, "Einstellungen &laden"),
+    separator(),
+    item(Command::print, "Dr&ucken"),
+    item(Command::quit, "&Beenden"),
+};
+inline constexpr MenuItem view_items[] = {
+    item(Command::whole_file, "g&anze Datei"),
+    item(Command::wider, "&breiter"),
+    item(Command::narrower, "&schmaler"),
+    item(Command::higher, "&höher"),
+    item(Command::lower, "&niedriger"),
+    item(Command::go_to_date, "&Gehe Zu Datum"),
+    item(Command::back, "z&urück"),
+};
+inline constexpr MenuItem channel_items[] = {
+    item(Command::all_on, "Alle &ein"),
+    item(Command::all_off, "Alle &aus"),
+    item(Command::default_visibility, "Stan&dart"),
+    item(Command::exclusive, "E&xklusiv"),
+};
+inline constexpr MenuItem extras_items[] = {
+    item(Command::filters, "F&ilter"),
+    item(Command::settings_dialog, "&Einstellungen"),
+};
+inline constexpr MenuItem help_items[] = {
+    item(Command::manual, "&Handbuch"),
+    item(Command::key_help, "&Tastenbelegung"),
+    item(Command::licence, "&Lizenz"),
+    item(Command::about, "Ü&ber"),
+};
+inline constexpr MenuItem view_context_items[] = {
+    item(Command::measure_values, "&Messe Werte"),
+    item(Command::whole_file, "g&anze Datei"),
+    item(Command::wider, "&breiter"),
+    item(Command::narrower, "&schmaler"),
+    item(Command::higher, "&höher"),
+    item(Command::lower, "&niedriger"),
+    item(Command::go_to_date, "&Gehe Zu Datum"),
+    item(Command::centre, "&zentrieren"),
+    item(Command::back, "z&urück"),
+};
+inline constexpr MenuItem channel_context_items[] = {
+    item(Command::all_on, "Alle &ein"),
+    item(Command::all_off, "Alle &aus"),
+    item(Command::default_visibility, "Stan&dart"),
+    item(Command::channel_properties, "Ei&genschaften"),
+    item(Command::exclusive, "E&xklusiv"),
+};
+
+}  // namespace menu_detail
+
+inline constexpr PopupMenu main_menu_bar[] = {
+    {"&Datei", menu_detail::file_items},
+    {"&Ansicht", menu_detail::view_items},
+    {"Kanal", menu_detail::channel_items},
+    {"E&xtras", menu_detail::extras_items},
+    {"&Hilfe", menu_detail::help_items},
+};
+
+// Shown on a context-menu request over the plot ("Kontext") and over the legend ("Kontext2").
+inline constexpr PopupMenu view_context_menu = {"Kontext", menu_detail::view_context_items};
+inline constexpr PopupMenu channel_context_menu = {"Kontext2", menu_detail::channel_context_items};
+
+}  // namespace kurvilo

@@ -1,0 +1,169 @@
+// Pointer, button, wheel and context-menu messages: the status-bar readout of the instant and
+// value under the pointer, legend clicks, the rubber band, the double-click zoom and the choice
+// of context menu. All limits are measured from the client area's bottom edge B.
+#include "shell/legend_hit.h"
+#include "shell/shell.h"
+#include "shell/view_navigation.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+namespace kurvilo {
+
+namespace {
+
+constexpr int band_top = 20;
+constexpr int plot_bottom_above_b = 170;  // the plot bottom line lies at B - 170
+constexpr int legend_click_strip = 60;    // legend strips: y > B - strip
+constexpr int legend_readout_strip = 58;
+constexpr int legend_menu_strip = 56;
+constexpr int readout_left = 80;          // the readout starts at x = 80, not at the plot's 100
+
+// Double-click zoom by the distance d below the plot bottom line: the first row whose d lies
+// above its threshold wins, so clicks high in the plot zoom in tenfold.
+struct DoubleClickZoom {
+    int d_above;
+    float factor;
+};
+constexpr DoubleClickZoom double_click_zooms[] = {
+    {40, 0.1f}, {20, 0.2f}, {0, 0.5f}, {-20, 2.0f}, {-40, 5.0f},
+};
+constexpr float double_click_zoom_high_in_plot = 10.0f;
+
+float double_click_zoom_factor(int d) {
+    for (const DoubleClickZoom& row : double_click_zooms) {
+        if (d > row.d_above) return row.factor;
+    }
+    return double_click_zoom_high_in_plot;
+}
+
+std::string channel_label(const Channel& channel) {
+    return channel.unit.empty() ? channel.name : channel.name + " (" + channel.unit + ")";
+}
+
+std::tm local_time_of(Instant t) {
+    std::tm parts{};
+    const std::time_t time = static_cast<std::time_t>(t);
+#ifdef _WIN32
+    if (localtime_s(&parts, &time) != 0) parts = std::tm{};
+#else
+    if (localtime_r(&time, &parts) == nullptr) parts = std::tm{};
+#endif
+    return parts;
+}
+
+std::string readout_text(Instant t, double value) {
+    const std::tm parts = local_time_of(t);
+    const char* format = "%02d.%02d.%04d, %02d:%02d:%02d --> Wert = %lf";
+    const int day = parts.tm_mday, month = parts.tm_mon + 1, year = parts.tm_year + 1900;
+    const int n = std::snprintf(nullptr, 0, format, day, month, year, parts.tm_hour, parts.tm_min,
+                                parts.tm_sec, value);
+    std::string text(static_cast<std::size_t>(n), '\0');
+    std::snprintf(text.data(), text.size() + 1, format, day, month, year, parts.tm_hour, parts.tm_min,
+                  parts.tm_sec, value);
+    return text;
+}
+
+}  // namespace
+
+int Shell::legend_hit_at(int x, int y, int lower_limit, bool pair_aware) const {
+    return legend_hit(state_, host_.client_width(), host_.client_height(), x, y, lower_limit, pair_aware);
+}
+
+void Shell::invert_band(int a, int b) {
+    if (a == b) return;
+    host_.invert_rect(std::min(a, b), band_top, std::max(a, b), host_.client_height() - plot_bottom_above_b);
+}
+
+void Shell::show_pointer_readout(int x, int y) {
+    ViewState& view = state_.view;
+    const int b = host_.client_height();
+    view.lookup_instant =
+        instant_of(static_cast<double>(view.window_start) + (x - readout_left) * view.seconds_per_pixel);
+    // The height's share of the range in single precision; doubling and offset in double.
+    const float height_value = (b - plot_bottom_above_b - y) * view.value_range / (b - 190);
+    const double k = view.pair_mode != 0 ? 2.0 : 1.0;
+    view.lookup_value = static_cast<double>(view.value_offset) + k * static_cast<double>(height_value);
+    host_.set_status_text(readout_text(view.lookup_instant, view.lookup_value));
+    host_.start_timer(hover_timer_id, 1000);
+    shell_.hover_timer_active = true;
+}
+
+void Shell::on_pointer_move(int x, int y) {
+    if (shell_.hover_timer_active) {
+        host_.stop_timer(hover_timer_id);
+        shell_.hover_timer_active = false;
+    }
+    if (!log_is_open()) return;
+    if (shell_.band_anchor_x != 0) {
+        invert_band(shell_.band_anchor_x, x);
+        shell_.band_anchor_x = x;
+        return;
+    }
+    if (y > host_.client_height() - legend_readout_strip) {
+        const int index = legend_hit_at(x, y, legend_lower_row, false);
+        host_.set_status_text(index < state_.log.channel_count ? channel_label(state_.log.channels[index])
+                                                               : std::string());
+    } else if (x >= readout_left) {
+        show_pointer_readout(x, y);
+    }
+}
+
+void Shell::on_left_down(int x, int y) {
+    if (!log_is_open()) return;
+    if (y > host_.client_height() - legend_click_strip) {
+        const int index = legend_hit_at(x, y, legend_lower_row, true);
+        if (index < state_.log.channel_count) {
+            int& highlighted = state_.view.highlighted_channel;
+            highlighted = highlighted == index ? -1 : index;
+        }
+        host_.invalidate();
+        return;
+    }
+    // Take the last band off the screen before a new one starts (the pointer is not captured).
+    if (shell_.band_end_x > shell_.band_start_x) invert_band(shell_.band_start_x, shell_.band_end_x);
+    shell_.band_anchor_x = x;
+    shell_.band_start_x = x;
+}
+
+void Shell::on_left_up(int x, int /*y*/) {
+    if (shell_.band_anchor_x == 0) return;
+    shell_.band_end_x = x;
+    if (shell_.band_start_x > shell_.band_end_x) std::swap(shell_.band_start_x, shell_.band_end_x);
+    shell_.band_anchor_x = 0;
+}
+
+void Shell::on_left_double_click(int x, int y) {
+    if (!log_is_open()) return;
+    const int b = host_.client_height();
+    if (y > b - legend_click_strip) {
+        const int index = legend_hit_at(x, y, legend_lower_row, true);
+        if (index < state_.log.channel_count) {
+            Channel& channel = state_.log.channels[index];
+            channel.visible = channel.visible != 0 ? 0 : 1;
+        }
+        host_.invalidate();
+        return;
+    }
+    shell_.zoom_anchor_x = x;
+    zoom_at_anchor(state_, host_, x, double_click_zoom_factor(y - (b - plot_bottom_above_b)));
+}
+
+void Shell::on_wheel(int delta) { wheel_scroll(state_, host_, delta); }
+
+void Shell::on_context_menu(int screen_x, int screen_y) {
+    // Screen positions arrive as unsigned 16-bit values, so the menu key's -1, -1 is 65535.
+    const ScreenPoint at{screen_x & 0xFFFF, screen_y & 0xFFFF};
+    const ScreenPoint origin = host_.client_origin();
+    shell_.zoom_anchor_x = at.x - origin.x;
+    shell_.context_y = at.y - origin.y;
+    const ContextMenu menu = shell_.context_y > host_.client_height() - legend_menu_strip
+                                 ? ContextMenu::channels
+                                 : ContextMenu::view;
+    const int chosen = host_.track_popup_menu(menu, at);
+    if (chosen != 0) on_command(static_cast<unsigned long>(chosen));
+}
+
+}  // namespace kurvilo

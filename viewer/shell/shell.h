@@ -1,0 +1,84 @@
+// The main window procedure: every message the window receives arrives here as one call, and
+// the handlers change the shared records and ask the host to repaint. The Qt main window only
+// translates its events into these calls.
+#pragma once
+
+#include "logdata/log_seams.h"
+#include "logdata/records.h"
+#include "platform/host.h"
+#include "platform/surface.h"
+#include "shell/commands.h"
+#include "shell/keyboard.h"
+#include "shell/shell_state.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kurvilo {
+
+// The start-up and shutdown steps that belong to other subsystems; empty ones do nothing.
+struct ShellSeams {
+    LogSeams log;
+    std::function<void(AppState&, Host&)> load_filter_list;
+    std::function<void(AppState&, Host&)> save_filter_list;
+    std::function<void(AppState&, Host&)> purge_temp_files;
+};
+
+struct StartupInput {
+    std::vector<std::string> command_items;  // item 0 the executable, then the words
+    std::string full_command_line;           // searched for "/TOTAL"
+    std::string working_directory;
+};
+
+class Shell {
+public:
+    Shell(AppState& state, Host& host, ShellSeams seams);
+
+    // Start-up before the window exists: user settings, start folder, command line, filters.
+    void start_up(const StartupInput& input);
+    // Window creation: refresh timer, status text, arrow buttons, then the command line's log.
+    void on_create();
+    void on_size(int width, int height);
+    // Draws the chart of the open log on the erased client area; without a log nothing.
+    void on_paint(Surface& surface);
+    void on_timer(int id);
+    // Window destruction (the close box and "&Beenden"): runs once, then ends the loop.
+    void on_destroy();
+    // After the message loop: removes expired temporary logs; returns the exit code.
+    int after_loop(int quit_code);
+
+    void on_command(unsigned long parameter);
+    void run(Command command);
+
+    void on_key_down(Key key, KeyModifiers modifiers);
+    void on_char(char32_t character);
+
+    // Pointer positions are client coordinates; the context menu's are screen coordinates
+    // (-1, -1 when the keyboard's menu key asked for it).
+    void on_pointer_move(int x, int y);
+    void on_left_down(int x, int y);
+    void on_left_up(int x, int y);
+    void on_left_double_click(int x, int y);
+    void on_wheel(int delta);
+    void on_context_menu(int screen_x, int screen_y);
+
+    const ShellState& shell_state() const { return shell_; }
+    ShellState& shell_state() { return shell_; }
+
+private:
+    bool log_is_open() const;
+    int legend_hit_at(int x, int y, int lower_limit, bool pair_aware) const;
+    void invert_band(int a, int b);
+    void show_pointer_readout(int x, int y);
+    void on_hover_timer();
+    void on_refresh_timer();
+    void place_arrow_buttons(int client_height, bool at_creation);
+
+    AppState& state_;
+    Host& host_;
+    ShellSeams seams_;
+    ShellState shell_;
+};
+
+}  // namespace kurvilo

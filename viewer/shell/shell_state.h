@@ -1,0 +1,30 @@
+// State that the window procedure keeps between messages, beside the shared records: the
+// command line, the follow counter and the pointer's drag, anchor and hover state.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kurvilo {
+
+// Ids of the main window's two timers.
+inline constexpr int hover_timer_id = 1;
+inline constexpr int refresh_timer_id = 2;
+
+struct ShellState {
+    // Item 0 is the viewer's own executable, items 1 and up the words of the command line.
+    std::vector<std::string> command_items;
+    // "/TOTAL" occurs in the full command line: every size change fits the whole recording.
+    bool total_option = false;
+    int refresh_count = 0;       // seconds since the last follow step
+    bool window_destroyed = false;
+
+    int zoom_anchor_x = 0;       // client x of horizontal zooms and the context-menu commands
+    int context_y = 0;           // client y of the last context-menu request
+    int band_anchor_x = 0;       // where the current drag last was; 0 means no drag
+    int band_start_x = 0;        // left and right x of the last marked band
+    int band_end_x = 0;
+    bool hover_timer_active = false;
+};
+
+}  // namespace kurvilo

@@ -1,0 +1,210 @@
+// View steps, jumps, zooms, shifts, the scroll buttons, the wheel and the "/TOTAL" fit, with the
+// exact arithmetic the saved views depend on: float fields in single precision, the scale and
+// instants in double, conversions to instants truncating toward zero.
+#include "shell/view_navigation.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace kurvilo {
+
+namespace {
+
+constexpr Instant instant_min = std::numeric_limits<Instant>::min();
+constexpr Instant instant_max = std::numeric_limits<Instant>::max();
+
+// Instant plus signed seconds without overflow: far-off views from a settings file saturate.
+Instant add_seconds(Instant t, std::int64_t s) {
+    if (s > 0 && t > instant_max - s) return instant_max;
+    if (s < 0 && t < instant_min - s) return instant_min;
+    return t + s;
+}
+
+Instant minus_seconds(Instant t, std::int64_t s) {
+    if (s == instant_min) return t < 0 ? t - instant_min : instant_max;
+    return add_seconds(t, -s);
+}
+
+Instant not_before(Instant t, Instant first) { return t < first ? first : t; }
+Instant not_after(Instant t, Instant last) { return t > last ? last : t; }
+
+void move_window_start_by(AppState& state, double seconds) {
+    ViewState& view = state.view;
+    view.window_start = instant_of(static_cast<double>(view.window_start) + seconds);
+}
+
+}  // namespace
+
+Instant instant_of(double seconds) {
+    if (std::isnan(seconds)) return 0;
+    // 2^63 is exactly representable; anything at or beyond it saturates.
+    if (seconds >= 9223372036854775808.0) return instant_max;
+    if (seconds <= -9223372036854775808.0) return instant_min;
+    return static_cast<Instant>(seconds);
+}
+
+float round_to_leading_digit(float v) {
+    if (!std::isfinite(v)) return v;
+    char text[32];
+    std::snprintf(text, sizeof text, "%E", static_cast<double>(v));
+    char* point = std::strchr(text, '.');
+    char* exponent = std::strchr(text, 'E');
+    if (point != nullptr && exponent != nullptr) {
+        for (char* p = point + 1; p < exponent; ++p) *p = '0';
+    }
+    return std::strtof(text, nullptr);
+}
+
+void record_view(ViewState& view) {
+    if (view.history_count < view_history_size) ++view.history_count;
+    view.view_history[view.history_top] = {view.window_start, view.value_offset, view.value_range,
+                                           view.seconds_per_pixel};
+    view.history_top = (view.history_top + 1) % view_history_size;
+}
+
+void go_back(ViewState& view, Host& host) {
+    if (view.history_count == 0) return;
+    --view.history_count;
+    view.history_top = (view.history_top + view_history_size - 1) % view_history_size;
+    const ViewSnapshot& snapshot = view.view_history[view.history_top];
+    view.window_start = snapshot.window_start;
+    view.value_offset = snapshot.value_offset;
+    view.value_range = snapshot.value_range;
+    view.seconds_per_pixel = snapshot.seconds_per_pixel;
+    host.invalidate();
+}
+
+void zoom_at_anchor(AppState& state, Host& host, int anchor_x, float f) {
+    ViewState& view = state.view;
+    record_view(view);
+    const Instant centre =
+        instant_of((anchor_x - 60) * view.seconds_per_pixel + static_cast<double>(view.window_start));
+    view.seconds_per_pixel = view.seconds_per_pixel / f;
+    if (view.seconds_per_pixel < 0.0) view.seconds_per_pixel = 1.0;
+    const int half = (host.client_width() - 60) / 2;
+    view.window_start = minus_seconds(centre, instant_of(half * view.seconds_per_pixel));
+    host.invalidate();
+}
+
+int fixed_zoom_anchor(const Host& host) { return host.client_width() / 2 + 30; }
+
+void step_back(AppState& state, Host& host, int seconds) {
+    record_view(state.view);
+    state.view.window_start =
+        not_before(minus_seconds(state.view.window_start, seconds), state.log.first_instant);
+    host.invalidate();
+}
+
+void step_forward(AppState& state, Host& host, int seconds) {
+    record_view(state.view);
+    state.view.window_start =
+        not_after(add_seconds(state.view.window_start, seconds), state.log.last_instant);
+    host.invalidate();
+}
+
+void jump_to_start(AppState& state, Host& host) {
+    state.view.window_start = state.log.first_instant;
+    host.invalidate();
+}
+
+void jump_to_end(AppState& state, Host& host) {
+    // W - 100 on purpose: the renderer pulls a start near the end back onto the last row.
+    const Instant shown = instant_of((host.client_width() - 100) * state.view.seconds_per_pixel);
+    state.view.window_start =
+        not_before(minus_seconds(state.log.last_instant, shown), state.log.first_instant);
+    host.invalidate();
+}
+
+void shift_up_a_tenth(ViewState& view, Host& host) {
+    record_view(view);
+    view.value_offset = view.value_offset + view.value_range / 10;
+    host.invalidate();
+}
+
+void shift_down_a_tenth(ViewState& view, Host& host) {
+    record_view(view);
+    view.value_offset = view.value_offset - view.value_range / 10;
+    host.invalidate();
+}
+
+namespace {
+
+// Steps 2 to 6 of both vertical zooms, from the new range before rounding.
+void set_vertical_range(ViewState& view, Host& host, float range) {
+    record_view(view);
+    range = round_to_leading_digit(range);
+    view.value_offset = (view.value_offset * range) / view.value_range;
+    view.value_range = range;
+    view.value_offset = round_to_leading_digit(view.value_offset);
+    host.invalidate();
+}
+
+}  // namespace
+
+void vertical_zoom_in(ViewState& view, Host& host) {
+    float range = 0.5f * view.value_range;
+    if (range < 0.05f) range = 0.05f;
+    set_vertical_range(view, host, range);
+}
+
+void vertical_zoom_out(ViewState& view, Host& host) { set_vertical_range(view, host, 2 * view.value_range); }
+
+void scroll_button_up(AppState& state, Host& host) {
+    ViewState& view = state.view;
+    record_view(view);
+    view.value_offset = view.value_offset + state.settings.button_scroll_y_percent * (view.value_range / 100);
+    host.invalidate();
+}
+
+void scroll_button_down(AppState& state, Host& host) {
+    ViewState& view = state.view;
+    record_view(view);
+    view.value_offset = view.value_offset - state.settings.button_scroll_y_percent * (view.value_range / 100);
+    host.invalidate();
+}
+
+namespace {
+
+// Time of one horizontal button step: a whole number of hundredths of W - 80 pixels, so a
+// window narrower than 180 pixels does not move.
+double button_step_seconds(const AppState& state, const Host& host) {
+    return state.settings.button_scroll_x_percent *
+           (state.view.seconds_per_pixel * ((host.client_width() - 80) / 100));
+}
+
+}  // namespace
+
+void scroll_button_left(AppState& state, Host& host) {
+    record_view(state.view);
+    move_window_start_by(state, -button_step_seconds(state, host));
+    state.view.window_start = not_before(state.view.window_start, state.log.first_instant);
+    host.invalidate();
+}
+
+void scroll_button_right(AppState& state, Host& host) {
+    record_view(state.view);
+    move_window_start_by(state, button_step_seconds(state, host));
+    state.view.window_start = not_after(state.view.window_start, state.log.last_instant);
+    host.invalidate();
+}
+
+void wheel_scroll(AppState& state, Host& host, int delta) {
+    move_window_start_by(state, -delta * state.view.seconds_per_pixel);
+    state.view.window_start = not_before(state.view.window_start, state.log.first_instant);
+    state.view.window_start = not_after(state.view.window_start, state.log.last_instant);
+    host.invalidate();
+}
+
+void fit_total(AppState& state, int client_width) {
+    if (client_width <= 60) return;
+    state.view.window_start = state.log.first_instant;
+    // Whole seconds per pixel in 64-bit integers; a recording shorter than the plot gets 1.
+    const std::int64_t span = state.log.last_instant - state.log.first_instant;
+    const std::int64_t per_pixel = span / (client_width - 60);
+    state.view.seconds_per_pixel = per_pixel == 0 ? 1.0 : static_cast<double>(per_pixel);
+}
+
+}  // namespace kurvilo
