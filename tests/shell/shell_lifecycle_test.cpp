@@ -18,10 +18,14 @@ namespace {
 // Seams that note each call, in order.
 ShellSeams recording_seams(std::vector<std::string>& calls) {
     ShellSeams seams;
+    seams.load_user_settings = [&calls](AppState& state, Host&) {
+        calls.push_back("load user settings");
+        state.settings.font_name = "Arial";
+        state.settings.default_unit = "kW";
+    };
     seams.log.load_settings = [&calls](AppState& state, Host&, const std::string& path) {
         calls.push_back("load settings '" + path + "'");
         state.settings.font_name = "Arial";
-        state.settings.default_unit = "kW";
     };
     seams.log.save_settings = [&calls](AppState&, Host&) { calls.push_back("save settings"); };
     seams.load_filter_list = [&calls](AppState&, Host&) { calls.push_back("load filters"); };
@@ -50,7 +54,7 @@ const Positions creation_positions = {{918, {20, 420}}, {919, {20, 460}}, {920, 
 
 TEST_F(Lifecycle, StartUpReadsUserSettingsThenResetsFontAndUnitAndLoadsFilters) {
     start({});
-    EXPECT_EQ(calls, (std::vector<std::string>{"load settings ''", "load filters"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"load user settings", "load filters"}));
     EXPECT_EQ(state.settings.startup_dir, "/home/anna/logs");
     EXPECT_EQ(state.settings.font_name, "courier new");
     EXPECT_EQ(state.settings.default_unit, "Erl");
@@ -64,7 +68,7 @@ TEST_F(Lifecycle, WithoutArgumentsTheWindowIsEmptyAndUserSettingsAreReadTwice) {
     EXPECT_EQ(host.status(), "keine Datei geladen!");
     EXPECT_EQ(host.timers, (std::map<int, int>{{refresh_timer_id, 1000}}));
     EXPECT_EQ(host.arrow_buttons, creation_positions);
-    EXPECT_EQ(calls, (std::vector<std::string>{"load settings ''", "load filters", "load settings ''"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"load user settings", "load filters", "load settings ''"}));
     EXPECT_EQ(state.log.log_file, nullptr);
 }
 

@@ -42,7 +42,7 @@ bool Shell::log_is_open() const { return state_.log.log_file != nullptr; }
 
 void Shell::start_up(const StartupInput& input) {
     // Only the per-user settings are known yet; they give the window its rectangle.
-    if (seams_.log.load_settings) seams_.log.load_settings(state_, host_, std::string());
+    if (seams_.load_user_settings) seams_.load_user_settings(state_, host_);
     state_.settings.startup_dir = input.working_directory;
     shell_.command_items = input.command_items;
     shell_.total_option = has_total_option(input.full_command_line);

@@ -20,6 +20,8 @@ namespace kurvilo {
 // The start-up and shutdown steps that belong to other subsystems; empty ones do nothing.
 struct ShellSeams {
     LogSeams log;
+    // The settings search before the command line is known: the per-user file only.
+    std::function<void(AppState&, Host&)> load_user_settings;
     std::function<void(AppState&, Host&)> load_filter_list;
     std::function<void(AppState&, Host&)> save_filter_list;
     std::function<void(AppState&, Host&)> purge_temp_files;

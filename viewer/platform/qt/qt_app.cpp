@@ -2,14 +2,18 @@
 // and the cleanup after it.
 #include "platform/qt/qt_app.h"
 
+#include "filters/filter_list.h"
+#include "filters/import.h"
 #include "platform/qt/image_export.h"
 #include "platform/qt/main_window.h"
+#include "settings/settings_search.h"
 
 #include <QApplication>
 
 #include <clocale>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <system_error>
 
 namespace kurvilo {
@@ -31,6 +35,19 @@ StartupInput startup_input(int argc, char** argv) {
     return input;
 }
 
+// The settings search, the import filters and the temporary logs behind the shell's steps.
+ShellSeams seams_for(const StartupInput& input) {
+    ShellSeams seams;
+    seams.load_user_settings = [](AppState& app, Host& host) { locate_and_load_settings(app, host, "", ""); };
+    const std::vector<std::string>& items = input.command_items;
+    plug_settings_into(seams.log, items.size() > 2 ? items[2] : std::string());
+    seams.log.prepare_import = prepare_import;
+    seams.load_filter_list = [](AppState& app, Host&) { load_filter_list(app); };
+    seams.save_filter_list = [](AppState& app, Host&) { save_filter_list(app); };
+    seams.purge_temp_files = [](AppState& app, Host&) { purge_temp_files(app.settings.temp_expiry_s); };
+    return seams;
+}
+
 }  // namespace
 
 int run_qt_app(int argc, char** argv) {
@@ -41,9 +58,10 @@ int run_qt_app(int argc, char** argv) {
     // Qt takes the locale from the environment; every file we read or write uses decimal points.
     std::setlocale(LC_NUMERIC, "C");
 
+    const StartupInput input = startup_input(argc, argv);
     AppState state;
-    MainWindow window(state, ShellSeams{});
-    window.shell().start_up(startup_input(argc, argv));
+    MainWindow window(state, seams_for(input));
+    window.shell().start_up(input);
     window.create();
     window.show();
     const int quit_code = QApplication::exec();
