@@ -4,6 +4,7 @@
 #include "platform/qt/main_window.h"
 
 #include "platform/qt/chart_widget.h"
+#include "platform/qt/filter_dialog.h"
 #include "platform/qt/key_translation.h"
 #include "platform/qt/menu_builder.h"
 #include "platform/qt/painter_surface.h"
@@ -133,8 +134,7 @@ std::optional<WindowRect> MainWindow::window_rect() const {
     return WindowRect{corner.x(), corner.y(), corner.x() + restored.width(), corner.y() + restored.height()};
 }
 
-// The filter dialog's window comes with the filter commands; until then it is cancelled.
-bool MainWindow::show_filter_dialog(FilterDialog& /*dialog*/) { return false; }
+bool MainWindow::show_filter_dialog(FilterDialog& dialog) { return exec_filter_dialog(this, dialog); }
 
 void MainWindow::start_timer(int id, int period_ms) {
     stop_timer(id);
