@@ -1,0 +1,15 @@
+#!/bin/sh
+# wine-run.sh PREFIX PROGRAM [ARGS...]: the emulator through which ctest runs the Windows test
+# programs. The wine prefix is private to the build folder and is made once, under a lock, so
+# that tests starting in parallel do not race to create it; wine's own chatter stays off.
+set -eu
+prefix=$1
+shift
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+if [ ! -f "$prefix.ready" ]; then
+  mkdir -p "$(dirname "$prefix")"
+  flock "$prefix.lock" sh -c '
+    [ -f "$WINEPREFIX.ready" ] && exit 0
+    wineboot --init >/dev/null 2>&1 && wineserver --wait && touch "$WINEPREFIX.ready"'
+fi
+exec wine "$@"
