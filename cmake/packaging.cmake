@@ -1,15 +1,15 @@
 # Installation layout and the Debian package. The viewer finds its manual, gpl.txt and the
-# examples beside its executable in the build folder and in share/kurvilo/ when installed.
+# examples beside its executable in the build folder and in share/kurvilo/ when installed
+# (platform/data_files.h).
 include(GNUInstallDirs)
 
 install(TARGETS rohwand RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/kurvilo/examples)
-install(FILES deb/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kurvilo)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/deb/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kurvilo)
 
+# The viewer itself and gpl.txt are installed beside their targets (viewer/platform/qt).
 if(KURVILO_BUILD_GUI)
-  install(TARGETS kurvilo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/kurvilo.pdf ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/gpl.txt
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/kurvilo)
+  install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/kurvilo.pdf DESTINATION ${CMAKE_INSTALL_DATADIR}/kurvilo)
 endif()
 
 if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
@@ -25,16 +25,16 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
+# The summary above is the first line; CPack indents these lines below it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "fast viewer for measurement logs, with a raw-data converter
- Kurvilo charts measurement logs (text tables of date, time and one value per
- channel) as curves over a shared time axis. It pages and zooms through years
- of data with keyboard and mouse, reads values under the pointer, follows logs
- that are still being written and prints the chart. Its user interface is
- German.
- .
- rohwand converts raw delimited data files into such logs, computing every
- output column with a small formula.")
+    "Kurvilo charts measurement logs (text tables of date, time and one value per
+channel) as curves over a shared time axis. It pages and zooms through years
+of data with keyboard and mouse, reads values under the pointer, follows logs
+that are still being written and prints the chart. Its user interface is
+German.
+
+rohwand converts raw delimited data files into such logs, computing every
+output column with a small formula.")
 # The Qt libraries come from the binaries' own links; the window-system plugins are loaded at
 # run time and the chart's fixed-pitch font is Liberation Mono, so both are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

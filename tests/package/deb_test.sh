@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# deb_test.sh CPACK CPACK_CONFIG: builds the .deb, checks its dependencies and files, unpacks
+# it into a scratch root and runs the installed rohwand and kurvilo --export from there.
+set -euo pipefail
+cpack=$1
+config=$2
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$cpack" -G DEB --config "$config" -B "$work/pkg" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log" >&2; fail "cpack could not build the package"; }
+deb=$(ls "$work"/pkg/kurvilo_*.deb)
+
+# Dependencies: the Qt libraries from the binaries, the window-system plugins and the font.
+depends=$(dpkg-deb -f "$deb" Depends)
+for dep in libqt6widgets6 libqt6gui6 qt6-qpa-plugins fonts-liberation; do
+  grep -qw -- "$dep" <<<"$depends" || fail "Depends lacks $dep: $depends"
+done
+
+contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
+for file in ./usr/bin/kurvilo ./usr/bin/rohwand \
+            ./usr/share/applications/kurvilo.desktop \
+            ./usr/share/icons/hicolor/scalable/apps/kurvilo.svg \
+            ./usr/share/icons/hicolor/48x48/apps/kurvilo.png \
+            ./usr/share/kurvilo/kurvilo.pdf ./usr/share/kurvilo/gpl.txt \
+            ./usr/share/kurvilo/examples/heizung.csv ./usr/share/kurvilo/examples/kessel.dat \
+            ./usr/share/doc/kurvilo/copyright; do
+  grep -qxF -- "$file" <<<"$contents" || fail "package lacks $file"
+done
+
+root=$work/root
+dpkg -x "$deb" "$root"
+examples=$root/usr/share/kurvilo/examples
+
+# The launcher offers Kurvilo for CSV and text files without taking them over.
+desktop=$root/usr/share/applications/kurvilo.desktop
+grep -qx 'MimeType=text/csv;text/plain;' "$desktop" || fail "desktop file lacks the MIME types"
+grep -q '^Name\[de\]=\|^GenericName\[de\]=' "$desktop" || fail "desktop file lacks German names"
+if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$desktop"; fi
+
+head -c 5 "$root/usr/share/kurvilo/kurvilo.pdf" | grep -q '%PDF-' || fail "manual is no PDF"
+
+# rohwand converts the example raw file with its configuration.
+"$root/usr/bin/rohwand" "$examples/kessel.dat" "$examples/kessel.txt" "$work/kessel.csv" \
+  </dev/null >"$work/rohwand.log" || { cat "$work/rohwand.log" >&2; fail "rohwand failed"; }
+expected='Datum;Zeit;Vorlauf#000000FF#1#°C;Rücklauf#00FF0000#1#°C;Spreizung#00008000#1#K;Leistung#00808000#1#kW
+22.12.2026;00:00:09;47.400000;37.100000;10.300000;0.024101
+22.12.2026;00:05:09;47.500000;37.400000;10.100000;26.880000'
+[ "$(head -3 "$work/kessel.csv")" = "$expected" ] || fail "rohwand wrote: $(head -3 "$work/kessel.csv")"
+[ "$(wc -l <"$work/kessel.csv")" -eq 289 ] || fail "rohwand wrote $(wc -l <"$work/kessel.csv") lines"
+[ "$(stat -c %Y "$work/kessel.csv")" = "$(stat -c %Y "$examples/kessel.dat")" ] ||
+  fail "the converted log lacks the raw file's modification time"
+
+# kurvilo draws the example log and the converted one into images, without a display.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}'; }
+for log in "$examples/heizung.csv" "$work/kessel.csv"; do
+  image=$work/$(basename "$log" .csv).png
+  "$root/usr/bin/kurvilo" --export "$image" --size 640x480 "$log" 2>"$work/export.log" ||
+    { cat "$work/export.log" >&2; fail "kurvilo --export failed for $log"; }
+  [ "$(head -c 8 "$image" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "$image is no PNG"
+  [ "$(png_size "$image")" = 640x480 ] || fail "$image is $(png_size "$image"), not 640x480"
+  # Curves, grid, labels and legend give many colours; a blank image has one.
+  if command -v identify >/dev/null; then
+    colours=$(identify -format %k "$image")
+    [ "$colours" -ge 8 ] || fail "$image has only $colours colours: nothing drawn"
+  fi
+done
+echo "package $(basename "$deb") installs and runs"
