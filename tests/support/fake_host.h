@@ -52,6 +52,20 @@ public:
         ++filter_dialogs;
         return filter_dialog_script ? filter_dialog_script(dialog) : false;
     }
+    // The viewer's dialogs are closed with the close box unless a script answers them.
+    bool show_channel_dialog(int channel) override {
+        channel_dialogs.push_back(channel);
+        return false;
+    }
+    bool show_settings_dialog() override {
+        ++settings_dialogs;
+        return false;
+    }
+    bool show_goto_dialog() override {
+        ++goto_dialogs;
+        return goto_dialog_script ? goto_dialog_script() : false;
+    }
+    void show_licence_dialog() override { ++licence_dialogs; }
     int client_height() const override { return height; }
     ScreenPoint client_origin() const override { return origin; }
     void start_timer(int id, int period_ms) override { timers[id] = period_ms; }
@@ -82,6 +96,11 @@ public:
     std::vector<WindowRect> moves;
     std::function<bool(FilterDialog&)> filter_dialog_script;
     int filter_dialogs = 0;
+    std::vector<int> channel_dialogs;  // the channel of each opening
+    int settings_dialogs = 0;
+    std::function<bool()> goto_dialog_script;
+    int goto_dialogs = 0;
+    int licence_dialogs = 0;
     int height = 560;
     ScreenPoint origin;
     std::map<int, int> timers;                        // running timer id -> period in ms

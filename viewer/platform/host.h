@@ -60,6 +60,15 @@ public:
     // logic; true when it was closed with "OK" (the caller then stores it).
     virtual bool show_filter_dialog(FilterDialog& dialog) = 0;
 
+    // The viewer's own modal dialogs, owned by the main window; each true when closed with
+    // "OK". "Graph Eigenschaften" for a channel of the open log (the caller repaints after it).
+    virtual bool show_channel_dialog(int channel) = 0;
+    // "Einstellungen" and "Gehe zu Datum" repaint the chart themselves after "OK".
+    virtual bool show_settings_dialog() = 0;
+    virtual bool show_goto_dialog() = 0;
+    // "Lizenzinformationen".
+    virtual void show_licence_dialog() = 0;
+
     // Starts (or restarts) the periodic window timer id; each expiry reaches the shell's
     // timer handler until stop_timer.
     virtual void start_timer(int id, int period_ms) = 0;

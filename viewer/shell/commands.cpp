@@ -1,9 +1,10 @@
 // The command dispatch: menu items and arrow buttons send their numbers here. The view
-// commands act through the view operations; the dialog, file and channel commands are not
-// built yet and are accepted without effect.
+// commands act through the view operations and the dialogs open through the host; the file
+// and channel commands not built yet are accepted without effect.
 #include "shell/commands.h"
 
 #include "logdata/range_scan.h"
+#include "shell/legend_hit.h"
 #include "shell/shell.h"
 #include "shell/view_navigation.h"
 
@@ -42,11 +43,16 @@ void Shell::run(Command command) {
     case Command::centre: zoom_at_anchor(state_, host_, shell_.zoom_anchor_x, 1.0f); break;
     case Command::back: go_back(state_.view, host_); break;
     case Command::whole_file: scan_range(state_, host_, true, seams_.log); break;
+    case Command::licence: host_.show_licence_dialog(); break;
+    case Command::settings_dialog: host_.show_settings_dialog(); break;
+    case Command::go_to_date:
+        // Recorded also when the dialog is closed without a jump.
+        record_view(state_.view);
+        host_.show_goto_dialog();
+        break;
+    case Command::channel_properties: show_channel_properties(); break;
     // Dialogs, files, printing, the report and the channel commands come with their subsystems.
     case Command::open:
-    case Command::licence:
-    case Command::settings_dialog:
-    case Command::go_to_date:
     case Command::save_palette:
     case Command::manual:
     case Command::print:
@@ -55,12 +61,20 @@ void Shell::run(Command command) {
     case Command::filters:
     case Command::all_on:
     case Command::all_off:
-    case Command::channel_properties:
     case Command::default_visibility:
     case Command::exclusive:
     case Command::load_settings:
     case Command::save_settings: break;
     }
+}
+
+// The properties of the legend entry under the context-menu point; no dialog for the empty
+// half-cell after an odd last channel, a repaint in either case.
+void Shell::show_channel_properties() {
+    if (!log_is_open()) return;
+    const int index = legend_hit_at(shell_.zoom_anchor_x, shell_.context_y, legend_lower_row, false);
+    if (index >= 0 && index < state_.log.channel_count) host_.show_channel_dialog(index);
+    host_.invalidate();
 }
 
 }  // namespace kurvilo

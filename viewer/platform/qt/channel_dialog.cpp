@@ -173,7 +173,7 @@ void ChannelDialog::store_and_close() {
     accept();
 }
 
-int show_channel_dialog(QWidget* parent, AppState& state, int channel) {
+int exec_channel_dialog(QWidget* parent, AppState& state, int channel) {
     if (!is_channel_index(state, channel)) return 0;
     ChannelDialog dialog(parent, state, channel);
     return dialog.exec();

@@ -11,15 +11,15 @@ class Host;
 
 // "Graph Eigenschaften" for one channel of the open log; 0 without opening for any other index.
 // The caller repaints afterwards, whichever way it closed ("Exklusiv" acts at once).
-int show_channel_dialog(QWidget* parent, AppState& state, int channel);
+int exec_channel_dialog(QWidget* parent, AppState& state, int channel);
 
 // "Einstellungen"; repaints through host after "OK".
-int show_settings_dialog(QWidget* parent, AppState& state, Host& host);
+int exec_settings_dialog(QWidget* parent, AppState& state, Host& host);
 
 // "Gehe zu Datum"; the caller records the view before. Repaints through host after "OK".
-int show_goto_dialog(QWidget* parent, AppState& state, Host& host);
+int exec_goto_dialog(QWidget* parent, AppState& state, Host& host);
 
 // "Lizenzinformationen": gpl.txt beside the executable or in the installed data folder.
-int show_licence_dialog(QWidget* parent);
+int exec_licence_dialog(QWidget* parent);
 
 }  // namespace kurvilo

@@ -53,7 +53,7 @@ void GotoDialog::go_or_complain() {
     box.exec();
 }
 
-int show_goto_dialog(QWidget* parent, AppState& state, Host& host) {
+int exec_goto_dialog(QWidget* parent, AppState& state, Host& host) {
     GotoDialog dialog(parent, state, host);
     return dialog.exec();
 }

@@ -57,6 +57,10 @@ public:
     void move_window(const WindowRect&) override {}
     std::optional<WindowRect> window_rect() const override { return std::nullopt; }
     bool show_filter_dialog(FilterDialog&) override { return false; }
+    bool show_channel_dialog(int) override { return false; }
+    bool show_settings_dialog() override { return false; }
+    bool show_goto_dialog() override { return false; }
+    void show_licence_dialog() override {}
     void start_timer(int, int) override {}
     void stop_timer(int) override {}
     void move_arrow_button(int, int, int) override {}

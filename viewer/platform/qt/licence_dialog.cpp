@@ -40,7 +40,7 @@ LicenceDialog::LicenceDialog(QWidget* parent, const std::string& executable_path
     text->setFocus();
 }
 
-int show_licence_dialog(QWidget* parent) {
+int exec_licence_dialog(QWidget* parent) {
     LicenceDialog dialog(parent, QCoreApplication::applicationFilePath().toStdString());
     return dialog.exec();
 }

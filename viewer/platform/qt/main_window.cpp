@@ -4,6 +4,7 @@
 #include "platform/qt/main_window.h"
 
 #include "platform/qt/chart_widget.h"
+#include "platform/qt/dialog_views.h"
 #include "platform/qt/filter_dialog.h"
 #include "platform/qt/key_translation.h"
 #include "platform/qt/menu_builder.h"
@@ -135,6 +136,10 @@ std::optional<WindowRect> MainWindow::window_rect() const {
 }
 
 bool MainWindow::show_filter_dialog(FilterDialog& dialog) { return exec_filter_dialog(this, dialog); }
+bool MainWindow::show_channel_dialog(int channel) { return exec_channel_dialog(this, state_, channel) == 1; }
+bool MainWindow::show_settings_dialog() { return exec_settings_dialog(this, state_, *this) == 1; }
+bool MainWindow::show_goto_dialog() { return exec_goto_dialog(this, state_, *this) == 1; }
+void MainWindow::show_licence_dialog() { exec_licence_dialog(this); }
 
 void MainWindow::start_timer(int id, int period_ms) {
     stop_timer(id);

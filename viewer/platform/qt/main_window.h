@@ -43,6 +43,10 @@ public:
     void move_window(const WindowRect& rect) override;
     std::optional<WindowRect> window_rect() const override;
     bool show_filter_dialog(FilterDialog& dialog) override;
+    bool show_channel_dialog(int channel) override;
+    bool show_settings_dialog() override;
+    bool show_goto_dialog() override;
+    void show_licence_dialog() override;
     void start_timer(int id, int period_ms) override;
     void stop_timer(int id) override;
     void move_arrow_button(int command, int x, int y) override;

@@ -158,7 +158,7 @@ void SettingsDialog::store_and_close() {
     accept();
 }
 
-int show_settings_dialog(QWidget* parent, AppState& state, Host& host) {
+int exec_settings_dialog(QWidget* parent, AppState& state, Host& host) {
     SettingsDialog dialog(parent, state, host);
     return dialog.exec();
 }
