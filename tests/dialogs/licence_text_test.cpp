@@ -66,13 +66,6 @@ TEST(LicenceText, DisplayShowsEachPieceOnItsOwnLine) {
               licence_display_text(licence_text_from_bytes("eins\r\nzwei\r\n", true)));
 }
 
-TEST(LicenceText, LookedForBesideTheProgramThenInTheDataFolder) {
-    const auto paths = licence_paths("/opt/kurvilo/bin/kurvilo");
-    ASSERT_EQ(paths.size(), 2u);
-    EXPECT_EQ(paths[0], "/opt/kurvilo/bin/gpl.txt");
-    EXPECT_EQ(paths[1], "/opt/kurvilo/share/kurvilo/gpl.txt");
-}
-
 class LicenceFile : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -87,26 +80,26 @@ protected:
     void write(const std::filesystem::path& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
     }
-    std::vector<std::string> paths() const { return licence_paths((folder_ / "bin" / "kurvilo").string()); }
+    std::string executable() const { return (folder_ / "bin" / "kurvilo").string(); }
 
     std::filesystem::path folder_;
 };
 
 TEST_F(LicenceFile, MissingEverywhereShowsTheTriedPaths) {
-    const auto tried = paths();
-    EXPECT_EQ(licence_text(tried), tried[0] + "\r\n" + tried[1] + "\r\n");
+    const std::string bin = (folder_ / "bin").string();
+    EXPECT_EQ(licence_text(executable()), bin + "/gpl.txt\r\n" + bin + "/../share/kurvilo/gpl.txt\r\n");
 }
 
 TEST_F(LicenceFile, TheFileBesideTheProgramComesFirst) {
     write(folder_ / "share" / "kurvilo" / "gpl.txt", "installiert\n");
-    EXPECT_EQ(licence_text(paths()), "installiert\n\r\n\r\n");
+    EXPECT_EQ(licence_text(executable()), "installiert\n\r\n\r\n");
     write(folder_ / "bin" / "gpl.txt", "daneben\r\n");
-    EXPECT_EQ(licence_text(paths()), "daneben\r\n\r\n");
+    EXPECT_EQ(licence_text(executable()), "daneben\r\n\r\n");
 }
 
 TEST_F(LicenceFile, AFileLargerThanTheReadIsCut) {
     write(folder_ / "bin" / "gpl.txt", std::string(3 * 1024 * 1024, '\r'));
-    const std::string text = licence_text(paths());
+    const std::string text = licence_text(executable());
     EXPECT_LE(text.size(), licence_text_limit);
     EXPECT_NE(text.find(licence_cut_note), std::string::npos);
 }

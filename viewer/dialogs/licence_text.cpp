@@ -2,13 +2,12 @@
 // text is never split inside a character.
 #include "dialogs/licence_text.h"
 
+#include "platform/data_files.h"
 #include "platform/files.h"
-#include "platform/paths.h"
 #include "platform/text_encoding.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 
 namespace kurvilo {
 namespace {
@@ -16,11 +15,6 @@ namespace {
 constexpr std::size_t piece_chars = 199;
 // Far more than 64 KB of text can come from; a larger file is cut in any case.
 constexpr std::size_t read_limit = 1024 * 1024;
-
-std::string utf8_from_path(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
 
 bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
@@ -61,23 +55,16 @@ std::string read_beginning(std::FILE* file, bool& whole) {
 
 }  // namespace
 
-std::vector<std::string> licence_paths(std::string_view executable_path) {
-    const std::filesystem::path folder = fs_path(std::string(executable_path)).parent_path();
-    return {utf8_from_path(folder / "gpl.txt"),
-            utf8_from_path(folder.parent_path() / "share" / "kurvilo" / "gpl.txt")};
-}
-
-std::string licence_text(const std::vector<std::string>& paths) {
-    for (const std::string& path : paths) {
-        std::FILE* file = open_file(path, "rb");
-        if (!file) continue;
+std::string licence_text(std::string_view executable_path) {
+    const std::string path = find_data_file(executable_path, "gpl.txt");
+    if (std::FILE* file = path.empty() ? nullptr : open_file(path, "rb")) {
         bool whole = true;
         const std::string bytes = read_beginning(file, whole);
         std::fclose(file);
         return licence_text_from_bytes(bytes, whole);
     }
     std::string tried;
-    for (const std::string& path : paths) tried += path + "\r\n";
+    for (const std::string& candidate : data_file_candidates(executable_path, "gpl.txt")) tried += candidate + "\r\n";
     return tried;
 }
 

@@ -5,7 +5,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace kurvilo {
 
@@ -13,12 +12,9 @@ inline constexpr std::size_t licence_text_limit = 64 * 1024 - 1;  // bytes, note
 inline constexpr std::string_view licence_cut_note =
     "[Text hier abgeschnitten: mehr als 64 KB passen nicht in dieses Fenster.]";
 
-// Where gpl.txt is looked for: beside the executable, then in <prefix>/share/kurvilo, the
-// prefix being the folder above the executable's.
-std::vector<std::string> licence_paths(std::string_view executable_path);
-
-// The text of the first path that opens; when none does, the tried paths, one per line.
-std::string licence_text(const std::vector<std::string>& paths);
+// The text of gpl.txt beside the executable or in the installed data folder; when there is
+// none that can be read, the paths that were tried, one per line.
+std::string licence_text(std::string_view executable_path);
 
 // The text made from a file's bytes; whole is false when the bytes are only its beginning.
 // A file that is not valid UTF-8 is read as Windows-1252.

@@ -18,18 +18,19 @@ bool is_regular_file(const std::string& utf8_path) {
 
 }  // namespace
 
-std::string find_data_file(std::string_view exe_path, std::string_view name) {
+std::vector<std::string> data_file_candidates(std::string_view exe_path, std::string_view name) {
     const std::size_t cut = last_separator(exe_path);
     // An executable named without a folder runs from the working directory.
     const std::string folder =
         cut == std::string_view::npos ? std::string(".") : std::string(exe_path.substr(0, cut));
+    return {join_path(folder, name),
+            join_path(join_path(join_path(join_path(folder, ".."), "share"), "kurvilo"), name)};
+}
 
-    const std::string beside = join_path(folder, name);
-    if (is_regular_file(beside)) return beside;
-
-    const std::string installed =
-        join_path(join_path(join_path(join_path(folder, ".."), "share"), "kurvilo"), name);
-    if (is_regular_file(installed)) return installed;
+std::string find_data_file(std::string_view exe_path, std::string_view name) {
+    for (const std::string& candidate : data_file_candidates(exe_path, name)) {
+        if (is_regular_file(candidate)) return candidate;
+    }
     return {};
 }
 

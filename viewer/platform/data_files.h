@@ -5,11 +5,15 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kurvilo {
 
-// The path of the first existing regular file among <exe folder>/name and
-// <exe folder>/../share/kurvilo/name; empty when there is neither.
+// Where a shipped file is looked for, in this order: <exe folder>/name and
+// <exe folder>/../share/kurvilo/name.
+std::vector<std::string> data_file_candidates(std::string_view exe_path, std::string_view name);
+
+// The first of the candidates that is an existing regular file; empty when there is none.
 std::string find_data_file(std::string_view exe_path, std::string_view name);
 
 // The manual's file name: the executable's own name with ".pdf" in place of its extension, or

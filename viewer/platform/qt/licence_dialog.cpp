@@ -28,7 +28,7 @@ LicenceDialog::LicenceDialog(QWidget* parent, const std::string& executable_path
     text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text->setFixedSize(dialog_units(480, 288));
-    const std::string licence = licence_text(licence_paths(executable_path));
+    const std::string licence = licence_text(executable_path);
     text->setPlainText(QString::fromStdString(licence_display_text(licence)));
     column->addWidget(text);
 
