@@ -31,26 +31,21 @@ std::uint64_t fnv1a(const char* data, std::size_t size) {
 void RowIndex::start(char separator) {
     blocks_.clear();
     separator_ = separator;
-    current_ = sealed_ = Progress{};
     built_ = false;
+    reads_ = last_offset_ = next_offset_ = 0;
+    latest_ = -1;
 }
 
 void RowIndex::add(const LineRead& read, Instant instant) {
-    if (current_.reads > 0 && current_.reads % index_block_reads == 0) {
-        blocks_.push_back({read.offset, current_.offset, current_.latest});
-        ++current_.blocks;
-    }
-    ++current_.reads;
-    current_.offset = read.offset;
-    current_.next_offset = read.next_offset;
-    current_.latest = std::max(current_.latest, instant);
-    if (read.has_line_feed) sealed_ = current_;
+    if (reads_ > 0 && reads_ % index_block_reads == 0) blocks_.push_back({read.offset, last_offset_, latest_});
+    ++reads_;
+    last_offset_ = read.offset;
+    next_offset_ = read.next_offset;
+    latest_ = std::max(latest_, instant);
 }
 
 void RowIndex::finish(LogFile& log) {
-    blocks_.resize(sealed_.blocks);
-    current_ = sealed_;
-    const std::uint64_t end = sealed_.next_offset;
+    const std::uint64_t end = next_offset_;
     head_hash_ = hash_at(log, 0, static_cast<std::size_t>(std::min<std::uint64_t>(end, fingerprint_size)));
     const std::uint64_t tail_start = end > fingerprint_size ? end - fingerprint_size : 0;
     tail_hash_ = hash_at(log, tail_start, static_cast<std::size_t>(end - tail_start));
@@ -66,7 +61,7 @@ std::uint64_t RowIndex::hash_at(LogFile& log, std::uint64_t offset, std::size_t 
 
 bool RowIndex::matches(LogFile& log, char separator) const {
     if (!built_ || separator != separator_) return false;
-    const std::uint64_t end = sealed_.next_offset;
+    const std::uint64_t end = next_offset_;
     if (log.file_size() < end) return false;
     const std::uint64_t tail_start = end > fingerprint_size ? end - fingerprint_size : 0;
     return hash_at(log, 0, static_cast<std::size_t>(std::min<std::uint64_t>(end, fingerprint_size))) == head_hash_ &&

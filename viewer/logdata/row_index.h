@@ -31,38 +31,31 @@ public:
     // Takes in the next read (one not at the end of the file), with its instant as the readers
     // compute it (no comma translation).
     void add(const LineRead& read, Instant instant);
-    // Ends a pass: the index covers the reads up to the last one that ended with a line feed
-    // (a longer last line may still be being written) and remembers the bytes it stands on.
+    // Ends a pass: remembers the bytes the index stands on.
     void finish(LogFile& log);
 
     // The index describes the file as it is now: built with this separator, the file not
     // shrunk, and the bytes at its start and at the end of the indexed part unchanged.
     bool matches(LogFile& log, char separator) const;
     // Where a pass that extends the index starts reading (the end of the indexed part).
-    std::uint64_t indexed_end() const { return sealed_.next_offset; }
+    std::uint64_t indexed_end() const { return next_offset_; }
 
     // The last block whose reads before it all lie before t; null when reading must start at
     // the first line.
     const Block* block_for(Instant t) const;
 
-    std::size_t block_count() const { return sealed_.blocks; }
+    const std::vector<Block>& blocks() const { return blocks_; }
 
 private:
-    // How far indexing had come after a read.
-    struct Progress {
-        std::uint64_t reads = 0;
-        std::uint64_t offset = 0;       // where the last read began
-        std::uint64_t next_offset = 0;  // where the read after it begins
-        Instant latest = -1;
-        std::size_t blocks = 0;
-    };
     std::uint64_t hash_at(LogFile& log, std::uint64_t offset, std::size_t size) const;
 
     std::vector<Block> blocks_;
     char separator_ = ';';
     bool built_ = false;
-    Progress current_;            // after the last read taken in
-    Progress sealed_;             // after the last read that ended with a line feed
+    std::uint64_t reads_ = 0;
+    std::uint64_t last_offset_ = 0;  // where the last read taken in began
+    std::uint64_t next_offset_ = 0;  // where the read after it begins
+    Instant latest_ = -1;
     std::uint64_t head_hash_ = 0;  // of the first bytes of the file
     std::uint64_t tail_hash_ = 0;  // of the bytes just before the indexed end
 };
