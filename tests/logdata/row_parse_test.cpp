@@ -177,6 +177,7 @@ TEST(CellNumber, SinglePrecisionReadsAsStrtof) {
     cells.push_back("1.00000005960464477539062500001");
     cells.push_back("0.500000029802322387695312");
     cells.push_back("3.4028235e38");
+    cells.push_back("8.000001430511474");  // just below a halfway point that is its nearest double
     for (const std::string& cell : cells) {
         char* end = nullptr;
         const float expected = std::strtof(cell.c_str(), &end);
@@ -227,6 +228,36 @@ TEST(CellNumber, RandomDecimalsReadAsStrtod) {
     }
 }
 
+TEST(CellNumber, RandomDecimalsReadInSinglePrecisionAsStrtof) {
+    std::mt19937_64 random(8);
+    std::uniform_int_distribution<int> digits(1, 20), digit(0, 9);
+    for (int i = 0; i < 200000; ++i) {
+        std::string cell;
+        if (i % 2 == 0) {
+            // Sixteen digits of the point halfway between two floats: often so close to it that the
+            // nearest double is that point itself, from where rounding to even can go the wrong way.
+            const int k = static_cast<int>(random() % 3);
+            const float low = std::ldexp(1.0f + static_cast<float>(random() % (1u << 23)) / (1u << 23), k);
+            const double halfway = (static_cast<double>(low) + std::nextafter(low, 3e38f)) / 2;
+            char text[64];
+            std::snprintf(text, sizeof text, "%.15f", halfway);
+            cell = text;
+        } else {
+            const int n = digits(random);
+            const int point = digits(random) % (n + 1);
+            for (int k = 0; k < n; ++k) {
+                if (k == point) cell += '.';
+                cell += static_cast<char>('0' + digit(random));
+            }
+        }
+        if (random() & 1) cell = "-" + cell;
+        float got = 0;
+        ASSERT_TRUE(cell_number(cell, false, got)) << cell;
+        const float expected = std::strtof(cell.c_str(), nullptr);
+        ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << cell << ": " << got << " vs " << expected;
+    }
+}
+
 TEST(CellInvalid, AnyCellHoldingTheMarker) {
     EXPECT_TRUE(cell_is_invalid("1.#IND00"));
     EXPECT_TRUE(cell_is_invalid("-1.#IND00"));
@@ -252,6 +283,34 @@ TEST(CellWalker, SplitsAtTheSeparatorAndYieldsEmptyCellsPastTheEnd) {
     EXPECT_EQ(walk("", ';', 2), (Cells{"", "", ""}));
     EXPECT_EQ(walk("20.10.2012,19:07:00,21.5", ',', 3), (Cells{"20.10.2012", "19:07:00", "21.5", ""}));
     EXPECT_EQ(walk("a;b", '\0', 1), (Cells{"a;b", ""}));
+}
+
+TEST(CellWalker, ReadingNumbersOnTheWayEqualsWalkingThenReading) {
+    std::mt19937 random(9);
+    const std::string alphabet = "0123456789..--,,;;;# eEx";
+    for (int i = 0; i < 100000; ++i) {
+        std::string line;
+        const std::size_t n = random() % 40;
+        for (std::size_t k = 0; k < n; ++k) line += alphabet[random() % alphabet.size()];
+        const char sep = (i % 3 == 0) ? ',' : ';';
+        const bool commas = decimal_commas(sep);
+        CellWalker fused(line, sep), fused_float(line, sep), plain(line, sep);
+        for (int cell = 0; cell < 8; ++cell) {
+            double a = -7, b = -7;
+            float fa = -7, fb = -7;
+            const bool read_a = fused.next_cell_number(commas, a);
+            const bool read_fa = fused_float.next_cell_number(commas, fa);
+            const bool read_b = cell_number(plain.next_cell(), commas, b);
+            cell_number(plain.cell(), commas, fb);
+            ASSERT_EQ(read_a, read_b) << line << " cell " << cell;
+            ASSERT_EQ(read_fa, read_b) << line << " cell " << cell;
+            ASSERT_EQ(fused.cell(), plain.cell()) << line << " cell " << cell;
+            ASSERT_EQ(fused_float.cell(), plain.cell()) << line << " cell " << cell;
+            ASSERT_EQ(fused.has_next(), plain.has_next()) << line << " cell " << cell;
+            ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << line << " cell " << cell;
+            ASSERT_EQ(std::memcmp(&fa, &fb, sizeof fa), 0) << line << " cell " << cell;
+        }
+    }
 }
 
 }  // namespace

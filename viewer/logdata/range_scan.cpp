@@ -35,10 +35,9 @@ void take_values(std::string_view text, char separator, int channel_count, Extre
     CellWalker cells(text, separator);
     cells.next_cell();  // the time
     for (int i = 0; i < channel_count && cells.has_next(); ++i) {
-        const std::string_view cell = cells.next_cell();
-        if (may_be_invalid && cell_is_invalid(cell)) continue;
         float value;
-        if (!cell_number(cell, commas, value)) continue;
+        const bool number = cells.next_cell_number(commas, value);
+        if (!number || (may_be_invalid && cell_is_invalid(cells.cell()))) continue;
         found.any_value = true;
         if (value < found.minimum) found.minimum = value;
         if (value > found.maximum) found.maximum = value;

@@ -5,6 +5,7 @@
 
 #include "platform/local_time.h"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -108,6 +109,69 @@ float library_number<float>(const char* text, char** end) {
     return std::strtof(text, end);
 }
 
+// Powers of ten that a double holds exactly.
+constexpr std::array<double, 23> exact_powers_of_ten = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+constexpr std::array<std::uint64_t, 20> integer_powers_of_ten = {
+    1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull, 100000000ull, 1000000000ull,
+    10000000000ull, 100000000000ull, 1000000000000ull, 10000000000000ull, 100000000000000ull,
+    1000000000000000ull, 10000000000000000ull, 100000000000000000ull, 1000000000000000000ull,
+    10000000000000000000ull};
+
+// A plain decimal starts with a digit, or with a minus and a digit.
+bool plain_start(const char* p, const char* end) {
+    return p != end && (is_digit(*p) || (*p == '-' && end - p > 1 && is_digit(p[1])));
+}
+
+const char* read_digits(const char* p, const char* end, std::uint64_t& digits) {
+    for (; p != end && is_digit(*p); ++p) digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+    return p;
+}
+
+// The commonest cell, a short decimal without exponent ("21.500000", "-3", "987.25"), as one
+// division of exact operands (digits at most 2^53, a power of ten at most 10^22): a single
+// correct rounding, so the result equals strtod's. Returns where the number ends, or null for
+// every other form.
+const char* read_short_decimal(const char* p, const char* end, bool commas_as_points, double& value) {
+    if (!plain_start(p, end)) return nullptr;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    // Whole and fractional digits separately: two short chains instead of one long one.
+    std::uint64_t whole = 0, fraction = 0;
+    const char* point = read_digits(p, end, whole);
+    const char* stop = point;
+    if (stop != end && *stop == '.') stop = read_digits(stop + 1, end, fraction);
+    const std::size_t whole_count = static_cast<std::size_t>(point - p);
+    const std::size_t fraction_count = stop == point ? 0 : static_cast<std::size_t>(stop - point - 1);
+    if (whole_count + fraction_count > 19) return nullptr;
+    const std::uint64_t digits = whole * integer_powers_of_ten[fraction_count] + fraction;
+    if (digits > (std::uint64_t{1} << 53) || fraction_count >= exact_powers_of_ten.size()) return nullptr;
+    // An exponent, a hexadecimal prefix or a decimal comma take the general way.
+    if (stop != end &&
+        (*stop == 'e' || *stop == 'E' || *stop == 'x' || *stop == 'X' || (commas_as_points && *stop == ','))) {
+        return nullptr;
+    }
+    const double magnitude = static_cast<double>(digits) / exact_powers_of_ten[fraction_count];
+    value = negative ? -magnitude : magnitude;
+    return stop;
+}
+
+// In single precision through the double above: rounding the correctly rounded double to float
+// gives the correctly rounded float unless the double lies exactly halfway between two floats.
+const char* read_short_decimal(const char* p, const char* end, bool commas_as_points, float& value) {
+    double wide;
+    const char* stop = read_short_decimal(p, end, commas_as_points, wide);
+    if (stop == nullptr) return nullptr;
+    std::uint64_t bits;
+    std::memcpy(&bits, &wide, sizeof bits);
+    constexpr std::uint64_t dropped = (std::uint64_t{1} << 29) - 1;  // bits a float does not keep
+    if (wide != 0 && (bits & dropped) == std::uint64_t{1} << 28) return nullptr;
+    value = static_cast<float>(wide);
+    return stop;
+}
+
 // from_chars where it reads exactly as strtod does: a plain decimal beginning with a digit or a
 // minus and a digit, not stopped by what would make it hexadecimal or a decimal comma; every
 // other form (blanks, a plus, ".5", "inf", "0x1A", out of range) goes to the library.
@@ -115,9 +179,8 @@ template <typename Number>
 bool read_cell_number(std::string_view cell, bool commas_as_points, Number& value) {
     const char* begin = cell.data();
     const char* end = begin + cell.size();
-    const bool plain_start =
-        !cell.empty() && (is_digit(cell[0]) || (cell[0] == '-' && cell.size() > 1 && is_digit(cell[1])));
-    if (plain_start) {
+    if (plain_start(begin, end)) {
+        if (read_short_decimal(begin, end, commas_as_points, value) != nullptr) return true;
         Number parsed;
         const auto result = std::from_chars(begin, end, parsed);
         const bool stopped_cleanly =
@@ -148,12 +211,37 @@ RowDateTime scan_by_hand(FormatScanner& scan, char separator) {
     return f;
 }
 
+int two_digits(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
+
+// The form the converter writes, "dd.mm.yyyy<sep>hh:mm:ss", read without the general scan; it
+// gives the same fields, as every number there is plain digits ended by a non-digit.
+bool read_fixed_date_time(std::string_view line, char separator, RowDateTime& f) {
+    constexpr std::string_view pattern = "00.00.0000;00:00:00";
+    if (is_digit(separator) || line.size() < pattern.size() || (line.size() > pattern.size() && is_digit(line[pattern.size()]))) {
+        return false;
+    }
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char expected = i == 10 ? separator : pattern[i];
+        if (expected == '0' ? !is_digit(line[i]) : line[i] != expected) return false;
+    }
+    const char* p = line.data();
+    f.day = two_digits(p);
+    f.month = two_digits(p + 3);
+    f.year = two_digits(p + 6) * 100 + two_digits(p + 8);
+    f.hour = two_digits(p + 11);
+    f.minute = two_digits(p + 14);
+    f.second = two_digits(p + 17);
+    return true;
+}
+
 Instant instant_of(const RowDateTime& f) {
     return instant_from_local(f.year, f.month, f.day, f.hour, f.minute, f.second);
 }
 
 RowDateTime scan_row_date_time(std::string_view line, char separator, bool commas_as_points) {
     if (separator_needs_format(separator)) return scan_with_library(line, separator, commas_as_points);
+    RowDateTime f;
+    if (read_fixed_date_time(line, separator, f)) return f;
     FormatScanner scan(line, commas_as_points);
     return scan_by_hand(scan, separator);
 }
@@ -167,12 +255,18 @@ RowInstants row_instants(std::string_view line, char separator) {
         const Instant plain = row_instant(line, separator, false);
         return {plain, decimal_commas(separator) ? row_instant(line, separator, true) : plain};
     }
+    RowDateTime fixed;
+    if (read_fixed_date_time(line, separator, fixed)) {
+        const Instant instant = instant_of(fixed);
+        return {instant, instant};
+    }
     FormatScanner scan(line, false);
     const Instant plain = instant_of(scan_by_hand(scan, separator));
     return {plain, scan.stopped_at_comma() ? row_instant(line, separator, true) : plain};
 }
 
-CellWalker::CellWalker(std::string_view line, char separator) : separator_(separator) {
+CellWalker::CellWalker(std::string_view line, char separator)
+    : separator_(separator), number_ends_cells_(!is_digit(separator) && separator != '.' && separator != '-') {
     const std::size_t end = line.find(separator);
     ended_ = end == std::string_view::npos;
     cell_ = line.substr(0, end);
@@ -195,6 +289,30 @@ std::string_view CellWalker::next_cell() {
     }
     return cell_;
 }
+
+template <typename Number>
+bool CellWalker::next_number(bool commas_as_points, Number& value) {
+    // The number read straight from the line: when it ends at the separator, it was the whole
+    // cell, and the cell's end needs no search.
+    if (!ended_ && number_ends_cells_) {
+        const char* begin = rest_.data();
+        const char* end = begin + rest_.size();
+        Number parsed;
+        const char* stop = read_short_decimal(begin, end, commas_as_points, parsed);
+        if (stop != nullptr && (stop == end || *stop == separator_)) {
+            cell_ = std::string_view(begin, static_cast<std::size_t>(stop - begin));
+            ended_ = stop == end;
+            rest_ = ended_ ? rest_.substr(rest_.size()) : std::string_view(stop + 1, static_cast<std::size_t>(end - stop - 1));
+            value = parsed;
+            return true;
+        }
+    }
+    return cell_number(next_cell(), commas_as_points, value);
+}
+
+bool CellWalker::next_cell_number(bool commas_as_points, double& value) { return next_number(commas_as_points, value); }
+
+bool CellWalker::next_cell_number(bool commas_as_points, float& value) { return next_number(commas_as_points, value); }
 
 bool cell_is_invalid(std::string_view cell) { return cell.find("#IN") != std::string_view::npos; }
 

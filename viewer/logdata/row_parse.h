@@ -49,12 +49,19 @@ public:
     std::string_view next_cell();
     // More cells follow the current one on this line.
     bool has_next() const { return !ended_; }
+    // next_cell() and cell_number() of it in one step, faster for plain decimal cells.
+    bool next_cell_number(bool commas_as_points, double& value);
+    bool next_cell_number(bool commas_as_points, float& value);
 
 private:
+    template <typename Number>
+    bool next_number(bool commas_as_points, Number& value);
+
     std::string_view rest_;  // the line after the current cell's separator
     std::string_view cell_;
     char separator_;
-    bool ended_;             // the current cell is the last one of the line
+    bool number_ends_cells_;  // the separator cannot be part of a number
+    bool ended_;              // the current cell is the last one of the line
 };
 
 // A cell holding "#IN" anywhere is invalid ("1.#IND00", "-1.#IND00" from the converter).

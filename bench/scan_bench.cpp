@@ -1,0 +1,133 @@
+// The range scan of a large log against `wc -l` on the same file and against a straightforward
+// fgets/sscanf/strtod scan of the same rows, as ratios measured in one run. The file is read
+// once beforehand so that every contender finds it in the page cache.
+// Usage: scan_bench PATH (a log written by make_log)
+#include "logdata/log_open.h"
+#include "logdata/range_scan.h"
+#include "logdata/log_file.h"
+#include "support/fake_host.h"
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+
+template <typename Work>
+double best_seconds(int runs, Work work) {
+    double best = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        if (took.count() < best) best = took.count();
+    }
+    return best;
+}
+
+// The scan as the file format describes it, one C library call after another.
+struct PlainResult {
+    long rows = 0;
+    long long first = 2147483647, last = 0;
+    float minimum = 1e10f, maximum = -1e10f;
+};
+
+PlainResult plain_scan(const char* path, int channels) {
+    PlainResult r;
+    std::FILE* file = std::fopen(path, "r");
+    static char line[32768];
+    std::fgets(line, 32766, file);
+    while (!std::feof(file)) {
+        std::memset(line, 0, sizeof line);
+        int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
+        std::fgets(line, 32766, file);
+        for (char* p = line; *p; ++p) {
+            if (*p == ',') *p = '.';
+        }
+        if (std::feof(file)) break;
+        if (std::strlen(line) < 13) continue;
+        if (char* lf = std::strchr(line, '\n')) *lf = '\0';
+        std::sscanf(line, "%d.%d.%d;%d:%d:%d", &day, &month, &year, &hour, &minute, &second);
+        std::tm tm{};
+        tm.tm_mday = day;
+        tm.tm_mon = month - 1;
+        tm.tm_year = year - 1900;
+        tm.tm_hour = hour;
+        tm.tm_min = minute;
+        tm.tm_sec = second;
+        tm.tm_isdst = -1;
+        const long long t = std::mktime(&tm);
+        if (t > r.last) r.last = t;
+        if (t < r.first) r.first = t;
+        char* cell = line;
+        char* cut = std::strchr(cell, ';');
+        if (cut) *cut = '\0';
+        for (int c = 0; c <= channels; ++c) {
+            cell += std::strlen(cell) + 1;
+            cut = std::strchr(cell, ';');
+            if (cut) *cut = '\0';
+            if (c == 0) continue;  // the time
+            char* end;
+            const float v = static_cast<float>(std::strtod(cell, &end));
+            if (std::strstr(cell, "#IN") || end == cell) continue;
+            if (v < r.minimum) r.minimum = v;
+            if (v > r.maximum) r.maximum = v;
+        }
+        ++r.rows;
+    }
+    std::fclose(file);
+    return r;
+}
+
+long peak_memory_kb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: scan_bench LOG\n");
+        return 2;
+    }
+    const std::string path = argv[1];
+    const std::string wc = "wc -l '" + path + "' >/dev/null";
+    if (std::system(("cat '" + path + "' >/dev/null").c_str()) != 0) return 1;
+
+    kurvilo::AppState state;
+    kurvilo::test::FakeHost host;
+    kurvilo::LogSeams seams;
+    kurvilo::open_log(state, host, path, seams);
+    if (!state.log.log_file) {
+        for (const auto& box : host.message_boxes) std::fprintf(stderr, "%s\n", box.text.c_str());
+        return 1;
+    }
+    const long memory_before_scans = peak_memory_kb();
+
+    const double wc_s = best_seconds(3, [&] { (void)std::system(wc.c_str()); });
+    const double scan_s = best_seconds(3, [&] { kurvilo::scan_range(state, host, true, seams); });
+    const long memory_after_scans = peak_memory_kb();
+    PlainResult plain;
+    const double plain_s = best_seconds(1, [&] { plain = plain_scan(path.c_str(), state.log.channel_count); });
+
+    std::printf("rows %ld, first %lld, last %lld (plain scan: %lld, %lld; same: %s)\n", plain.rows,
+                static_cast<long long>(state.log.first_instant), static_cast<long long>(state.log.last_instant),
+                plain.first, plain.last,
+                plain.first == state.log.first_instant && plain.last == state.log.last_instant ? "yes" : "NO");
+    std::printf("wc -l              %8.3f s\n", wc_s);
+    std::printf("range scan         %8.3f s   %.2f of wc -l's speed (goal >= 1/12 = 0.083)\n", scan_s,
+                wc_s / scan_s);
+    std::printf("fgets/sscanf/strtod %7.3f s   range scan is %.1fx faster (goal >= 5x)\n", plain_s, plain_s / scan_s);
+    std::printf("peak memory %ld kB after opening, %ld kB after the scans; row index %zu blocks\n",
+                memory_before_scans, memory_after_scans, state.log.log_file->row_index().blocks().size());
+    return 0;
+}
