@@ -2,9 +2,11 @@
 #pragma once
 
 #include "platform/host.h"
+#include "support/recording_surface.h"
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -79,6 +81,17 @@ public:
         return popup_choice;
     }
     void post_quit(int exit_code) override { quit_code = exit_code; }
+    // The print dialog answers with printer_page; without one it is cancelled. The page is
+    // recorded in printed.
+    bool print_page(const std::string& document_name, const PagePainter& draw) override {
+        ++print_dialogs;
+        if (!printer_page) return false;
+        printed_document = document_name;
+        printed = std::make_unique<RecordingSurface>(printer_page->width_px, printer_page->height_px);
+        draw(*printed, *printer_page);
+        return true;
+    }
+    void open_document(const std::string& path) override { opened_documents.push_back(path); }
 
     bool timer_running(int id) const { return timers.count(id) != 0; }
 
@@ -109,6 +122,11 @@ public:
     std::vector<PopupCall> popups;
     int popup_choice = 0;                             // the command a popup menu answers
     int quit_code = -1;                               // -1 until post_quit
+    std::optional<PrinterPage> printer_page;          // none: the print dialog is cancelled
+    int print_dialogs = 0;
+    std::string printed_document;
+    std::unique_ptr<RecordingSurface> printed;        // the last printed page
+    std::vector<std::string> opened_documents;
 };
 
 }  // namespace kurvilo::test

@@ -37,7 +37,9 @@ void RowIndex::start(char separator) {
 }
 
 void RowIndex::add(const LineRead& read, Instant instant) {
-    if (reads_ > 0 && reads_ % index_block_reads == 0) blocks_.push_back({read.offset, last_offset_, latest_});
+    if (reads_ > 0 && reads_ % index_block_reads == 0) {
+        blocks_.push_back({read.offset, last_offset_, reads_ - 1, latest_});
+    }
     ++reads_;
     last_offset_ = read.offset;
     next_offset_ = read.next_offset;
@@ -85,6 +87,10 @@ void index_rest_of_file(LogFile& log, RowIndex& index, char separator) {
 }
 
 bool seek_for_instant(LogFile& log, Instant t, char separator) {
+    return seek_read_for_instant(log, t, separator) == 0;
+}
+
+std::uint64_t seek_read_for_instant(LogFile& log, Instant t, char separator) {
     RowIndex& index = log.row_index();
     if (!index.matches(log, separator)) {
         index.start(separator);
@@ -97,10 +103,10 @@ bool seek_for_instant(LogFile& log, Instant t, char separator) {
     const RowIndex::Block* block = index.block_for(t);
     if (block == nullptr) {
         log.rewind();
-        return true;
+        return 0;
     }
     log.seek(block->prior_offset);
-    return false;
+    return block->prior_read;
 }
 
 }  // namespace kurvilo

@@ -23,6 +23,7 @@ public:
     struct Block {
         std::uint64_t offset;        // where read number k * index_block_reads begins
         std::uint64_t prior_offset;  // where the read before it begins
+        std::uint64_t prior_read;    // that read's number, the file's first line being read 0
         Instant latest_before;       // latest instant of every read before it
     };
 
@@ -66,6 +67,10 @@ private:
 // follows only rows before t. Reading on from there finds exactly the rows a read from the first
 // line finds: the first row at or after t, and the last row before it.
 bool seek_for_instant(LogFile& log, Instant t, char separator);
+// The same, giving the number of the next read, the file's first line being read 0: a data
+// row's number is then the count of lines after the header up to it, as a read from the
+// first line counts them.
+std::uint64_t seek_read_for_instant(LogFile& log, Instant t, char separator);
 
 // Reads on from where log stands to the end of the file and takes every read into the index.
 void index_rest_of_file(LogFile& log, RowIndex& index, char separator);

@@ -2,12 +2,14 @@
 // tests use a recording fake. All texts are UTF-8.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace kurvilo {
 
 class FilterDialog;  // filters/filter_dialog.h
+class Surface;       // platform/surface.h
 
 // A window rectangle in screen pixels.
 struct WindowRect {
@@ -22,6 +24,16 @@ struct ScreenPoint {
     int x = 0;
     int y = 0;
 };
+
+// The printable area of a printer page, as the printer reports it.
+struct PrinterPage {
+    int width_px = 0;   // pixels across (the horizontal resolution)
+    int width_mm = 0;   // millimetres across
+    int height_px = 0;  // pixels down (the vertical resolution)
+};
+
+// Draws one printer page on its surface.
+using PagePainter = std::function<void(Surface&, const PrinterPage&)>;
 
 // The two context menus: the view commands over the plot, the channel commands over the legend.
 enum class ContextMenu { view, channels };
@@ -84,6 +96,12 @@ public:
     virtual int track_popup_menu(ContextMenu menu, ScreenPoint at) = 0;
     // Ends the message loop; the program exits with exit_code.
     virtual void post_quit(int exit_code) = 0;
+
+    // Shows the print dialog owned by the main window; when the user prints, one landscape page
+    // of a document of this name is drawn by draw. False, with nothing printed, when cancelled.
+    virtual bool print_page(const std::string& document_name, const PagePainter& draw) = 0;
+    // Hands a file to the desktop's program for its type; a failure is not reported.
+    virtual void open_document(const std::string& path) = 0;
 };
 
 }  // namespace kurvilo

@@ -67,6 +67,8 @@ public:
     void invert_rect(int, int, int, int) override {}
     int track_popup_menu(ContextMenu, ScreenPoint) override { return 0; }
     void post_quit(int) override {}
+    bool print_page(const std::string&, const PagePainter&) override { return false; }
+    void open_document(const std::string&) override {}
 
 private:
     int width_;

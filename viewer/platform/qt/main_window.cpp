@@ -9,10 +9,12 @@
 #include "platform/qt/key_translation.h"
 #include "platform/qt/menu_builder.h"
 #include "platform/qt/painter_surface.h"
+#include "platform/qt/printer.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMenu>
@@ -21,6 +23,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimerEvent>
+#include <QUrl>
 
 #include <utility>
 
@@ -186,6 +189,12 @@ int MainWindow::track_popup_menu(ContextMenu which, ScreenPoint at) {
 }
 
 void MainWindow::post_quit(int exit_code) { QCoreApplication::exit(exit_code); }
+
+bool MainWindow::print_page(const std::string& document_name, const PagePainter& draw) {
+    return print_one_page(this, document_name, draw);
+}
+
+void MainWindow::open_document(const std::string& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(qt_text(path))); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     shell_.on_destroy();

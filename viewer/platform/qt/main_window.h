@@ -53,6 +53,8 @@ public:
     void invert_rect(int left, int top, int right, int bottom) override;
     int track_popup_menu(ContextMenu menu, ScreenPoint at) override;
     void post_quit(int exit_code) override;
+    bool print_page(const std::string& document_name, const PagePainter& draw) override;
+    void open_document(const std::string& path) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

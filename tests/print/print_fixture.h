@@ -1,0 +1,30 @@
+// Logs written to a fresh folder per test and opened the way the viewer opens them, for the
+// printing and report tests.
+#pragma once
+
+#include "logdata/log_open.h"
+#include "logdata/records.h"
+#include "platform/local_time.h"
+#include "support/fake_host.h"
+#include "support/scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kurvilo::test {
+
+inline Instant local(int year, int month, int day, int hour, int minute, int second = 0) {
+    return instant_from_local(year, month, day, hour, minute, second);
+}
+
+// Writes text as a log in the folder and opens it with no settings and no import filters.
+inline void open_log_text(AppState& app, FakeHost& host, const ScratchDir& folder, const std::string& text,
+                          const std::string& name = "log.csv") {
+    const std::string path = folder.file(name);
+    write_file(path, text);
+    open_log(app, host, path, LogSeams{});
+    ASSERT_NE(app.log.log_file, nullptr) << text;
+}
+
+}  // namespace kurvilo::test

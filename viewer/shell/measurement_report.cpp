@@ -1,0 +1,145 @@
+// The measurement report: the row search through the row index (with the row number a read
+// from the first line counts), the report lines in their fixed formats, and the report file.
+#include "shell/measurement_report.h"
+
+#include "logdata/log_file.h"
+#include "logdata/row_index.h"
+#include "logdata/row_parse.h"
+#include "platform/files.h"
+#include "platform/local_time.h"
+#include "platform/paths.h"
+#include "platform/text_encoding.h"
+#include "shell/view_navigation.h"
+
+#include <cstdio>
+#include <string_view>
+
+namespace kurvilo {
+
+namespace {
+
+// As the pointer readout: x = 80 (not the plot's 100) stands for window_start.
+constexpr int report_left = 80;
+constexpr std::string_view report_suffix = "_tmp.txt";
+constexpr std::string_view report_fallback_name = "kurvilo_tmp.txt";
+constexpr const char* no_row_line = "keine Zeile zu oder nach diesem Zeitpunkt gefunden\n";
+
+template <typename... Args>
+std::string formatted(const char* format, Args... args) {
+    const int size = std::snprintf(nullptr, 0, format, args...);
+    if (size <= 0) return {};
+    std::string text(static_cast<std::size_t>(size), '\0');
+    std::snprintf(text.data(), text.size() + 1, format, args...);
+    return text;
+}
+
+std::string dated_line(const char* label, Instant instant) {
+    const LocalTime t = local_time_of(instant);
+    return formatted("%s %02d.%02d.%04d %02d:%02d:%02d\n", label, t.day, t.month, t.year, t.hour, t.minute,
+                     t.second);
+}
+
+struct FoundRow {
+    std::string text;
+    Instant instant = 0;
+    unsigned long long number = 0;  // lines after the header up to this one, blank lines included
+};
+
+// The first row whose instant is at or after t, in file order. The row index skips the blocks
+// that lie wholly before t and tells how many lines they hold, so the row and its number are
+// those of a read from the first line. A last line without line feed is no row: it may still
+// be being written.
+std::optional<FoundRow> find_row_at_or_after(LogFile& file, Instant t, char separator) {
+    std::uint64_t next_read = seek_read_for_instant(file, t, separator);
+    if (next_read == 0) {
+        if (file.read_line().reached_end) return std::nullopt;  // the header
+        next_read = 1;
+    }
+    for (;; ++next_read) {
+        const LineRead read = file.read_line();
+        if (read.reached_end) return std::nullopt;
+        const Instant instant = row_instant(read.text, separator);
+        if (instant >= t) return FoundRow{std::string(read.text), instant, next_read};
+    }
+}
+
+// One line per visible channel, in table order, from the row's cells; the list ends where the
+// row runs out of cells. Invalid cells show the number their text begins with.
+std::string channel_lines(const LogState& log, const std::string& row, char separator) {
+    std::string lines;
+    CellWalker cells(row, separator);
+    if (!cells.has_next()) return lines;
+    cells.next_cell();  // the time
+    for (int i = 0; i < log.channel_count; ++i) {
+        if (!cells.has_next()) break;
+        const std::string_view cell = cells.next_cell();
+        const Channel& channel = log.channels[static_cast<std::size_t>(i)];
+        if (channel.visible == 0) continue;
+        double value = report_value_without_number;
+        cell_number(cell, decimal_commas(separator), value);
+        lines += formatted("%s = %lf %s\n", channel.name.c_str(), value, channel.unit.c_str());
+    }
+    return lines;
+}
+
+std::string report_file_name(std::string_view executable_name) {
+    const std::size_t dot = executable_name.rfind('.');
+    std::string name(executable_name.substr(0, dot == std::string_view::npos || dot == 0 ? executable_name.size() : dot));
+    return name + std::string(report_suffix);
+}
+
+// Lines end in "\n" on POSIX and in CR LF on Windows, whose text is Windows-1252 where it fits.
+bool write_report(const std::string& path, const std::string& text) {
+#ifdef _WIN32
+    std::FILE* file = open_file(path, "w");
+    const std::string bytes = encode_file_text(text);
+#else
+    std::FILE* file = open_file(path, "wb");
+    const std::string& bytes = text;
+#endif
+    if (file == nullptr) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
+}  // namespace
+
+Instant report_instant(const ViewState& view, int x) {
+    return instant_of((x - report_left) * view.seconds_per_pixel + static_cast<double>(view.window_start));
+}
+
+std::string measurement_report_text(AppState& app, Instant clicked) {
+    LogState& log = app.log;
+    if (!log.log_file) return {};
+    const char separator = static_cast<char>(app.settings.separator);
+    std::string text = dated_line("geklickt", clicked);
+    const std::optional<FoundRow> row = find_row_at_or_after(*log.log_file, clicked, separator);
+    if (!row) return text + no_row_line;
+    text += dated_line("gefunden", row->instant);
+    text += formatted("in Zeile Nr: %llu\n", row->number);
+    text += std::string(28, '=') + "\n";
+    return text + channel_lines(log, row->text, separator);
+}
+
+std::optional<std::string> write_report_file(const std::string& executable_path, const std::string& text) {
+    const std::string_view executable_name = file_name_of(executable_path);
+    const std::string name =
+        executable_name.empty() ? std::string(report_fallback_name) : report_file_name(executable_name);
+    if (!executable_name.empty()) {
+        const std::string beside = executable_path.substr(0, executable_path.size() - executable_name.size()) + name;
+        if (write_report(beside, text)) return beside;
+    }
+    const std::optional<std::string> temp = temp_folder();
+    if (!temp || !create_private_folder(*temp)) return std::nullopt;
+    const std::string in_temp = join_path(*temp, name);
+    if (write_report(in_temp, text)) return in_temp;
+    return std::nullopt;
+}
+
+void write_measurement_report(AppState& app, Host& host, int zoom_anchor_x, const std::string& executable_path) {
+    if (!app.log.log_file) return;
+    const std::string text = measurement_report_text(app, report_instant(app.view, zoom_anchor_x));
+    if (const std::optional<std::string> path = write_report_file(executable_path, text)) host.open_document(*path);
+}
+
+}  // namespace kurvilo
