@@ -7,7 +7,6 @@
 #include "platform.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -18,9 +17,11 @@ namespace rohwand {
 namespace {
 
 constexpr std::int64_t conversion_start_time = 268435456;   // 0x10000000
-constexpr std::size_t output_flush_size = std::size_t{1} << 20;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// White space as isspace sees it in the C locale.
+bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 bool is_function(Operation op) {
     switch (op) {
@@ -60,8 +61,8 @@ std::string with_name(const char* before, std::string_view name, const char* aft
     return s;
 }
 
-// Fields of "%lf" results that the fast path computes exactly: a mantissa of at most 2^53 and
-// at most 22 decimals make mantissa / 10^decimals a single correctly rounded division.
+// The fast path of strtod: with a mantissa of at most 2^53 and at most 22 decimals, mantissa /
+// 10^decimals is one correctly rounded division, the value "%lf" gives.
 constexpr double powers_of_ten[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
@@ -74,43 +75,51 @@ bool read_number_with_scanf(const char* begin, const char* end, double& out) {
 }
 
 // The integer ParseTime reads before a delimiter: white space, a sign, digits; none give 0.
+// Numbers beyond the int range are held at its ends.
 int read_integer(const char* p, const char* end) {
-    while (p < end && std::isspace(static_cast<unsigned char>(*p))) ++p;
+    while (p < end && is_space(*p)) ++p;
     bool negative = false;
     if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-    std::int64_t value = 0;
-    for (; p < end && is_digit(*p); ++p) value = std::min<std::int64_t>(value * 10 + (*p - '0'), std::int64_t{INT_MAX} + 1);
-    value = negative ? -value : value;
-    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+    while (p < end && *p == '0') ++p;
+    std::uint64_t value = 0;
+    int digits = 0;
+    for (; p < end && is_digit(*p); ++p, ++digits) value = value * 10 + static_cast<unsigned>(*p - '0');
+    if (digits > 10) value = std::uint64_t{INT_MAX} + 1;
+    const std::int64_t v = negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
+    return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
 }
 
-void append_two_digits(std::string& out, int v) {
-    const char digits[2] = {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
-    out.append(digits, 2);
+char* write_two_digits(char* p, int v) {
+    p[0] = static_cast<char>('0' + v / 10);
+    p[1] = static_cast<char>('0' + v % 10);
+    return p + 2;
 }
 
-void append_date(std::string& out, const CivilTime& t) {
-    char text[64];
+constexpr std::size_t date_limit = 80;   // "%02d.%02d.%04d;%02d:%02d:%02d" of any six ints
+
+char* write_date(char* p, const CivilTime& t) {
     const bool plain = t.day >= 0 && t.day < 100 && t.month >= 0 && t.month < 100 && t.year >= 0 && t.year < 10000 &&
                        t.hour >= 0 && t.hour < 100 && t.minute >= 0 && t.minute < 100 && t.second >= 0 && t.second < 100;
-    if (!plain) {
-        const int n = std::snprintf(text, sizeof text, "%02d.%02d.%04d;%02d:%02d:%02d", t.day, t.month, t.year, t.hour,
-                                    t.minute, t.second);
-        out.append(text, static_cast<std::size_t>(n));
-        return;
-    }
-    append_two_digits(out, t.day);
-    out += '.';
-    append_two_digits(out, t.month);
-    out += '.';
-    append_two_digits(out, t.year / 100);
-    append_two_digits(out, t.year % 100);
-    out += ';';
-    append_two_digits(out, t.hour);
-    out += ':';
-    append_two_digits(out, t.minute);
-    out += ':';
-    append_two_digits(out, t.second);
+    if (!plain)
+        return p + std::snprintf(p, date_limit, "%02d.%02d.%04d;%02d:%02d:%02d", t.day, t.month, t.year, t.hour,
+                                 t.minute, t.second);
+    p = write_two_digits(p, t.day);
+    *p++ = '.';
+    p = write_two_digits(p, t.month);
+    *p++ = '.';
+    p = write_two_digits(p, t.year / 100);
+    p = write_two_digits(p, t.year % 100);
+    *p++ = ';';
+    p = write_two_digits(p, t.hour);
+    *p++ = ':';
+    p = write_two_digits(p, t.minute);
+    *p++ = ':';
+    return write_two_digits(p, t.second);
+}
+
+char* find(char* p, char* end, char c) {
+    while (p < end && *p != c) ++p;
+    return p;
 }
 
 // Every way the run ends early: the message is printed already; the prompt and the key wait follow.
@@ -120,37 +129,59 @@ int give_up(Converter& c, bool prompt) {
     return -1;
 }
 
-// Decimal commas to points (unless the comma separates), the line feed to a separator, and the
-// count of separators after the first character.
+// Bytes of x equal to the byte b, as 0x80 in each such byte (exact: no borrow between bytes).
+std::uint64_t equal_bytes(std::uint64_t x, char b) {
+    constexpr std::uint64_t low7 = 0x7f7f7f7f7f7f7f7fULL;
+    const std::uint64_t t = x ^ (0x0101010101010101ULL * static_cast<unsigned char>(b));
+    return ~(((t & low7) + low7) | t) & ~low7;
+}
+
+// Decimal commas to points (unless the comma separates) and separators counted, eight bytes
+// at a time: this pass touches every byte of the raw file.
+int replace_commas_and_count(char* p, std::size_t length, char separator) {
+    const bool commas = separator != ',';
+    constexpr std::uint64_t comma_to_point = ',' ^ '.';
+    int count = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, p + i, 8);
+        if (commas) x ^= (equal_bytes(x, ',') >> 7) * comma_to_point;
+        std::memcpy(p + i, &x, 8);
+        count += static_cast<int>(((equal_bytes(x, separator) >> 7) * 0x0101010101010101ULL) >> 56);   // sum of the bytes
+    }
+    for (; i < length; ++i) {
+        if (commas && p[i] == ',') p[i] = '.';
+        count += p[i] == separator;
+    }
+    return count;
+}
+
+// The line feed becomes a separator, so that every field ends with one; gives the number of
+// separators in the line.
 int prepare_line(char* begin, char*& end, char separator) {
     if (end > begin && end[-1] == '\n') {
         end[-1] = separator;
         if (separator == '\0') --end;   // the line as a C string ends there
     }
-    const bool decimal_commas = separator != ',';
-    int count = 0;
-    for (char* p = begin; p < end; ++p) {
-        if (decimal_commas && *p == ',') *p = '.';
-        if (*p == separator && p != begin) ++count;
-    }
-    return count;
+    return replace_commas_and_count(begin, static_cast<std::size_t>(end - begin), separator);
 }
 
 bool starts_a_number(char c) { return is_digit(c) || c == '.' || c == '-'; }
 
-void read_fields(Converter& c, char* p, char* end, char separator) {
-    c.values_read = 0;
-    int index = 1;
-    while (p < end) {
-        char* cut = static_cast<char*>(std::memchr(p, separator, static_cast<std::size_t>(end - p)));
-        char* field_end = cut ? cut : end;
-        const char* start = p;
-        while (start < field_end && !starts_a_number(*start)) ++start;
-        // Fields past the arrays' last slot cannot be named by any formula; they are dropped.
-        if (index < value_slots) strtod(start, field_end, c.values.X[static_cast<std::size_t>(index)]);
-        ++c.values_read;
-        ++index;
-        p = cut ? cut + 1 : end;
+// The fields from p on: each one counts, but only those up to the last one a formula can see
+// are looked at. Fields past the arrays' last slot cannot be named by any formula.
+void read_fields(Converter& c, char* line, char* p, char* end, char separator, int separators) {
+    for (const char* q = line; q < p; ++q) separators -= *q == separator;
+    c.values_read = p < end ? separators + (end[-1] != separator) : 0;
+    for (int index = 1; p < end && index <= c.last_x_needed; ++index) {
+        char* field_end = find(p, end, separator);
+        if (c.x_needed[static_cast<std::size_t>(index)]) {
+            const char* start = p;
+            while (start < field_end && !starts_a_number(*start)) ++start;
+            strtod(start, field_end, c.values.X[static_cast<std::size_t>(index)]);
+        }
+        p = field_end < end ? field_end + 1 : end;
     }
 }
 
@@ -193,33 +224,24 @@ void find_start_time(Converter& c, LineReader& reader, const FileStamp& raw, con
 
 std::string header_line(const Converter& c) {
     std::string header = "Datum;Zeit";
-    for (int i = 1; i < c.spalten; ++i) {
-        const ColumnDef& col = c.feld[static_cast<std::size_t>(i)];
-        if (col.exported) header += ';' + col.name;
-    }
+    for (std::uint16_t i : c.exported_columns) header += ';' + c.feld[i].name;
     header += '\n';
     return header;
 }
 
-bool write_out(std::string& out, std::FILE* target) {
-    const bool ok = std::fwrite(out.data(), 1, out.size(), target) == out.size();
-    out.clear();
-    return ok;
-}
+}  // namespace
 
-// The line loop: every accepted raw line gives one row (and perhaps a gap row before it).
-bool convert_lines(Converter& c, LineReader& reader, std::FILE* target, const TimePattern& pattern) {
+void convert_lines(Converter& c, LineReader& reader, OutputBuffer& out, const TimePattern& pattern) {
     const Settings& s = c.settings;
     Values& v = c.values;
     const char separator = static_cast<char>(s.field_separator);
-    std::string out;
-    out.reserve(output_flush_size + 4096);
-    bool written = true;
     for (;;) {
         Line line = reader.next();
         if (line.at_eof) break;   // a last line without line feed is not converted
         char* end = line.end;
-        if (prepare_line(line.begin, end, separator) < s.Inspalten) continue;
+        const int separators = prepare_line(line.begin, end, separator);
+        const bool leading = end > line.begin && *line.begin == separator;
+        if (separators - leading < s.Inspalten) continue;   // counted after the first character
         char* fields = line.begin;
         if (s.Intervall == 0) {
             const TimeRead time = ParseTime(pattern, line.begin, end, c.clock);
@@ -227,20 +249,20 @@ bool convert_lines(Converter& c, LineReader& reader, std::FILE* target, const Ti
             fields = time.rest;
             if (s.Minzeit != 0 && c.SatzNr != 0 && v.altzeit + s.Minzeit < v.aktzeit) Ausg(c, out, v.aktzeit - s.Minzeit);
         }
-        read_fields(c, fields, end, separator);
+        read_fields(c, line.begin, fields, end, separator, separators);
         for (int i = 1; i < c.spalten; ++i) {
             const auto slot = static_cast<std::size_t>(i);
             v.Y[slot] = evaluate(c.feld[slot].parsed, v);
         }
         Ausg(c, out, v.aktzeit);
-        if (out.size() >= output_flush_size) written = write_out(out, target) && written;
         v.altzeit = v.aktzeit;
         for (std::uint16_t i : c.z_indices) v.Z[i] = v.X[i];
         ++c.SatzNr;
         if (s.Intervall != 0) v.aktzeit += s.Intervall;
     }
-    return write_out(out, target) && written;
 }
+
+namespace {
 
 int convert(Converter& c, const char* raw_path, const char* config_path, const char* target_path) {
     const Settings& s = c.settings;
@@ -278,12 +300,13 @@ int convert(Converter& c, const char* raw_path, const char* config_path, const c
         std::fprintf(c.console, "Zieldatei %s konnte nicht erstellt werden!\n", target_path);
         return give_up(c, true);
     }
-    bool written = true;
+    OutputBuffer out(target);
     if (!append) {
         const std::string header = header_line(c);
-        written = std::fwrite(header.data(), 1, header.size(), target) == header.size();
+        out.append(header.data(), header.size());
     }
-    written = convert_lines(c, reader, target, pattern) && written;
+    convert_lines(c, reader, out, pattern);
+    bool written = out.flush();
     written = std::fclose(target) == 0 && written;
     std::fclose(raw);
     if (!written) {
@@ -471,8 +494,8 @@ TimeRead ParseTime(const TimePattern& pattern, char* text, char* end, LocalClock
     CivilTime t{2000, 1, 1, 0, 0, 0};
     char* pos = text;
     for (const TimePattern::Step& step : pattern.steps) {
-        char* found = static_cast<char*>(std::memchr(pos, step.delimiter, static_cast<std::size_t>(end - pos)));
-        if (!found) continue;   // a delimiter the text lacks is skipped; the position stays
+        char* found = find(pos, end, step.delimiter);
+        if (found == end) continue;   // a delimiter the text lacks is skipped; the position stays
         // Only the text before the delimiter counts, as if the delimiter were a terminator.
         const int number = read_integer(pos, found);
         pos = found + 1;
@@ -489,64 +512,83 @@ TimeRead ParseTime(const TimePattern& pattern, char* text, char* end, LocalClock
     return TimeRead{clock.instant(t), pos};
 }
 
-void append_fixed6(std::string& out, double v) {
-#if defined(__SIZEOF_INT128__)
-    if (std::fabs(v) < 1e12) {
-        // v = mantissa / 2^shift exactly; round v * 10^6 to an integer, halves to even, as printf does.
-        std::uint64_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
-        int exponent = static_cast<int>((bits >> 52) & 0x7ff);
-        if (exponent == 0)
-            exponent = 1;
-        else
-            mantissa |= std::uint64_t{1} << 52;
-        const int shift = 1075 - exponent;   // at least 1 below 1e12
-        const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * 1000000u;
-        std::uint64_t q = 0;
-        if (shift < 128) {
-            q = static_cast<std::uint64_t>(scaled >> shift);
-            const unsigned __int128 rest = scaled - (static_cast<unsigned __int128>(q) << shift);
-            const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
-            if (rest > half || (rest == half && (q & 1) != 0)) ++q;
-        }
-        char text[32];
-        char* p = text + sizeof text;
-        std::uint64_t fraction = q % 1000000;
-        for (int i = 0; i < 6; ++i, fraction /= 10) *--p = static_cast<char>('0' + fraction % 10);
-        *--p = '.';
-        std::uint64_t whole = q / 1000000;
-        do {
-            *--p = static_cast<char>('0' + whole % 10);
-            whole /= 10;
-        } while (whole != 0);
-        if (bits >> 63) *--p = '-';
-        out.append(p, static_cast<std::size_t>(text + sizeof text - p));
-        return;
-    }
-#endif
-    char text[400];
-    const int n = std::snprintf(text, sizeof text, "%f", v);
-    out.append(text, static_cast<std::size_t>(n));
+// Writes n's decimal digits, two at a time.
+char* write_unsigned(char* out, std::uint64_t n) {
+    int digits = 1;
+    for (std::uint64_t limit = 10; digits < 20 && n >= limit; limit *= 10) ++digits;
+    char* p = out + digits;
+    for (; n >= 10; n /= 100) p = write_two_digits(p - 2, static_cast<int>(n % 100)) - 2;
+    if (n > 0 || p > out) *--p = static_cast<char>('0' + n);
+    return out + digits;
 }
 
-void Ausg(Converter& c, std::string& out, std::int64_t t) {
+// round(a * 10^6), halves to even, on the exact value of a (0 <= a < 1e12), as printf rounds.
+std::uint64_t scaled_by_million(double a) {
+    // Almost always a * 10^6 lies clearly inside a half-integer interval even after its own
+    // rounding (an error of at most half a unit in its last place), and the double tells.
+    if (a < 4e9) {
+        const double p = a * 1e6;
+        const auto whole = static_cast<std::uint64_t>(p);   // the floor: p is not negative
+        const double fraction = p - static_cast<double>(whole);   // exact
+        if (std::fabs(fraction - 0.5) > p * 0x1p-51) return whole + (fraction > 0.5);
+    }
+#if defined(__SIZEOF_INT128__)
+    // a = mantissa / 2^shift exactly.
+    std::uint64_t bits;
+    std::memcpy(&bits, &a, sizeof bits);
+    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+    int exponent = static_cast<int>(bits >> 52);
+    if (exponent == 0)
+        exponent = 1;
+    else
+        mantissa |= std::uint64_t{1} << 52;
+    const int shift = 1075 - exponent;   // at least 1 below 1e12
+    if (shift >= 128) return 0;          // a < 2^-75: far below half a millionth
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * 1000000u;
+    std::uint64_t q = static_cast<std::uint64_t>(scaled >> shift);
+    const unsigned __int128 rest = scaled - (static_cast<unsigned __int128>(q) << shift);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    return q + (rest > half || (rest == half && (q & 1) != 0));
+#else
+    return UINT64_MAX;   // no exact arithmetic at hand: printf decides
+#endif
+}
+
+char* write_fixed6(char* out, double v) {
+    const double a = std::fabs(v);
+    if (a < 1e12) {
+        const std::uint64_t q = scaled_by_million(a);
+        if (q != UINT64_MAX) {
+            if (std::signbit(v)) *out++ = '-';
+            out = write_unsigned(out, q / 1000000);
+            *out++ = '.';
+            const auto fraction = static_cast<int>(q % 1000000);
+            out = write_two_digits(out, fraction / 10000);
+            out = write_two_digits(out, fraction / 100 % 100);
+            return write_two_digits(out, fraction % 100);
+        }
+    }
+    return out + std::snprintf(out, fixed6_limit, "%f", v);
+}
+
+void Ausg(Converter& c, OutputBuffer& out, std::int64_t t) {
     CivilTime local{};
     // A time the C library cannot break down gets the empty date 00.00.0000;00:00:00.
     if (!c.clock.breakdown(t, local)) local = CivilTime{0, 0, 0, 0, 0, 0};
-    append_date(out, local);
+    char* p = out.room(date_limit + c.exported_columns.size() * (fixed6_limit + 1) + 1);
+    p = write_date(p, local);
     const Settings& s = c.settings;
-    for (int i = 1; i < c.spalten; ++i) {
-        const auto slot = static_cast<std::size_t>(i);
-        if (!c.feld[slot].exported) continue;
-        const double v = c.values.Y[slot];
-        if (v > s.MaxWert)
-            out += ";1.#IND00";
-        else if (v < s.MinWert || std::isnan(v))
-            out += ";-1.#IND00";
-        else {
-            out += ';';
-            append_fixed6(out, v);
+    for (std::uint16_t i : c.exported_columns) {
+        const double v = c.values.Y[i];
+        if (v > s.MaxWert) {
+            std::memcpy(p, ";1.#IND00", 9);
+            p += 9;
+        } else if (v < s.MinWert || std::isnan(v)) {
+            std::memcpy(p, ";-1.#IND00", 10);
+            p += 10;
+        } else {
+            *p++ = ';';
+            p = write_fixed6(p, v);
         }
     }
     if (++c.Geduld > 1000) {
@@ -554,7 +596,8 @@ void Ausg(Converter& c, std::string& out, std::int64_t t) {
         std::fprintf(c.console, "\r%02d.%02d.%04d", local.day, local.month, local.year);
         std::fflush(c.console);   // the console shows it now, not when a buffer fills
     }
-    out += '\n';
+    *p++ = '\n';
+    out.advance(p);
 }
 
 int main(int argc, char** argv) {

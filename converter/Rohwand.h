@@ -5,6 +5,7 @@
 
 #include "line_reader.h"
 #include "local_time.h"
+#include "output_buffer.h"
 
 #include <array>
 #include <cstdint>
@@ -75,7 +76,11 @@ struct Converter {
     std::vector<ColumnDef> feld;         // entry 0 is the table's heading row, never evaluated
     int spalten = 0;
     Values values;
-    std::vector<std::uint16_t> z_indices;   // Z elements the formulas read: only these are copied
+    // Derived from the column table: what the rows need, so that nothing else costs time.
+    std::vector<std::uint16_t> exported_columns;
+    std::vector<std::uint16_t> z_indices;          // Z elements the formulas read: only these are copied
+    std::array<bool, value_slots> x_needed{};      // X elements the formulas read, directly or through Z
+    int last_x_needed = 0;
     int SatzNr = 0;
     int Geduld = 0;
     int values_read = 0;
@@ -126,15 +131,22 @@ TimePattern compile_time_pattern(std::string_view finished_format);
 // Reads a date and time from [text, end) by the pattern, starting from 1 January 2000.
 TimeRead ParseTime(const TimePattern& pattern, char* text, char* end, LocalClock& clock);
 
-// Appends one output row at time t (date, time, the exported cells, line feed) and shows progress.
-void Ausg(Converter& converter, std::string& out, std::int64_t t);
+// The line loop: every accepted raw line gives one row (and perhaps a gap row before it).
+void convert_lines(Converter& converter, LineReader& reader, OutputBuffer& out, const TimePattern& pattern);
 
-// Appends v as "%lf" writes it: six decimals, "." as the point.
-void append_fixed6(std::string& out, double v);
+// Writes one output row at time t (date, time, the exported cells, line feed) and shows progress.
+void Ausg(Converter& converter, OutputBuffer& out, std::int64_t t);
+
+// Most bytes write_fixed6 writes: "%lf" of the largest double has 309 digits before the point.
+constexpr std::size_t fixed6_limit = 320;
+
+// Writes v as "%lf" writes it (six decimals, "." as the point) and gives the end.
+char* write_fixed6(char* out, double v);
 
 // Configuration file: both passes, the export flags and the length checks. Gives false after
 // printing why the file cannot be used.
 bool read_configuration(Converter& converter, const char* path);
+bool read_configuration(Converter& converter, std::FILE* file);
 
 // Prints the column listing and evaluates every formula once; false after a formula error.
 bool try_columns(Converter& converter);

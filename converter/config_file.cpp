@@ -116,6 +116,12 @@ bool read_configuration(Converter& c, const char* path) {
         std::fprintf(c.console, "Configdatei %s nicht gefunden!\n", path);
         return false;
     }
+    const bool ok = read_configuration(c, file);
+    std::fclose(file);
+    return ok;
+}
+
+bool read_configuration(Converter& c, std::FILE* file) {
     LineReader reader(file);
     int counted = 0;
     for (;;) {
@@ -132,7 +138,6 @@ bool read_configuration(Converter& c, const char* path) {
         ok = read_line(c, line);
         if (!ok || line.at_eof) break;
     }
-    std::fclose(file);
     if (!ok) return false;
     c.spalten = static_cast<int>(c.feld.size());
     std::fprintf(c.console, " %d gelesene Spalten\n", c.spalten);
@@ -140,7 +145,10 @@ bool read_configuration(Converter& c, const char* path) {
         std::fprintf(c.console, "Mehr als %d Ausgabespalten!\n", value_slots - 1);
         return false;
     }
-    for (std::size_t i = 1; i < c.feld.size(); ++i) c.feld[i].exported = export_flag(c.feld[i].name);
+    for (std::size_t i = 1; i < c.feld.size(); ++i) {
+        c.feld[i].exported = export_flag(c.feld[i].name);
+        if (c.feld[i].exported) c.exported_columns.push_back(static_cast<std::uint16_t>(i));
+    }
     return true;
 }
 
@@ -154,9 +162,13 @@ bool try_columns(Converter& c) {
             return false;
         }
         col.parsed = std::move(parsed.formula);
-        for (const Step& s : col.parsed.steps)
+        for (const Step& s : col.parsed.steps) {
+            if (s.kind != StepKind::apply_x && s.kind != StepKind::apply_z) continue;
+            c.x_needed[s.index] = true;
+            c.last_x_needed = std::max<int>(c.last_x_needed, s.index);
             if (s.kind == StepKind::apply_z && std::find(c.z_indices.begin(), c.z_indices.end(), s.index) == c.z_indices.end())
                 c.z_indices.push_back(s.index);
+        }
         c.values.Y[static_cast<std::size_t>(i)] = evaluate(col.parsed, c.values);
     }
     return true;

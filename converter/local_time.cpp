@@ -77,20 +77,20 @@ std::int64_t LocalClock::instant(const CivilTime& f) {
     const bool on_the_day = f.month >= 1 && f.month <= 12 && f.day >= 1 && f.day <= days_in_month(f.year, f.month) &&
                             seconds >= 0 && seconds < day_seconds;
     if (on_the_day) {
-        const std::int64_t days = days_from_civil(f.year, static_cast<unsigned>(f.month), static_cast<unsigned>(f.day));
-        if (days != instant_day_.days) {
-            instant_day_ = Day{};
-            instant_day_.days = days;
-            const std::int64_t midnight_utc = days * day_seconds;
+        Day& d = instant_day_;
+        if (f.day != d.day || f.month != d.month || f.year != d.year) {
+            d = Day{f.year, f.month, f.day, 0, false};
+            const std::int64_t midnight_utc =
+                days_from_civil(f.year, static_cast<unsigned>(f.month), static_cast<unsigned>(f.day)) * day_seconds;
             std::int64_t offset;
             if (offset_at(midnight_utc, offset)) {
                 // The offset at UTC midnight may be the day's; if not, the one it leads to is.
                 if (!offset_is(midnight_utc - offset, offset)) offset_at(midnight_utc - offset, offset);
-                instant_day_.start = midnight_utc - offset;
-                instant_day_.plain = offset_is(instant_day_.start, offset) && is_plain_day(instant_day_.start, offset);
+                d.start = midnight_utc - offset;
+                d.plain = offset_is(d.start, offset) && is_plain_day(d.start, offset);
             }
         }
-        if (instant_day_.plain) return instant_day_.start + seconds;
+        if (d.plain) return d.start + seconds;
     }
     std::tm tm{};
     tm.tm_year = clamp_to_int(f.year - std::int64_t{1900});

@@ -27,10 +27,9 @@ public:
 
 private:
     struct Day {
-        std::int64_t days = INT64_MIN;   // days since 1970-01-01 of the cached local date
-        std::int64_t start = 0;          // instant of its local midnight
-        bool plain = false;              // one UTC offset all day and no repeated local time
-        int year = 0, month = 0, day = 0;
+        int year = 0, month = 0, day = 0;   // the cached local date (day 0: none yet)
+        std::int64_t start = 0;             // instant of its local midnight
+        bool plain = false;                 // one UTC offset all day and no repeated local time
     };
     Day instant_day_;
     Day breakdown_day_;

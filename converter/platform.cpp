@@ -6,6 +6,7 @@
 #include <conio.h>
 #include <io.h>
 #include <sys/utime.h>
+#include <ctime>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -54,9 +54,8 @@ TEST(NumberReading, RandomDecimals) {
 void expect_writes_like_printf(double v) {
     char expected[400];
     std::snprintf(expected, sizeof expected, "%lf", v);
-    std::string got;
-    append_fixed6(got, v);
-    ASSERT_EQ(got, expected) << v;
+    char got[fixed6_limit];
+    ASSERT_EQ(std::string(got, write_fixed6(got, v)), expected) << v;
 }
 
 TEST(NumberWriting, SpecialValues) {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -78,11 +79,19 @@ RunResult run(const fs::path& dir, const std::vector<std::string>& args) {
     return r;
 }
 
-// A scratch copy of a fixture folder, fresh for every test.
+// A scratch copy of a fixture folder, fresh for every use and removed when the program ends;
+// its name is unique, as other builds may run these tests at the same time.
 fs::path scratch(const std::string& fixture) {
-    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path dir = fs::path(testing::TempDir()) / (std::string("rohwand_") + test->name());
-    fs::remove_all(dir);
+    static struct Root {
+        fs::path path;
+        Root() {
+            std::string name = (fs::path(testing::TempDir()) / "rohwand_run_XXXXXX").string();
+            path = mkdtemp(name.data()) ? fs::path(name) : fs::path();
+        }
+        ~Root() { fs::remove_all(path); }
+    } root;
+    static int uses = 0;
+    const fs::path dir = root.path / std::to_string(++uses);
     fs::create_directories(dir);
     if (!fixture.empty()) fs::copy(data_dir / fixture, dir, fs::copy_options::recursive);
     return dir;
@@ -139,6 +148,17 @@ TEST(Rohwand, ConvertsFixtures) {
         }
         expect_same_modification_time(dir / c.args[2], dir / c.args[0]);
     }
+}
+
+TEST(Rohwand, ConvertsTheExample) {
+    const fs::path dir = scratch("");
+    for (const char* name : {"kesselhaus.exp", "kesselhaus.txt"}) fs::copy(fs::path(ROHWAND_EXAMPLES) / name, dir);
+    EXPECT_EQ(run(dir, {"kesselhaus.exp", "kesselhaus.txt", "kesselhaus.csv"}).status, 0);
+    const std::string log = read_file(dir / "kesselhaus.csv");
+    EXPECT_TRUE(log.starts_with("Datum;Zeit;Au\xC3\x9F" "entemperatur#00C07000#1#\xC2\xB0" "C;Vorlauf#000000E0#1#\xC2\xB0" "C;"));
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1 + 1400 + 1);   // header, rows, one gap row
+    EXPECT_NE(log.find("\n12.01.2026;10:35:00;"), std::string::npos);   // 5 minutes before the logger came back
+    EXPECT_EQ(log.find("#IN"), std::string::npos);
 }
 
 TEST(Rohwand, StartTimeFromModificationTime) {
