@@ -24,7 +24,10 @@ bool seek_to(std::FILE* file, std::uint64_t offset) {
 std::unique_ptr<BinaryFile> BinaryFile::open(const std::string& path) {
     std::FILE* file = open_file(path, "rb");
     if (file == nullptr) return nullptr;
-    return adopt(file);
+    auto opened = adopt(file);
+    // A folder opens as a stream on some systems but has no bytes to read.
+    if (opened->is_folder()) return nullptr;
+    return opened;
 }
 
 std::unique_ptr<BinaryFile> BinaryFile::adopt(std::FILE* file) {
@@ -49,6 +52,16 @@ std::size_t BinaryFile::read_at(std::uint64_t offset, char* buffer, std::size_t 
     std::size_t got = std::fread(buffer, 1, size, file_);
     position_ += got;
     return got;
+}
+
+bool BinaryFile::is_folder() const {
+#ifdef _WIN32
+    struct _stat64 status;
+    return _fstat64(_fileno(file_), &status) == 0 && (status.st_mode & _S_IFDIR) != 0;
+#else
+    struct stat status;
+    return fstat(fileno(file_), &status) == 0 && S_ISDIR(status.st_mode);
+#endif
 }
 
 std::uint64_t BinaryFile::size() const {

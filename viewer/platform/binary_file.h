@@ -28,6 +28,7 @@ public:
 
 private:
     explicit BinaryFile(std::FILE* file) : file_(file) {}
+    bool is_folder() const;
     std::FILE* file_;
     std::uint64_t position_ = 0;  // where the stream stands, so that sequential reads need no seek
 };
