@@ -5,6 +5,8 @@
 
 #include "logdata/range_scan.h"
 #include "shell/legend_hit.h"
+#include "shell/measurement_report.h"
+#include "shell/printing.h"
 #include "shell/shell.h"
 #include "shell/view_navigation.h"
 
@@ -51,12 +53,15 @@ void Shell::run(Command command) {
         host_.show_goto_dialog();
         break;
     case Command::channel_properties: show_channel_properties(); break;
-    // Dialogs, files, printing, the report and the channel commands come with their subsystems.
+    case Command::print: print_chart(state_, host_); break;
+    case Command::measure_values:
+        write_measurement_report(state_, host_, shell_.zoom_anchor_x,
+                                 shell_.command_items.empty() ? std::string() : shell_.command_items.front());
+        break;
+    // Dialogs, files and the channel commands come with their subsystems.
     case Command::open:
     case Command::save_palette:
     case Command::manual:
-    case Command::print:
-    case Command::measure_values:
     case Command::about:
     case Command::filters:
     case Command::all_on:
