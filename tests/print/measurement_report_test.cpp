@@ -75,7 +75,8 @@ TEST_F(MeasurementReport, LinesForEveryKindOfRow) {
         {"blanks before a number, an empty cell", 4, 0,
          "geklickt 12.01.2026 10:04:00\ngefunden 12.01.2026 10:04:00\nin Zeile Nr: 5\n" + rule +
              "T1 = -45.000000 degC\nP1 = 1234.560000 Erl\nQ = 9.000000 \n"},
-        {"after the last row", 4, 1, "geklickt 12.01.2026 10:04:01\nkeine Zeile zu oder nach diesem Zeitpunkt gefunden\n"},
+        {"after the last row", 4, 1,
+         "geklickt 12.01.2026 10:04:01\nkeine Zeile zu oder nach diesem Zeitpunkt gefunden\n"},
         {"before the first row", -60, 0,
          "geklickt 12.01.2026 09:00:00\ngefunden 12.01.2026 10:00:00\nin Zeile Nr: 1\n" + rule +
              "T1 = 21.500000 degC\nP1 = 987.250000 Erl\nQ = 7.000000 \n"},
@@ -85,7 +86,8 @@ TEST_F(MeasurementReport, LinesForEveryKindOfRow) {
 
 TEST_F(MeasurementReport, LastLineWithoutLineFeedIsNoRow) {
     write_file(folder.file("log.csv"), std::string(fixture_log) + "12.01.2026;10:05:00;30");
-    EXPECT_EQ(report_at(10, 5), "geklickt 12.01.2026 10:05:00\nkeine Zeile zu oder nach diesem Zeitpunkt gefunden\n");
+    EXPECT_EQ(report_at(10, 5),
+              "geklickt 12.01.2026 10:05:00\nkeine Zeile zu oder nach diesem Zeitpunkt gefunden\n");
 }
 
 TEST(MeasurementReportSeparator, CommaSeparatorSplitsAtCommasAndKeepsThem) {

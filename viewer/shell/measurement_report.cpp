@@ -84,8 +84,9 @@ std::string channel_lines(const LogState& log, const std::string& row, char sepa
 
 std::string report_file_name(std::string_view executable_name) {
     const std::size_t dot = executable_name.rfind('.');
-    std::string name(executable_name.substr(0, dot == std::string_view::npos || dot == 0 ? executable_name.size() : dot));
-    return name + std::string(report_suffix);
+    const bool has_extension = dot != std::string_view::npos && dot > 0;
+    return std::string(executable_name.substr(0, has_extension ? dot : executable_name.size())) +
+           std::string(report_suffix);
 }
 
 // Lines end in "\n" on POSIX and in CR LF on Windows, whose text is Windows-1252 where it fits.

@@ -194,7 +194,9 @@ bool MainWindow::print_page(const std::string& document_name, const PagePainter&
     return print_one_page(this, document_name, draw);
 }
 
-void MainWindow::open_document(const std::string& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(qt_text(path))); }
+void MainWindow::open_document(const std::string& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(qt_text(path)));
+}
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     shell_.on_destroy();

@@ -1,0 +1,102 @@
+// "&Messe Werte" end to end on a real X display (run under Xvfb): a right click in the chart,
+// the context menu's item chosen by its accelerator, the report written beside the executable
+// and handed to the desktop's opener, here a stand-in xdg-open found first on PATH.
+#include "platform/qt/chart_widget.h"
+#include "platform/qt/main_window.h"
+
+#include "print_fixture.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace kurvilo::test {
+namespace {
+
+QApplication& x11_app() {
+    static int argc = 1;
+    static char name[] = "kurvilo_report_open_test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+// Chooses "&Messe Werte" by its accelerator as soon as the context menu is open.
+void choose_measure_values_from_context_menu() {
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [poll] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            QTimer::singleShot(10, *poll);
+            return;
+        }
+        QTest::keyClick(menu, Qt::Key_M);
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+bool wait_for_file(const std::string& path) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!std::filesystem::exists(path) && timer.elapsed() < 10000) QTest::qWait(20);
+    QTest::qWait(100);  // the opener writes its line after creating the file
+    return std::filesystem::exists(path);
+}
+
+TEST(ReportOpen, RightClickWritesTheReportAndHandsItToTheDesktop) {
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "runs on an X display (xvfb-run)";
+    ScratchDir scratch;
+    const std::string programs = scratch.file("mein programm");
+    const std::string bin = scratch.file("bin");
+    std::filesystem::create_directories(programs);
+    std::filesystem::create_directories(bin);
+    const std::string opened = scratch.file("opened.txt");
+    write_file(bin + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + opened + "'\n");
+    std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    EnvGuard env;
+    env.set("PATH", bin + ":" + std::string(std::getenv("PATH")));
+
+    x11_app();
+    AppState state;
+    MainWindow window(state, ShellSeams{});
+    const std::string executable = programs + "/kurvilo";
+    window.shell().start_up({{executable}, executable, scratch.path()});
+    window.create();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    write_file(scratch.file("log.csv"),
+               "Datum;Zeit;T1#000000FF#1#degC;T2\n12.01.2026;10:00:00;21,5;3\n12.01.2026;10:01:00;22,5;4\n");
+    open_log(state, window, scratch.file("log.csv"), LogSeams{});
+    ASSERT_NE(state.log.log_file, nullptr);
+    state.view.window_start = local(2026, 1, 12, 10, 0);
+    state.view.seconds_per_pixel = 1.0;
+
+    // 30 pixels right of x = 80: half a minute into the window, between the two rows.
+    ChartWidget& client = window.client();
+    const QPoint at(110, 100);
+    choose_measure_values_from_context_menu();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, client.mapToGlobal(at));
+    QApplication::sendEvent(&client, &click);
+
+    const std::string report = programs + "/kurvilo_tmp.txt";
+    EXPECT_EQ(read_file(report),
+              "geklickt 12.01.2026 10:00:30\ngefunden 12.01.2026 10:01:00\nin Zeile Nr: 2\n"
+              "============================\nT1 = 22.500000 degC\nT2 = 4.000000 Erl\n");
+    ASSERT_TRUE(wait_for_file(opened)) << "the opener was not started";
+    // One argument: the report as a file URL (its blank encoded).
+    const std::string argument = read_file(opened);
+    ASSERT_EQ(argument.find('\n'), argument.size() - 1) << argument;
+    const QUrl url = QUrl::fromEncoded(QByteArray::fromStdString(argument.substr(0, argument.size() - 1)));
+    EXPECT_EQ(url.toLocalFile().toStdString(), report);
+}
+
+}  // namespace
+}  // namespace kurvilo::test
