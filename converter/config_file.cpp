@@ -3,6 +3,8 @@
 // a leading quote, trailing semicolons and decimal commas in formulas.
 #include "Rohwand.h"
 
+#include "platform.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -112,6 +114,11 @@ int export_flag(const std::string& name) {
 
 bool read_configuration(Converter& c, const char* path) {
     std::FILE* file = std::fopen(path, "rb");
+    FileStamp stamp;
+    if (file && (!stamp_of(file, stamp) || stamp.is_directory)) {   // a folder opens on POSIX but holds no lines
+        std::fclose(file);
+        file = nullptr;
+    }
     if (!file) {
         std::fprintf(c.console, "Configdatei %s nicht gefunden!\n", path);
         return false;

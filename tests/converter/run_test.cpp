@@ -204,6 +204,7 @@ TEST(Rohwand, Failures) {
         {"no arguments", "", {}, "Benutzung:\nrohwand <rohdatei> [configdatei] [zieldatei]\n" + go_on},
         {"missing configuration", "basic", {"messung.txt", "fehlt.txt", "out.csv"},
          "Configdatei fehlt.txt nicht gefunden!\n" + go_on},
+        {"configuration is a folder", "basic", {"messung.txt", ".", "out.csv"}, "Configdatei . nicht gefunden!\n" + go_on},
         {"missing raw file", "basic", {"fehlt.dat", "config.txt", "out.csv"},
          "Beginne mit konvertieren...\nEingabedatei fehlt.dat konnte nicht ge\xC3\xB6" "ffnet werden!\n" + go_on},
         {"raw file is a folder", "basic", {".", "config.txt", "out.csv"},
