@@ -5,8 +5,11 @@
 #include "platform/qt/chart_widget.h"
 #include "platform/qt/menu_builder.h"
 #include "qt_test_app.h"
+#include "shell/test_log.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -34,17 +37,44 @@ Items items_of(const QMenu& menu) {
 
 class QtMainWindow : public ::testing::Test {
 protected:
-    QtMainWindow() {
-        test::qt_test_app();
+    QtMainWindow() { test::qt_test_app(); }
+
+    // Starts the window as the command line would, with the log at log_path if not empty.
+    void start(const std::string& log_path = std::string()) {
+        std::vector<std::string> items{"/usr/bin/kurvilo"};
+        if (!log_path.empty()) items.push_back(log_path);
         window = std::make_unique<MainWindow>(state, ShellSeams{});
-        window->shell().start_up({{"/usr/bin/kurvilo"}, "/usr/bin/kurvilo", "/tmp"});
+        window->shell().start_up({items, "/usr/bin/kurvilo", "/tmp"});
         window->create();
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->render_pending();
     }
+    void SetUp() override { start(); }
+
+    QRgb pixel_at(int x, int y) const { return window->client().shown_image().pixel(x, y); }
+
     AppState state;
     std::unique_ptr<MainWindow> window;
 };
+
+// Opened with a log of its own instead of none.
+class QtMainWindowWithLog : public QtMainWindow {
+protected:
+    void SetUp() override {}
+};
+
+// A log of rows a minute apart, long enough that drawing it pumps the keyboard.
+std::string long_log(int rows) {
+    std::string text = "Datum;Zeit;A#000000FF#1#degC;B#0000FF00#1#degC\n";
+    for (int i = 0; i < rows; ++i) {
+        const int day = 1 + i / 1440, hour = i / 60 % 24, minute = i % 60;
+        char row[64];
+        std::snprintf(row, sizeof row, "%02d.01.2026;%02d:%02d:00;%d;%d\n", day, hour, minute, i % 50, 20 + i % 7);
+        text += row;
+    }
+    return text;
+}
 
 TEST_F(QtMainWindow, TitleStatusAndMenuBar) {
     EXPECT_EQ(window->windowTitle().toStdString(), "keine Datei - Kurvilo");
@@ -122,6 +152,69 @@ TEST_F(QtMainWindow, ClientAreaCoversTheStatusBar) {
     ASSERT_NE(status_bar, nullptr);
     EXPECT_EQ(status_bar->geometry().bottom(), client.height() - 1);
     EXPECT_EQ(status_bar->width(), client.width());
+}
+
+TEST_F(QtMainWindowWithLog, TitleNamesTheLogAndPointerMovesShowTheReadout) {
+    const std::string path = test::write_temp_file("log.csv", test::log_with_channels(4));
+    start(path);
+    EXPECT_EQ(window->windowTitle().toStdString(), path + " - Kurvilo");
+    EXPECT_EQ(window->client().status_text().toStdString(), "bereit");
+    QTest::mouseMove(&window->client(), QPoint(300, 200));
+    EXPECT_TRUE(window->client().status_text().contains(QStringLiteral(" --> Wert = ")));
+}
+
+TEST_F(QtMainWindowWithLog, AClickInTheLegendHighlightsItsChannel) {
+    start(test::write_temp_file("log.csv", test::log_with_channels(4)));
+    const int b = window->client_height();
+    const int w = window->client_width();
+    const QImage before = window->client().shown_image();
+    // Four channels: two columns; the right column's upper row is channel 2.
+    QTest::mouseClick(&window->client(), Qt::LeftButton, {}, QPoint(w / 2 + 10, b - 50));
+    EXPECT_EQ(state.view.highlighted_channel, 2);
+    window->render_pending();
+    EXPECT_NE(window->client().shown_image(), before);
+    QTest::mouseClick(&window->client(), Qt::LeftButton, {}, QPoint(w / 2 + 10, b - 30));
+    EXPECT_EQ(state.view.highlighted_channel, 3);
+    QTest::mouseClick(&window->client(), Qt::LeftButton, {}, QPoint(w / 2 + 10, b - 30));
+    EXPECT_EQ(state.view.highlighted_channel, -1);
+}
+
+TEST_F(QtMainWindowWithLog, TheRubberBandInvertsThePlotUntilTheNextDrawing) {
+    start(test::write_temp_file("log.csv", test::log_with_channels(2)));
+    ChartWidget& client = window->client();
+    const QRgb outside = pixel_at(150, 100);
+    const QRgb inside = pixel_at(250, 100);
+    const QRgb above = pixel_at(250, 19);
+    const QRgb top = pixel_at(250, 20);
+    QTest::mousePress(&client, Qt::LeftButton, {}, QPoint(200, 100));
+    QTest::mouseMove(&client, QPoint(300, 120));
+    QTest::mouseRelease(&client, Qt::LeftButton, {}, QPoint(300, 120));
+    EXPECT_EQ(pixel_at(250, 100), inside ^ 0x00FFFFFFu);
+    EXPECT_EQ(pixel_at(250, 20), top ^ 0x00FFFFFFu);  // from y 20 down to the plot bottom line
+    EXPECT_EQ(pixel_at(250, 19), above);
+    EXPECT_EQ(pixel_at(150, 100), outside);
+    window->invalidate();
+    window->render_pending();
+    EXPECT_EQ(pixel_at(250, 100), inside);
+}
+
+TEST_F(QtMainWindowWithLog, AKeyDuringALongDrawingActsAtOnceWhilePointerInputWaits) {
+    start(test::write_temp_file("long.csv", long_log(40000)));
+    const int b = window->client_height();
+    const double scale = state.view.seconds_per_pixel;
+    QWindow* handle = window->windowHandle();
+    const QPointF legend(10, b - 50 + window->menuBar()->height());
+    QCoreApplication::postEvent(handle, new QMouseEvent(QEvent::MouseButtonPress, legend, handle->mapToGlobal(legend),
+                                                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(handle, new QMouseEvent(QEvent::MouseButtonRelease, legend, handle->mapToGlobal(legend),
+                                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    QCoreApplication::postEvent(handle, new QKeyEvent(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier, "+"));
+    window->invalidate();
+    window->render_pending();
+    EXPECT_EQ(state.view.seconds_per_pixel, scale / 2);  // handled inside the drawing
+    EXPECT_EQ(state.view.highlighted_channel, -1);       // the click waits for its end
+    QCoreApplication::processEvents();
+    EXPECT_EQ(state.view.highlighted_channel, 0);
 }
 
 }  // namespace

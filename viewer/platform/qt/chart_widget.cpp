@@ -117,6 +117,8 @@ void ChartWidget::contextMenuEvent(QContextMenuEvent* event) {
     }
 }
 
-void ChartWidget::keyPressEvent(QKeyEvent* event) { deliver_key_press(shell_, *event); }
+void ChartWidget::keyPressEvent(QKeyEvent* event) {
+    if (!deliver_key_press(shell_, *event)) event->ignore();
+}
 
 }  // namespace kurvilo

@@ -32,15 +32,18 @@ std::optional<Key> shell_key_of(int qt_key) {
 
 }  // namespace
 
-void deliver_key_press(Shell& shell, const QKeyEvent& event) {
+bool deliver_key_press(Shell& shell, const QKeyEvent& event) {
     const Qt::KeyboardModifiers modifiers = event.modifiers();
-    if (const std::optional<Key> key = shell_key_of(event.key())) {
+    const std::optional<Key> key = shell_key_of(event.key());
+    if (key) {
         shell.on_key_down(*key, KeyModifiers{modifiers.testFlag(Qt::ShiftModifier),
                                              modifiers.testFlag(Qt::ControlModifier)});
     }
     // Alt with a letter is a menu key, not a character; Ctrl+Alt (AltGr on Windows) types.
-    if (modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier)) return;
-    for (const char32_t character : event.text().toUcs4()) shell.on_char(character);
+    if (modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier)) return key.has_value();
+    const QList<uint> characters = event.text().toUcs4();
+    for (const uint character : characters) shell.on_char(static_cast<char32_t>(character));
+    return key.has_value() || !characters.isEmpty();
 }
 
 }  // namespace kurvilo

@@ -9,7 +9,8 @@ class Shell;
 
 // Hands a key press to the shell: the key-down message for the keys it knows, then one
 // character message per character the press typed (none while Alt alone is held, which
-// types menu mnemonics instead).
-void deliver_key_press(Shell& shell, const QKeyEvent& event);
+// types menu mnemonics instead). False when the press was neither, so that Qt may use it
+// (the menu key then asks for the context menu).
+bool deliver_key_press(Shell& shell, const QKeyEvent& event);
 
 }  // namespace kurvilo
