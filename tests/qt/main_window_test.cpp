@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -215,6 +216,17 @@ TEST_F(QtMainWindowWithLog, AKeyDuringALongDrawingActsAtOnceWhilePointerInputWai
     EXPECT_EQ(state.view.highlighted_channel, -1);       // the click waits for its end
     QCoreApplication::processEvents();
     EXPECT_EQ(state.view.highlighted_channel, 0);
+}
+
+TEST_F(QtMainWindowWithLog, TheWindowFollowsRowsAnotherProgramAppends) {
+    const std::string path = test::write_temp_file("growing.csv", test::log_with_channels(2));
+    start(path);
+    const Instant first = state.log.first_instant;
+    std::ofstream(path, std::ios::app) << "12.01.2026;05:00:00;3;4\n";
+    state.settings.refresh_s = 1;
+    // The first follow step draws the new row, the second jumps to it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state.view.window_start > first + 3600; }, 5000));
+    EXPECT_EQ(state.log.last_instant, first + 5 * 3600);
 }
 
 }  // namespace
