@@ -37,21 +37,15 @@ std::string quoted(const std::string& path) { return "'" + path + "'"; }
 
 // Answers the print dialog once it is shown: choose is given the dialog, then it is accepted
 // (choose returns true) or cancelled.
-void answer_print_dialog(std::function<bool(QPrintDialog&)> choose) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [choose, poll] {
-        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            QTimer::singleShot(10, *poll);
-            return;
-        }
-        if (choose(*dialog)) {
-            dialog->accept();
-        } else {
-            dialog->reject();
-        }
-    };
-    QTimer::singleShot(0, *poll);
+void answer_print_dialog(const std::function<bool(QPrintDialog&)>& choose) {
+    auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) {
+        QTimer::singleShot(10, [choose] { answer_print_dialog(choose); });
+    } else if (choose(*dialog)) {
+        dialog->accept();
+    } else {
+        dialog->reject();
+    }
 }
 
 // What a user does to print into a file: the PDF destination and the file's name.

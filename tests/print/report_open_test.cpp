@@ -31,16 +31,12 @@ QApplication& x11_app() {
 
 // Chooses "&Messe Werte" by its accelerator as soon as the context menu is open.
 void choose_measure_values_from_context_menu() {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [poll] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr) {
-            QTimer::singleShot(10, *poll);
-            return;
-        }
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) {
+        QTimer::singleShot(10, [] { choose_measure_values_from_context_menu(); });
+    } else {
         QTest::keyClick(menu, Qt::Key_M);
-    };
-    QTimer::singleShot(0, *poll);
+    }
 }
 
 bool wait_for_file(const std::string& path) {
