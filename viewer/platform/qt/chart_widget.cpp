@@ -53,6 +53,11 @@ void ChartWidget::show_image(const QImage& image) {
     update();
 }
 
+void ChartWidget::show_drawing(const QImage* drawing) {
+    drawing_ = drawing;
+    update();
+}
+
 void ChartWidget::invert_rect(const QRect& rect) {
     if (shown_.isNull() || rect.isEmpty()) return;
     QPainter painter(&shown_);
@@ -66,7 +71,7 @@ void ChartWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QColor background = palette().color(QPalette::Base);
     painter.fillRect(event->rect(), background);
-    painter.drawImage(QPoint(0, 0), shown_);
+    painter.drawImage(QPoint(0, 0), drawing_ != nullptr ? *drawing_ : shown_);
 }
 
 void ChartWidget::dock_status_bar() {

@@ -29,6 +29,8 @@ public:
 
     // A finished drawing replaces the one shown (and with it any inverted band).
     void show_image(const QImage& image);
+    // While a drawing runs, the window shows it as far as it has got; null when none runs.
+    void show_drawing(const QImage* drawing);
     // Inverts a rectangle of the shown image in logical pixels.
     void invert_rect(const QRect& rect);
     // What the window shows now (for tests and screenshots).
@@ -58,6 +60,7 @@ private:
     QLabel* status_label_;
     std::map<int, QAbstractButton*> arrow_buttons_;
     QImage shown_;
+    const QImage* drawing_ = nullptr;
 };
 
 }  // namespace kurvilo

@@ -1,6 +1,7 @@
 // The window procedure's host in Qt. Repaints are coalesced into one queued drawing, like
 // the paint message that waits until all other input is handled; timer expiries during a
-// drawing are kept and delivered after it, one per timer.
+// drawing are kept and delivered after it, one per timer. A long drawing is shown as it
+// grows, as if it were drawn on the window itself.
 #include "platform/qt/main_window.h"
 
 #include "platform/qt/chart_widget.h"
@@ -92,10 +93,13 @@ void MainWindow::render() {
     {
         QPainter painter(&image);
         PainterSurface surface(painter, client_->width(), client_->height());
+        client_->show_drawing(&image);
+        since_progress_shown_.start();
         gate_.begin(windowHandle());
         shell_.on_paint(surface);
         gate_.end();
     }
+    client_->show_drawing(nullptr);
     client_->show_image(image);
     const std::set<int> ticks = std::exchange(ticks_while_drawing_, {});
     for (const int id : ticks) {
@@ -113,7 +117,15 @@ ScreenPoint MainWindow::client_origin() const {
     return {origin.x(), origin.y()};
 }
 
-bool MainWindow::pump_keyboard() { return gate_.active() && gate_.pump(); }
+bool MainWindow::pump_keyboard() {
+    if (!gate_.active()) return false;
+    constexpr qint64 progress_period_ms = 100;
+    if (since_progress_shown_.elapsed() >= progress_period_ms) {
+        client_->update();
+        since_progress_shown_.restart();
+    }
+    return gate_.pump();
+}
 
 bool MainWindow::shift_held() const {
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);

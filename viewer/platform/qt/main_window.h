@@ -7,6 +7,7 @@
 #include "platform/qt/drawing_input_gate.h"
 #include "shell/shell.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <map>
@@ -70,6 +71,7 @@ private:
     ChartWidget* client_;
     bool created_ = false;
     bool render_queued_ = false;
+    QElapsedTimer since_progress_shown_;
     std::map<int, int> qt_timers_;  // shell timer id -> Qt timer id
     std::set<int> ticks_while_drawing_;
 };
