@@ -17,6 +17,7 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -43,6 +44,7 @@ MainWindow::MainWindow(AppState& state, ShellSeams seams)
       client_(new ChartWidget(shell_, this)) {
     setObjectName(QStringLiteral("main_window"));
     setWindowTitle(QStringLiteral("keine Datei - Kurvilo"));
+    setWindowIcon(QIcon(QStringLiteral(":/kurvilo.png")));
     fill_menu_bar(*menuBar());
     connect(menuBar(), &QMenuBar::triggered, this,
             [this](QAction* action) { shell_.on_command(static_cast<unsigned long>(command_of(action))); });

@@ -7,19 +7,64 @@
 #include "platform/qt/image_export.h"
 #include "platform/qt/main_window.h"
 #include "settings/settings_search.h"
+#include "shell/command_line.h"
 
 #include <QApplication>
+#include <QDir>
 
 #include <clocale>
 #include <filesystem>
 #include <string>
-#include <vector>
 #include <system_error>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace kurvilo {
 
 namespace {
 
+std::string working_directory() {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+#ifdef _WIN32
+    const std::u8string text = folder.u8string();
+    return std::string(text.begin(), text.end());
+#else
+    return folder.string();
+#endif
+}
+
+#ifdef _WIN32
+// The command-line text after the program's name, as WinMain receives it: the name ends at
+// its closing quote or at the first blank, and the blanks after it are skipped.
+std::wstring text_after_program_name(const std::wstring& line) {
+    std::size_t at = 0;
+    if (!line.empty() && line[0] == L'"') {
+        const std::size_t close = line.find(L'"', 1);
+        at = close == std::wstring::npos ? line.size() : close + 1;
+    } else {
+        at = line.find_first_of(L" \t");
+        if (at == std::wstring::npos) at = line.size();
+    }
+    while (at < line.size() && (line[at] == L' ' || line[at] == L'\t')) ++at;
+    return line.substr(at);
+}
+
+// Windows hands over one text, split into items the viewer's own way.
+StartupInput startup_input(int /*argc*/, char** /*argv*/) {
+    StartupInput input;
+    const std::string program = QDir::toNativeSeparators(QCoreApplication::applicationFilePath()).toStdString();
+    const std::wstring line = GetCommandLineW();
+    input.command_items =
+        split_command_line(program, QString::fromStdWString(text_after_program_name(line)).toStdString());
+    input.full_command_line = QString::fromStdWString(line).toStdString();
+    input.working_directory = working_directory();
+    return input;
+}
+#else
 // POSIX hands over the words as the shell split them; "/TOTAL" is looked for in all of them.
 StartupInput startup_input(int argc, char** argv) {
     StartupInput input;
@@ -30,10 +75,10 @@ StartupInput startup_input(int argc, char** argv) {
         input.full_command_line += ' ';
         input.full_command_line += argv[i];
     }
-    std::error_code error;
-    input.working_directory = std::filesystem::current_path(error).string();
+    input.working_directory = working_directory();
     return input;
 }
+#endif
 
 // The settings search, the import filters and the temporary logs behind the shell's steps.
 ShellSeams seams_for(const StartupInput& input) {
