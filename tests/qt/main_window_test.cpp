@@ -101,6 +101,11 @@ TEST_F(QtMainWindow, TitleStatusAndMenuBar) {
     }
 }
 
+TEST_F(QtMainWindow, TitleShowsEveryCharacterOfAPath) {
+    window->set_title("/daten/messung [*] 1.csv - Kurvilo");  // "[*]" is no placeholder here
+    EXPECT_EQ(window->windowHandle()->title().toStdString(), "/daten/messung [*] 1.csv - Kurvilo");
+}
+
 TEST(QtContextMenus, TextsAndCommandNumbers) {
     test::qt_test_app();
     QMenu view;

@@ -1,13 +1,13 @@
 // Pointer, button, wheel and context-menu messages: the status-bar readout of the instant and
 // value under the pointer, legend clicks, the rubber band, the double-click zoom and the choice
 // of context menu. All limits are measured from the client area's bottom edge B.
+#include "platform/local_time.h"
 #include "shell/legend_hit.h"
 #include "shell/shell.h"
 #include "shell/view_navigation.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 namespace kurvilo {
@@ -43,26 +43,13 @@ std::string channel_label(const Channel& channel) {
     return channel.unit.empty() ? channel.name : channel.name + " (" + channel.unit + ")";
 }
 
-std::tm local_time_of(Instant t) {
-    std::tm parts{};
-    const std::time_t time = static_cast<std::time_t>(t);
-#ifdef _WIN32
-    if (localtime_s(&parts, &time) != 0) parts = std::tm{};
-#else
-    if (localtime_r(&time, &parts) == nullptr) parts = std::tm{};
-#endif
-    return parts;
-}
-
 std::string readout_text(Instant t, double value) {
-    const std::tm parts = local_time_of(t);
+    const LocalTime at = local_time_of(t);
     const char* format = "%02d.%02d.%04d, %02d:%02d:%02d --> Wert = %lf";
-    const int day = parts.tm_mday, month = parts.tm_mon + 1, year = parts.tm_year + 1900;
-    const int n = std::snprintf(nullptr, 0, format, day, month, year, parts.tm_hour, parts.tm_min,
-                                parts.tm_sec, value);
+    const int n = std::snprintf(nullptr, 0, format, at.day, at.month, at.year, at.hour, at.minute, at.second, value);
     std::string text(static_cast<std::size_t>(n), '\0');
-    std::snprintf(text.data(), text.size() + 1, format, day, month, year, parts.tm_hour, parts.tm_min,
-                  parts.tm_sec, value);
+    std::snprintf(text.data(), text.size() + 1, format, at.day, at.month, at.year, at.hour, at.minute, at.second,
+                  value);
     return text;
 }
 
