@@ -1,9 +1,11 @@
-// The range scan of a large log against `wc -l` on the same file and against a straightforward
-// fgets/sscanf/strtod scan of the same rows, as ratios measured in one run. The file is read
-// once beforehand so that every contender finds it in the page cache.
+// The range scan of a large log, on one thread and split across the machine's cores, against
+// `wc -l` on the same file and against a straightforward fgets/sscanf/strtod scan of the same
+// rows, as ratios measured in one run. The file is read once beforehand so that every contender
+// finds it in the page cache.
 // Usage: scan_bench PATH (a log written by make_log)
 #include "logdata/log_open.h"
 #include "logdata/range_scan.h"
+#include "logdata/row_scan.h"
 #include "logdata/log_file.h"
 #include "support/fake_host.h"
 
@@ -35,7 +37,7 @@ double best_seconds(int runs, Work work) {
 // The scan as the file format describes it, one C library call after another.
 struct PlainResult {
     long rows = 0;
-    long long first = 2147483647, last = 0;
+    kurvilo::Instant first = 2147483647, last = 0;
     float minimum = 1e10f, maximum = -1e10f;
 };
 
@@ -63,7 +65,8 @@ PlainResult plain_scan(const char* path, int channels) {
         tm.tm_min = minute;
         tm.tm_sec = second;
         tm.tm_isdst = -1;
-        const long long t = std::mktime(&tm);
+        const kurvilo::Instant t = std::mktime(&tm);
+        if (t < 0) continue;  // as the range scan passes over rows without a date
         if (t > r.last) r.last = t;
         if (t < r.first) r.first = t;
         char* cell = line;
@@ -114,19 +117,30 @@ int main(int argc, char** argv) {
     const long memory_before_scans = peak_memory_kb();
 
     const double wc_s = best_seconds(3, [&] { (void)std::system(wc.c_str()); });
+    kurvilo::LogFile& file = *state.log.log_file;
+    const int channels = state.log.channel_count;
+    kurvilo::RowScan one, split;
+    const unsigned parts = kurvilo::scan_parts_for(file.file_size());
+    const double one_s = best_seconds(3, [&] { one = kurvilo::scan_rows(file, channels, ';', 1); });
+    const double split_s = best_seconds(3, [&] { split = kurvilo::scan_rows(file, channels, ';', parts); });
     const double scan_s = best_seconds(3, [&] { kurvilo::scan_range(state, host, true, seams); });
     const long memory_after_scans = peak_memory_kb();
+    const bool same = one.first == split.first && one.last == split.last && one.minimum == split.minimum &&
+                      one.maximum == split.maximum && one.rows == split.rows;
     PlainResult plain;
     const double plain_s = best_seconds(1, [&] { plain = plain_scan(path.c_str(), state.log.channel_count); });
 
-    std::printf("rows %ld, first %lld, last %lld (plain scan: %lld, %lld; same: %s)\n", plain.rows,
-                static_cast<long long>(state.log.first_instant), static_cast<long long>(state.log.last_instant),
-                plain.first, plain.last,
-                plain.first == state.log.first_instant && plain.last == state.log.last_instant ? "yes" : "NO");
-    std::printf("wc -l              %8.3f s\n", wc_s);
-    std::printf("range scan         %8.3f s   %.2f of wc -l's speed (goal >= 1/12 = 0.083)\n", scan_s,
-                wc_s / scan_s);
-    std::printf("fgets/sscanf/strtod %7.3f s   range scan is %.1fx faster (goal >= 5x)\n", plain_s, plain_s / scan_s);
+    const bool plain_same = plain.first == one.first && plain.last == one.last && plain.rows == one.rows &&
+                            plain.minimum == one.minimum && plain.maximum == one.maximum;
+    std::printf("%ld rows of %d channels; one thread and %u parts give the same: %s; the plain scan too: %s\n",
+                one.rows, channels, parts, same ? "yes" : "NO", plain_same ? "yes" : "NO");
+    std::printf("wc -l                 %7.3f s\n", wc_s);
+    std::printf("fgets/sscanf/strtod   %7.3f s\n", plain_s);
+    std::printf("row pass, one thread  %7.3f s   %.3f of wc -l's speed (goal >= 1/12 = 0.083), %.1fx the plain scan\n",
+                one_s, wc_s / one_s, plain_s / one_s);
+    std::printf("row pass, %2u parts    %7.3f s   %.3f of wc -l's speed (goal >= 1/3 with 8+ cores), %.1fx the plain scan\n",
+                parts, split_s, wc_s / split_s, plain_s / split_s);
+    std::printf("scan_range (as opening runs it) %7.3f s   %.1fx the plain scan (goal >= 5x)\n", scan_s, plain_s / scan_s);
     std::printf("peak memory %ld kB after opening, %ld kB after the scans; row index %zu blocks\n",
                 memory_before_scans, memory_after_scans, state.log.log_file->row_index().blocks().size());
     return 0;

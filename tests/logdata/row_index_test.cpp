@@ -5,6 +5,7 @@
 
 #include "logdata/log_file.h"
 #include "logdata/row_parse.h"
+#include "logdata/row_scan.h"
 #include "open_log_bench.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,8 @@ TEST(RowIndex, SortedAndUnsortedLogsReadAsFromTheFirstLine) {
         LogFile& log = *bench.app.log.log_file;
         EXPECT_GE(log.row_index().blocks().size(), 7u) << "the range scan built the index";
         expect_index_reads_as_first_line(log, start, start + 60 * rows, 1);
+        scan_rows(log, 1, separator, 5);  // the index as a scan on several threads builds it
+        expect_index_reads_as_first_line(log, start, start + 60 * rows, 6);
     }
 }
 

@@ -38,10 +38,16 @@ std::unique_ptr<LogFile> LogFile::open(const std::string& path) {
     return std::unique_ptr<LogFile>(new LogFile(std::move(file), path));
 }
 
-LogFile::LogFile(std::unique_ptr<BinaryFile> file, std::string path)
+LogFile::LogFile(std::shared_ptr<BinaryFile> file, std::string path)
     : file_(std::move(file)), path_(std::move(path)), buffer_(block_size) {
     fill();
     line_end_ = uses_carriage_returns(buffer_.data(), end_) ? '\r' : '\n';
+}
+
+std::unique_ptr<LogFile> LogFile::second_reader() const {
+    auto reader = std::unique_ptr<LogFile>(new LogFile(file_, path_));
+    reader->line_end_ = line_end_;
+    return reader;
 }
 
 LogFile::LogFile(std::FILE* file) : LogFile(BinaryFile::adopt(file), std::string()) {}

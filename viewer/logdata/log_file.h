@@ -50,6 +50,12 @@ public:
     // Reads the next line or piece of a long line. The text stays valid until the next call.
     LineRead read_line();
 
+    // A second reader of the same file, with a read position of its own (for reading parts of
+    // the file on several threads at once); it starts at the first line.
+    std::unique_ptr<LogFile> second_reader() const;
+    // The byte that ends lines in this file: '\n', or '\r' for a file of carriage returns only.
+    char line_end() const { return line_end_; }
+
     // Current size of the file (it may grow or shrink while it is open).
     std::uint64_t file_size() const;
     // Reads bytes at an offset without disturbing the line reading; returns the number read.
@@ -58,10 +64,10 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    LogFile(std::unique_ptr<BinaryFile> file, std::string path);
+    LogFile(std::shared_ptr<BinaryFile> file, std::string path);
     bool fill();
 
-    std::unique_ptr<BinaryFile> file_;
+    std::shared_ptr<BinaryFile> file_;
     std::string path_;
     std::vector<char> buffer_;
     std::size_t begin_ = 0;       // next unread byte in buffer_

@@ -1,10 +1,10 @@
 // The range scan of the open log and the view it fits: first and last instant, one minimum and
-// one maximum over all cells of all channels, and the row index for the later readers.
+// one maximum over all cells of all channels (found by the row pass), and the rescaling.
 #include "logdata/range_scan.h"
 
 #include "logdata/log_file.h"
 #include "logdata/log_open.h"
-#include "logdata/row_parse.h"
+#include "logdata/row_scan.h"
 
 #include <cmath>
 #include <cstdio>
@@ -15,65 +15,7 @@ namespace kurvilo {
 
 namespace {
 
-// The shortest real row, "1.1.2013;0:0:0" with its line feed, has 15 characters; anything
-// shorter, blank lines among them, is passed over.
-constexpr std::size_t shortest_row = 13;
-
-struct Extremes {
-    Instant first = 2147483647;
-    Instant last = 0;
-    float minimum = 1e10f;
-    float maximum = -1e10f;
-    long rows = 0;
-    bool any_value = false;
-};
-
-void take_values(std::string_view text, char separator, int channel_count, Extremes& found) {
-    const bool commas = decimal_commas(separator);
-    // Invalid cells need "#"; most rows have none, so the per-cell test is skipped for them.
-    const bool may_be_invalid = std::memchr(text.data(), '#', text.size()) != nullptr;
-    CellWalker cells(text, separator);
-    cells.next_cell();  // the time
-    for (int i = 0; i < channel_count && cells.has_next(); ++i) {
-        float value;
-        const bool number = cells.next_cell_number(commas, value);
-        if (!number || (may_be_invalid && cell_is_invalid(cells.cell()))) continue;
-        found.any_value = true;
-        if (value < found.minimum) found.minimum = value;
-        if (value > found.maximum) found.maximum = value;
-    }
-}
-
-// Every read after the header, in file order: the index takes them all, the extremes only the
-// rows. A row whose date cannot be read (instant -1) is passed over: its values could not be
-// placed on the time axis, and counting it would put the recording's start at 1970.
-Extremes read_rows(LogFile& file, Host& host, int channel_count, char separator) {
-    Extremes found;
-    RowIndex& index = file.row_index();
-    index.start(separator);
-    file.rewind();
-    const LineRead header = file.read_line();
-    host.set_status_text("Minima/Maxima werden gesucht, bitte warten!");
-    if (!header.reached_end) {
-        index.add(header, row_instant(header.text, separator));
-        for (;;) {
-            const LineRead read = file.read_line();
-            if (read.reached_end) break;
-            const RowInstants instants = row_instants(read.text, separator);
-            index.add(read, instants.plain);
-            if (read.length < shortest_row || instants.translated < 0) continue;
-            if (instants.translated > found.last) found.last = instants.translated;
-            if (instants.translated < found.first) found.first = instants.translated;
-            take_values(read.text, separator, channel_count, found);
-            ++found.rows;
-        }
-    }
-    index.finish(file);
-    file.rewind();
-    return found;
-}
-
-void fit_view(const Extremes& found, int client_width, ViewState& view) {
+void fit_view(const RowScan& found, int client_width, ViewState& view) {
     // Without a single value there is no vertical scale to fit; the vertical view stays.
     if (found.any_value) {
         if (const auto scale = scale_for_values(found.minimum, found.maximum)) {
@@ -123,8 +65,10 @@ std::optional<ValueScale> scale_for_values(float minimum, float maximum) {
 void scan_range(AppState& state, Host& host, bool rescale, const LogSeams& seams) {
     if (!state.log.log_file) return;
     reset_log_bounds(state.log);
-    const Extremes found = read_rows(*state.log.log_file, host, state.log.channel_count,
-                                     static_cast<char>(state.settings.separator));
+    LogFile& file = *state.log.log_file;
+    host.set_status_text("Minima/Maxima werden gesucht, bitte warten!");
+    const RowScan found = scan_rows(file, state.log.channel_count, static_cast<char>(state.settings.separator),
+                                    scan_parts_for(file.file_size()));
     state.log.first_instant = found.first;
     state.log.last_instant = found.last;
     if (found.rows == 0) {

@@ -32,7 +32,7 @@ void RowIndex::start(char separator) {
     blocks_.clear();
     separator_ = separator;
     built_ = false;
-    reads_ = last_offset_ = next_offset_ = 0;
+    reads_ = first_offset_ = last_offset_ = next_offset_ = 0;
     latest_ = -1;
 }
 
@@ -40,10 +40,25 @@ void RowIndex::add(const LineRead& read, Instant instant) {
     if (reads_ > 0 && reads_ % index_block_reads == 0) {
         blocks_.push_back({read.offset, last_offset_, reads_ - 1, latest_});
     }
+    if (reads_ == 0) first_offset_ = read.offset;
     ++reads_;
     last_offset_ = read.offset;
     next_offset_ = read.next_offset;
     latest_ = std::max(latest_, instant);
+}
+
+void RowIndex::append(const RowIndex& later) {
+    if (later.reads_ == 0) return;
+    // A block where the later part begins, so that parts shorter than a block are indexed too.
+    if (reads_ > 0) blocks_.push_back({later.first_offset_, last_offset_, reads_ - 1, latest_});
+    for (const Block& block : later.blocks_) {
+        blocks_.push_back({block.offset, block.prior_offset, block.prior_read + reads_,
+                           std::max(latest_, block.latest_before)});
+    }
+    reads_ += later.reads_;
+    last_offset_ = later.last_offset_;
+    next_offset_ = later.next_offset_;
+    latest_ = std::max(latest_, later.latest_);
 }
 
 void RowIndex::finish(LogFile& log) {

@@ -21,7 +21,8 @@ inline constexpr std::uint64_t index_block_reads = 4096;
 class RowIndex {
 public:
     struct Block {
-        std::uint64_t offset;        // where read number k * index_block_reads begins
+        std::uint64_t offset;        // where the block's first read begins (every index_block_reads
+                                     // reads, and where a part of a parallel scan began)
         std::uint64_t prior_offset;  // where the read before it begins
         std::uint64_t prior_read;    // that read's number, the file's first line being read 0
         Instant latest_before;       // latest instant of every read before it
@@ -32,6 +33,9 @@ public:
     // Takes in the next read (one not at the end of the file), with its instant as the readers
     // compute it (no comma translation).
     void add(const LineRead& read, Instant instant);
+    // Appends the index of the reads that follow this one's (built with start() and add() over a
+    // later part of the file, from a read boundary on).
+    void append(const RowIndex& later);
     // Ends a pass: remembers the bytes the index stands on.
     void finish(LogFile& log);
 
@@ -54,7 +58,8 @@ private:
     char separator_ = ';';
     bool built_ = false;
     std::uint64_t reads_ = 0;
-    std::uint64_t last_offset_ = 0;  // where the last read taken in began
+    std::uint64_t first_offset_ = 0;  // where the first read taken in began
+    std::uint64_t last_offset_ = 0;   // where the last read taken in began
     std::uint64_t next_offset_ = 0;  // where the read after it begins
     Instant latest_ = -1;
     std::uint64_t head_hash_ = 0;  // of the first bytes of the file

@@ -1,5 +1,5 @@
-// Byte reads at 64-bit offsets over the C library's streams (fseeko on POSIX, _fseeki64 on
-// Windows), opened in binary mode: the log reader does its own line-end handling.
+// Byte reads at 64-bit offsets: pread on POSIX, a seek and a read under a lock on Windows. The
+// file is opened in binary mode: the log reader does its own line-end handling.
 #include "platform/binary_file.h"
 
 #include "platform/files.h"
@@ -7,19 +7,12 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-namespace kurvilo {
-
-namespace {
-
-bool seek_to(std::FILE* file, std::uint64_t offset) {
-#ifdef _WIN32
-    return _fseeki64(file, static_cast<long long>(offset), SEEK_SET) == 0;
-#else
-    return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+#ifndef _WIN32
+#include <cerrno>
+#include <unistd.h>
 #endif
-}
 
-}  // namespace
+namespace kurvilo {
 
 std::unique_ptr<BinaryFile> BinaryFile::open(const std::string& path) {
     std::FILE* file = open_file(path, "rb");
@@ -31,27 +24,30 @@ std::unique_ptr<BinaryFile> BinaryFile::open(const std::string& path) {
 }
 
 std::unique_ptr<BinaryFile> BinaryFile::adopt(std::FILE* file) {
-    // Reads come in large blocks already; the stream's own buffer would only copy them twice.
-    std::setvbuf(file, nullptr, _IONBF, 0);
-    // Where the stream stands is unknown: the first read seeks.
-    auto adopted = std::unique_ptr<BinaryFile>(new BinaryFile(file));
-    adopted->position_ = UINT64_MAX;
-    return adopted;
+    // Everything written to the stream must reach the file before it is read by offset.
+    std::fflush(file);
+    return std::unique_ptr<BinaryFile>(new BinaryFile(file));
 }
 
 BinaryFile::~BinaryFile() { std::fclose(file_); }
 
 std::size_t BinaryFile::read_at(std::uint64_t offset, char* buffer, std::size_t size) {
-    if (offset != position_) {
-        std::clearerr(file_);
-        if (!seek_to(file_, offset)) return 0;
-        position_ = offset;
-    }
+#ifdef _WIN32
+    std::lock_guard<std::mutex> lock(seek_and_read_);
+    if (_fseeki64(file_, static_cast<long long>(offset), SEEK_SET) != 0) return 0;
     // A file that ended before may have grown since: clear the end flag before every read.
     std::clearerr(file_);
-    std::size_t got = std::fread(buffer, 1, size, file_);
-    position_ += got;
-    return got;
+    return std::fread(buffer, 1, size, file_);
+#else
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(fileno(file_), buffer + done, size - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+#endif
 }
 
 bool BinaryFile::is_folder() const {

@@ -1,18 +1,20 @@
 // A file opened for reading bytes, with 64-bit offsets on every platform. The log reader reads
-// it in large blocks; size() sees the file grow or shrink while it is open.
+// it in large blocks; size() sees the file grow or shrink while it is open. Reads at offsets do
+// not share a stream position, so several threads may read one file at once.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace kurvilo {
 
 class BinaryFile {
 public:
-    // Null when the file cannot be opened for reading.
+    // Null when the file cannot be opened for reading (a folder cannot).
     static std::unique_ptr<BinaryFile> open(const std::string& path);
     // Takes over a stream already open for reading (for example std::tmpfile()).
     static std::unique_ptr<BinaryFile> adopt(std::FILE* file);
@@ -20,8 +22,8 @@ public:
     BinaryFile(const BinaryFile&) = delete;
     BinaryFile& operator=(const BinaryFile&) = delete;
 
-    // Reads up to size bytes at offset; returns the number read, 0 at the end of the file or on
-    // an error.
+    // Reads up to size bytes at offset; returns the number read, less than size only at the
+    // end of the file or on an error.
     std::size_t read_at(std::uint64_t offset, char* buffer, std::size_t size);
     // Current size of the file; 0 when it cannot be told.
     std::uint64_t size() const;
@@ -29,8 +31,11 @@ public:
 private:
     explicit BinaryFile(std::FILE* file) : file_(file) {}
     bool is_folder() const;
+
     std::FILE* file_;
-    std::uint64_t position_ = 0;  // where the stream stands, so that sequential reads need no seek
+#ifdef _WIN32
+    std::mutex seek_and_read_;  // Windows streams have no positioned read
+#endif
 };
 
 }  // namespace kurvilo

@@ -1,0 +1,92 @@
+// The row pass read in parts on several threads against one pass from the first line: the same
+// span, extremes and row count, and an index whose every block is true of the file.
+#include "logdata/row_scan.h"
+
+#include "logdata/log_file.h"
+#include "logdata/row_index.h"
+#include "logdata/row_parse.h"
+#include "support/scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <string>
+
+namespace kurvilo {
+namespace {
+
+// Rows with gaps, rows out of order, invalid and empty cells, decimal commas, lines longer than
+// a read, blank lines, garbage and carriage returns; a last row without line feed.
+std::string messy_log(unsigned seed, int rows) {
+    std::mt19937 random(seed);
+    std::string log = "Datum;Zeit;A;B;C\r\n";
+    for (int i = 0; i < rows; ++i) {
+        const int day = 1 + static_cast<int>(random() % 28), hour = static_cast<int>(random() % 24);
+        switch (random() % 40) {
+        case 0: log += "\n"; break;
+        case 1: log += "garbage;;;\n"; break;
+        case 2: log += std::to_string(day) + ".3.2013;" + std::to_string(hour) + ":00:00;" + std::string(70000, '1') + "\n"; break;
+        case 3: log += "1.1.2013;0:0:0;1.#IND00;-1.#IND00;\n"; break;
+        default:
+            log += std::to_string(day) + "." + std::to_string(1 + random() % 12) + ".2013;" + std::to_string(hour) +
+                   ":" + std::to_string(random() % 60) + ":00;" + std::to_string(static_cast<int>(random() % 2000) - 1000) +
+                   "," + std::to_string(random() % 100) + ";" + std::to_string(random() % 50) + ";x\r\n";
+        }
+    }
+    return log + "9.9.2013;9:9:9;99999";
+}
+
+struct SequentialRead {
+    std::uint64_t number;
+    Instant latest_before;  // of every read before this one
+};
+
+// Every read of one pass from the first line, by its offset.
+std::map<std::uint64_t, SequentialRead> reads_by_offset(LogFile& log) {
+    std::map<std::uint64_t, SequentialRead> reads;
+    log.rewind();
+    Instant latest = -1;
+    std::uint64_t number = 0;
+    for (LineRead read = log.read_line(); !read.reached_end; read = log.read_line()) {
+        reads[read.offset] = {number++, latest};
+        latest = std::max(latest, row_instant(read.text, ';'));
+    }
+    return reads;
+}
+
+TEST(ScanRows, PartsOnThreadsGiveWhatOnePassGives) {
+    test::ScratchDir dir;
+    for (unsigned seed : {1u, 2u, 3u}) {
+        test::write_file(dir.file("log.csv"), messy_log(seed, 40000));
+        auto log = LogFile::open(dir.file("log.csv"));
+        const RowScan one = scan_rows(*log, 3, ';', 1);
+        const std::uint64_t indexed_end = log->row_index().indexed_end();
+        const std::map<std::uint64_t, SequentialRead> reads = reads_by_offset(*log);
+        for (unsigned parts : {2u, 3u, 7u, 16u}) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(parts) + " parts");
+            const RowScan split = scan_rows(*log, 3, ';', parts);
+            EXPECT_EQ(split.first, one.first);
+            EXPECT_EQ(split.last, one.last);
+            EXPECT_EQ(split.minimum, one.minimum);
+            EXPECT_EQ(split.maximum, one.maximum);
+            EXPECT_EQ(split.rows, one.rows);
+            const RowIndex& index = log->row_index();
+            ASSERT_GT(index.blocks().size(), 5u);
+            for (const RowIndex::Block& block : index.blocks()) {
+                const auto prior = reads.find(block.prior_offset);
+                const auto at = reads.find(block.offset);
+                ASSERT_NE(prior, reads.end());
+                ASSERT_NE(at, reads.end());
+                EXPECT_EQ(prior->second.number, block.prior_read);
+                EXPECT_EQ(at->second.number, block.prior_read + 1);
+                EXPECT_EQ(at->second.latest_before, block.latest_before);
+            }
+            EXPECT_EQ(index.indexed_end(), indexed_end);
+        }
+        EXPECT_GT(one.rows, 30000);
+    }
+}
+
+}  // namespace
+}  // namespace kurvilo

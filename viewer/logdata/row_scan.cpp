@@ -1,0 +1,153 @@
+// The row pass of the range scan. A read always begins right after a line end, so a file split
+// after line ends gives parts whose reads are exactly the reads of one pass from the start;
+// each part is scanned on a thread of its own and the results are merged in file order
+// (minimum, maximum and the span do not depend on the order; the index parts are appended).
+#include "logdata/row_scan.h"
+
+#include "logdata/log_file.h"
+#include "logdata/row_index.h"
+#include "logdata/row_parse.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace kurvilo {
+
+namespace {
+
+// The shortest real row, "1.1.2013;0:0:0" with its line feed, has 15 characters; anything
+// shorter, blank lines among them, is passed over.
+constexpr std::size_t shortest_row = 13;
+
+// Below this size one thread reads faster than several can start.
+constexpr std::uint64_t parallel_from_size = std::uint64_t{64} << 20;
+constexpr unsigned most_parts = 16;
+
+struct Part {
+    std::uint64_t begin;
+    std::uint64_t end;  // where the next part begins; UINT64_MAX for the last
+};
+
+struct PartResult {
+    RowScan found;
+    RowIndex index;
+};
+
+void take_values(std::string_view text, char separator, int channel_count, RowScan& found) {
+    const bool commas = decimal_commas(separator);
+    // Invalid cells need "#"; most rows have none, so the per-cell test is skipped for them.
+    const bool may_be_invalid = std::memchr(text.data(), '#', text.size()) != nullptr;
+    CellWalker cells(text, separator);
+    cells.next_cell();  // the time
+    for (int i = 0; i < channel_count && cells.has_next(); ++i) {
+        float value;
+        const bool number = cells.next_cell_number(commas, value);
+        if (!number || (may_be_invalid && cell_is_invalid(cells.cell()))) continue;
+        found.any_value = true;
+        if (value < found.minimum) found.minimum = value;
+        if (value > found.maximum) found.maximum = value;
+    }
+}
+
+// Every read of the part in file order: the index takes them all, the extremes only the rows.
+// A row whose date cannot be read (instant -1) is passed over: its values could not be placed
+// on the time axis, and counting it would put the recording's start at 1970.
+void scan_part(LogFile& reader, Part part, bool with_header, int channel_count, char separator, PartResult& out) {
+    out.index.start(separator);
+    reader.seek(part.begin);
+    if (with_header) {
+        const LineRead header = reader.read_line();
+        if (header.reached_end) return;
+        out.index.add(header, row_instant(header.text, separator));
+    }
+    RowScan& found = out.found;
+    for (;;) {
+        const LineRead read = reader.read_line();
+        if (read.reached_end || read.offset >= part.end) break;
+        const RowInstants instants = row_instants(read.text, separator);
+        out.index.add(read, instants.plain);
+        if (read.length < shortest_row || instants.translated < 0) continue;
+        if (instants.translated > found.last) found.last = instants.translated;
+        if (instants.translated < found.first) found.first = instants.translated;
+        take_values(read.text, separator, channel_count, found);
+        ++found.rows;
+    }
+}
+
+// Where parts begin: right after the first line end at or after each even share of the file.
+std::vector<Part> split_at_line_ends(LogFile& log, std::uint64_t size, unsigned parts) {
+    std::vector<std::uint64_t> starts = {0};
+    std::array<char, 65536> bytes;
+    for (unsigned k = 1; k < parts; ++k) {
+        std::uint64_t at = std::max(size / parts * k, starts.back());
+        std::uint64_t found = UINT64_MAX;
+        while (found == UINT64_MAX && at < size) {
+            const std::size_t got = log.read_bytes(at, bytes.data(), bytes.size());
+            if (got == 0) break;
+            const void* end = std::memchr(bytes.data(), log.line_end(), got);
+            if (end != nullptr) found = at + static_cast<std::uint64_t>(static_cast<const char*>(end) - bytes.data());
+            at += got;
+        }
+        if (found == UINT64_MAX || found + 1 >= size) break;
+        if (found + 1 > starts.back()) starts.push_back(found + 1);
+    }
+    std::vector<Part> split;
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        split.push_back({starts[i], i + 1 < starts.size() ? starts[i + 1] : UINT64_MAX});
+    }
+    return split;
+}
+
+void merge(const RowScan& part, RowScan& into) {
+    into.first = std::min(into.first, part.first);
+    into.last = std::max(into.last, part.last);
+    if (part.minimum < into.minimum) into.minimum = part.minimum;
+    if (part.maximum > into.maximum) into.maximum = part.maximum;
+    into.rows += part.rows;
+    into.any_value = into.any_value || part.any_value;
+}
+
+}  // namespace
+
+RowScan scan_rows(LogFile& log, int channel_count, char separator, unsigned parts) {
+    const std::vector<Part> split = split_at_line_ends(log, log.file_size(), std::max(parts, 1u));
+    std::vector<PartResult> results(split.size());
+    std::vector<std::unique_ptr<LogFile>> readers;
+    std::vector<std::thread> threads;
+    for (std::size_t i = 1; i < split.size(); ++i) {
+        readers.push_back(log.second_reader());
+        LogFile& reader = *readers.back();
+        try {
+            threads.emplace_back(scan_part, std::ref(reader), split[i], false, channel_count, separator,
+                                 std::ref(results[i]));
+        } catch (const std::system_error&) {
+            // No thread to be had: this part is read here, after its own turn.
+            scan_part(reader, split[i], false, channel_count, separator, results[i]);
+        }
+    }
+    scan_part(log, split[0], true, channel_count, separator, results[0]);
+    for (std::thread& thread : threads) thread.join();
+
+    RowScan found;
+    RowIndex& index = log.row_index();
+    index = std::move(results[0].index);
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        merge(results[i].found, found);
+        if (i > 0) index.append(results[i].index);
+    }
+    index.finish(log);
+    log.rewind();
+    return found;
+}
+
+unsigned scan_parts_for(std::uint64_t file_size) {
+    if (file_size < parallel_from_size) return 1;
+    return std::clamp(std::thread::hardware_concurrency(), 1u, most_parts);
+}
+
+}  // namespace kurvilo
