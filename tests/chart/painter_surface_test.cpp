@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace kurvilo::test {
 namespace {
 
@@ -73,6 +75,55 @@ TEST(PainterSurface, CurvesAndDayLineLandOnTheExpectedPixels) {
     // The segment from the anchor row at 20:20 (x 94) is clipped at the plot's left edge.
     EXPECT_EQ(image.pixel(100, 270), red);
     for (int x = 94; x < 100; ++x) EXPECT_EQ(image.pixel(x, 270), qRgb(255, 255, 255)) << x;
+}
+
+// The lines of a curve with thousands of rows per pixel column are gathered and the vertical
+// runs of a column joined; the pixels must be exactly those of every line drawn alone.
+TEST(PainterSurface, GatheredLinesCoverExactlyThePixelsOfSingleLines) {
+    offscreen_application();
+    std::mt19937 random(7);
+    for (int round = 0; round < 40; ++round) {
+        QImage gathered(120, 120, QImage::Format_RGB32);
+        QImage single(120, 120, QImage::Format_RGB32);
+        gathered.fill(Qt::white);
+        single.fill(Qt::white);
+        QPainter direct(&single);
+        direct.setPen(QPen(Qt::red, 1, Qt::SolidLine, Qt::SquareCap));
+        {
+            QPainter painter(&gathered);
+            PainterSurface surface(painter, 120, 120);
+            surface.set_pen({PenStyle::solid, 1, 0x0000FF});
+            int x = 10;
+            int y = 60;
+            for (int step = 0; step < 60; ++step) {
+                // Mostly vertical moves within a column, now and then a step to the right, and
+                // sometimes a break in the curve, to the next column or within this one.
+                const int kind = static_cast<int>(random() % 10);
+                int nx = x;
+                int ny = y + static_cast<int>(random() % 41) - 20;
+                if (kind == 0) nx = x + static_cast<int>(random() % 3);
+                ny = std::clamp(ny, 5, 115);
+                if (kind == 1) {
+                    x = std::min(x + 2, 110);
+                    continue;
+                }
+                if (kind == 2) {
+                    y = std::clamp(y + static_cast<int>(random() % 81) - 40, 5, 115);
+                    continue;
+                }
+                if (nx == x && ny == y) continue;
+                surface.draw_line(x, y, nx, ny);
+                direct.drawLine(x, y, nx, ny);
+                x = std::min(nx, 110);
+                y = ny;
+            }
+        }
+        direct.end();
+        for (int py = 0; py < 120; ++py)
+            for (int px = 0; px < 120; ++px)
+                ASSERT_EQ(gathered.pixel(px, py), single.pixel(px, py))
+                    << "round " << round << " at " << px << "," << py;
+    }
 }
 
 }  // namespace

@@ -56,22 +56,24 @@ bool cut_to_limit(double& x0, double& y0, double& x1, double& y1) {
 
 }  // namespace
 
-CurvePoint single_point(std::string_view cell, double channel_offset, const CurveScale& scale) {
+CurvePoint single_point(std::string_view cell, bool may_be_marked, double channel_offset,
+                        const CurveScale& scale) {
     // An invalid cell such as 1.#IND00 still reads as the number it starts with.
     double a = 0;
     const bool has_number = cell_number(cell, scale.commas_as_points, a);
-    return point_for_value(a - scale.value_offset, cell_is_invalid(cell) || !has_number,
-                           channel_offset, scale);
+    const bool invalid = !has_number || (may_be_marked && cell_is_invalid(cell));
+    return point_for_value(a - scale.value_offset, invalid, channel_offset, scale);
 }
 
 CurvePoint pair_point(std::string_view cell, std::string_view partner_cell, bool partner_exists,
-                      double channel_offset, const CurveScale& scale) {
+                      bool may_be_marked, double channel_offset, const CurveScale& scale) {
     double a = 0;
     double b = 0;
-    bool invalid = cell_is_invalid(cell) || !cell_number(cell, scale.commas_as_points, a);
+    bool invalid = !cell_number(cell, scale.commas_as_points, a) ||
+                   (may_be_marked && cell_is_invalid(cell));
     if (partner_exists)
-        invalid = invalid || cell_is_invalid(partner_cell) ||
-                  !cell_number(partner_cell, scale.commas_as_points, b);
+        invalid = invalid || !cell_number(partner_cell, scale.commas_as_points, b) ||
+                  (may_be_marked && cell_is_invalid(partner_cell));
     // The half of value_offset is taken in single precision.
     const float half_offset = scale.value_offset / 2.0f;
     return point_for_value((a + b) / 2 - half_offset, invalid, channel_offset, scale);

@@ -25,14 +25,15 @@ struct CurveScale {
 };
 
 // The point of a channel's cell. A cell marked "#IN", one that holds no number, or a value
-// that gives no finite height is invalid.
-CurvePoint single_point(std::string_view cell, double channel_offset, const CurveScale& scale);
+// that gives no finite height is invalid. may_be_marked false: the row holds no "#" at all.
+CurvePoint single_point(std::string_view cell, bool may_be_marked, double channel_offset,
+                        const CurveScale& scale);
 
 // The point of a pair: the mean of both cells, drawn on the doubled axis as their sum. Either
 // cell invalid or without a number makes the point invalid; partner_exists false is the odd
 // last channel, whose partner is the zeroed spare record (value 0).
 CurvePoint pair_point(std::string_view cell, std::string_view partner_cell, bool partner_exists,
-                      double channel_offset, const CurveScale& scale);
+                      bool may_be_marked, double channel_offset, const CurveScale& scale);
 
 // Draws the segment between two pixel positions (whole numbers, possibly far outside any
 // device). An end beyond the range of device coordinates is cut back along the segment.

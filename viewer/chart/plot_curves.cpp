@@ -8,6 +8,7 @@
 #include "logdata/row_parse.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -44,11 +45,12 @@ public:
 
     // Start values of every curve, visible or not, from the anchor row.
     void start_at(const Row& anchor) {
-        previous_instant_ = anchor.instant;
+        previous_column_ = pixel_column(anchor.instant);
         CellWalker cells = row_cells(anchor.text);
+        const bool marked = may_be_marked(anchor.text);
         for (int i = 0; i < log_.channel_count; i += curve_step()) {
             Channel& channel = log_.channels[i];
-            const CurvePoint point = curve_point(cells, i, anchor.instant);
+            const CurvePoint point = curve_point(cells, i, anchor.instant, marked);
             channel.sample = point.y;
             channel.sample_invalid = point.invalid;
         }
@@ -58,7 +60,8 @@ public:
     void draw_row(const Row& row) {
         if (row.instant > log_.last_instant) log_.last_instant = row.instant;
         CellWalker cells = row_cells(row.text);
-        const double x0 = pixel_column(previous_instant_);
+        const bool marked = may_be_marked(row.text);
+        const double x0 = previous_column_;
         const double x1 = pixel_column(row.instant);
         for (int i = 0; i < log_.channel_count; i += curve_step()) {
             Channel& channel = log_.channels[i];
@@ -68,7 +71,7 @@ public:
                 if (scale_.pairs && i + 1 < log_.channel_count) cells.next_cell();
                 continue;
             }
-            const CurvePoint point = curve_point(cells, i, row.instant);
+            const CurvePoint point = curve_point(cells, i, row.instant, marked);
             x_loop_ = to_pixel(x0);
             const double y0 = layout_.plot_bottom - std::trunc(channel.sample);
             const double y1 = layout_.plot_bottom - std::trunc(point.y);
@@ -79,7 +82,7 @@ public:
             channel.sample = point.y;
             channel.sample_invalid = point.invalid;
         }
-        previous_instant_ = row.instant;
+        previous_column_ = x1;
     }
 
     // The start of the last segment handled: drawing ends once it reaches the right edge.
@@ -96,16 +99,21 @@ private:
         return cells;
     }
 
-    CurvePoint curve_point(CellWalker& cells, int i, Instant instant) const {
+    // Invalid cells need "#"; most rows have none, so the per-cell test is skipped for them.
+    static bool may_be_marked(std::string_view text) {
+        return std::memchr(text.data(), '#', text.size()) != nullptr;
+    }
+
+    CurvePoint curve_point(CellWalker& cells, int i, Instant instant, bool marked) const {
         const std::string_view cell = cells.next_cell();
         const double offset = log_.channels[i].offset;
         CurvePoint point;
         if (scale_.pairs) {
             const bool partner_exists = i + 1 < log_.channel_count;
             const std::string_view partner = partner_exists ? cells.next_cell() : std::string_view();
-            point = pair_point(cell, partner, partner_exists, offset, scale_);
+            point = pair_point(cell, partner, partner_exists, marked, offset, scale_);
         } else {
-            point = single_point(cell, offset, scale_);
+            point = single_point(cell, marked, offset, scale_);
         }
         // A line without a readable date joins nothing, so that a blank line or a repeated
         // header in the middle of a log leaves a gap instead of a stroke to the far left.
@@ -127,7 +135,7 @@ private:
     char separator_;
     CurveScale scale_;
     std::vector<Pen> pens_;
-    Instant previous_instant_ = 0;
+    double previous_column_ = 0;  // x of the previous row's instant P
     int x_loop_ = 0;
 };
 

@@ -50,7 +50,7 @@ public:
 
     // The pen of every following line.
     virtual void set_pen(const Pen& pen) = 0;
-    // A line from (x0, y0) towards (x1, y1); the end point itself is not drawn.
+    // A line from (x0, y0) to (x1, y1), both end points drawn.
     virtual void draw_line(int x0, int y0, int x1, int y1) = 0;
     // Fills the rectangle with a solid brush of the colour.
     virtual void fill_rect(const Rect& rect, Colour colour) = 0;

@@ -51,36 +51,71 @@ PainterSurface::PainterSurface(QPainter& painter, int width, int height)
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
     painter_.setBrush(Qt::NoBrush);
-    set_pen(pen_);
+    set_pen(Pen());
 }
 
-PainterSurface::~PainterSurface() { painter_.restore(); }
+PainterSurface::~PainterSurface() {
+    draw_gathered_lines();
+    painter_.restore();
+}
 
 void PainterSurface::set_pen(const Pen& pen) {
-    pen_ = pen;
-    // Flat caps leave out a line's end point, so segments join without doubled pixels.
-    qpen_ = QPen(to_qcolor(pen.colour), std::max(pen.width, 1), Qt::SolidLine, Qt::FlatCap,
-                 Qt::MiterJoin);
-    if (pen.style != PenStyle::solid) qpen_.setDashPattern(dash_pattern(pen.style));
-    painter_.setPen(qpen_);
+    if (pens_.size() > current_pen_ && pens_[current_pen_].pen == pen) return;
+    for (current_pen_ = 0; current_pen_ < pens_.size(); ++current_pen_)
+        if (pens_[current_pen_].pen == pen) return;
+    QPen qpen(to_qcolor(pen.colour), std::max(pen.width, 1));
+    if (pen.style == PenStyle::solid) {
+        // Square caps draw both end points of every line, whichever way it runs.
+        qpen.setCapStyle(Qt::SquareCap);
+    } else {
+        qpen.setCapStyle(Qt::FlatCap);
+        qpen.setDashPattern(dash_pattern(pen.style));
+    }
+    qpen.setJoinStyle(Qt::BevelJoin);
+    pens_.push_back({pen, qpen, {}, {}});
 }
 
 void PainterSurface::draw_line(int x0, int y0, int x1, int y1) {
-    if (pen_.style == PenStyle::solid) {
-        painter_.drawLine(x0, y0, x1, y1);
-        return;
+    PenLines& pen = pens_[current_pen_];
+    if (pen.pen.style == PenStyle::solid) {
+        const std::size_t before = pen.solid.lines().size();
+        pen.solid.add_line({x0, y0}, {x1, y1});
+        gathered_ += pen.solid.lines().size() - before;
+    } else {
+        const std::size_t before = pen.styled.point_count();
+        pen.styled.add_line({x0, y0}, {x1, y1});
+        gathered_ += pen.styled.point_count() - before;
     }
-    DashState& dash = dashes_[{static_cast<int>(pen_.style), pen_.width, pen_.colour}];
-    if (dash.end != QPoint(x0, y0)) dash.phase = 0;
-    QPen pen = qpen_;
-    pen.setDashOffset(dash.phase / qpen_.widthF());
-    painter_.setPen(pen);
-    painter_.drawLine(x0, y0, x1, y1);
-    dash.phase += std::hypot(x1 - x0, y1 - y0);
-    dash.end = QPoint(x1, y1);
+    // Bounded memory however many rows a view holds.
+    constexpr std::size_t max_gathered = 1 << 16;
+    if (gathered_ > max_gathered) draw_gathered_lines();
+}
+
+void PainterSurface::draw_gathered_lines() {
+    if (gathered_ == 0) return;
+    for (PenLines& pen : pens_) {
+        if (!pen.solid.lines().empty()) {
+            painter_.setPen(pen.qpen);
+            qlines_.clear();
+            for (const PixelLine& line : pen.solid.lines())
+                qlines_.emplace_back(line.from.x, line.from.y, line.to.x, line.to.y);
+            painter_.drawLines(qlines_.data(), static_cast<int>(qlines_.size()));
+            pen.solid.clear();
+        }
+        if (pen.styled.point_count() != 0) {
+            painter_.setPen(pen.qpen);
+            pen.styled.flush([&](const PixelPoint* points, std::size_t count) {
+                polyline_.clear();
+                for (std::size_t i = 0; i < count; ++i) polyline_.emplace_back(points[i].x, points[i].y);
+                painter_.drawPolyline(polyline_.data(), static_cast<int>(count));
+            });
+        }
+    }
+    gathered_ = 0;
 }
 
 void PainterSurface::fill_rect(const Rect& rect, Colour colour) {
+    draw_gathered_lines();
     if (rect.right <= rect.left || rect.bottom <= rect.top) return;
     painter_.fillRect(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top),
                       to_qcolor(colour));
@@ -99,6 +134,7 @@ const QFont& PainterSurface::font_for(const Font& font) {
 }
 
 void PainterSurface::draw_text(int x, int y, const std::string& text, const Font& font) {
+    draw_gathered_lines();
     const QFont& qfont = font_for(font);
     const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     const QFontMetricsF metrics(qfont, painter_.device());
@@ -115,9 +151,13 @@ void PainterSurface::draw_text(int x, int y, const std::string& text, const Font
 }
 
 void PainterSurface::set_clip(const Rect& rect) {
+    draw_gathered_lines();
     painter_.setClipRect(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top));
 }
 
-void PainterSurface::clear_clip() { painter_.setClipping(false); }
+void PainterSurface::clear_clip() {
+    draw_gathered_lines();
+    painter_.setClipping(false);
+}
 
 }  // namespace kurvilo

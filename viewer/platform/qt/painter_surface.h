@@ -1,16 +1,20 @@
 // The Surface on a QPainter: a window's backing image, a QImage, a printer page, a PDF or an
 // SVG file. Lines are drawn without antialiasing so that one-pixel curves stay one pixel.
+// Lines are gathered per pen and drawn before anything else is drawn, so where two curves
+// cross, the curve of the pen used first lies below.
 #pragma once
 
+#include "platform/line_batch.h"
 #include "platform/surface.h"
 
 #include <QFont>
 #include <QPainter>
 #include <QPen>
+#include <QLine>
+#include <QPoint>
 
-#include <map>
 #include <optional>
-#include <tuple>
+#include <vector>
 
 namespace kurvilo {
 
@@ -34,22 +38,24 @@ public:
     void clear_clip() override;
 
 private:
-    // Where a styled pen's pattern stands, so that a curve of many short segments keeps its
-    // dashes instead of restarting the pattern at every segment.
-    struct DashState {
-        QPoint end;
-        qreal phase = 0;
+    struct PenLines {
+        Pen pen;
+        QPen qpen;
+        LineBatch solid;        // for the solid style
+        PolylineBatch styled;   // for the other four
     };
-    using PenKey = std::tuple<int, int, Colour>;
 
+    void draw_gathered_lines();
     const QFont& font_for(const Font& font);
 
     QPainter& painter_;
     int width_;
     int height_;
-    Pen pen_;
-    QPen qpen_;
-    std::map<PenKey, DashState> dashes_;
+    std::vector<PenLines> pens_;
+    std::size_t current_pen_ = 0;
+    std::size_t gathered_ = 0;  // lines and points waiting to be drawn
+    std::vector<QLine> qlines_;
+    std::vector<QPoint> polyline_;
     QColor text_colour_{Qt::black};
     QColor background_{Qt::white};
     std::optional<Font> font_key_;

@@ -1,0 +1,40 @@
+// Lines of a solid pen with the vertical runs of a column joined, and polylines of a styled pen.
+#include "platform/line_batch.h"
+
+#include <algorithm>
+
+namespace kurvilo {
+
+void LineBatch::add_line(PixelPoint from, PixelPoint to) {
+    const bool continues = has_last_ && last_ == from;
+    if (to.x == from.x && continues && column_open_ && lines_.back().from.x == from.x) {
+        // The new segment starts inside the column's line, so together they cover one span.
+        PixelLine& column = lines_.back();
+        column.from.y = std::min(column.from.y, to.y);
+        column.to.y = std::max(column.to.y, to.y);
+    } else if (to.x == from.x) {
+        lines_.push_back({{from.x, std::min(from.y, to.y)}, {from.x, std::max(from.y, to.y)}});
+        column_open_ = true;
+    } else {
+        lines_.push_back({from, to});
+        column_open_ = false;
+    }
+    last_ = to;
+    has_last_ = true;
+}
+
+void LineBatch::clear() {
+    lines_.clear();
+    has_last_ = false;
+    column_open_ = false;
+}
+
+void PolylineBatch::add_line(PixelPoint from, PixelPoint to) {
+    if (points_.empty() || points_.back() != from) {
+        run_starts_.push_back(points_.size());
+        points_.push_back(from);
+    }
+    points_.push_back(to);
+}
+
+}  // namespace kurvilo
