@@ -4,6 +4,7 @@
 #include "chart/render_chart.h"
 #include "logdata/log_open.h"
 #include "logdata/range_scan.h"
+#include "platform/console_host.h"
 #include "platform/qt/painter_surface.h"
 
 #include <QGuiApplication>
@@ -15,7 +16,6 @@
 #include <clocale>
 #include <cstdio>
 #include <functional>
-#include <optional>
 #include <vector>
 
 namespace kurvilo {
@@ -25,22 +25,6 @@ constexpr int width = 800;
 constexpr int height = 600;
 constexpr int runs = 5;
 constexpr Rect window_frame{0, 20, width - 10, height};
-
-class BenchHost : public Host {
-public:
-    void message_box(const std::string& text, const std::string& title) override {
-        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-    }
-    void set_status_text(const std::string&) override {}
-    void set_title(const std::string&) override {}
-    void invalidate() override {}
-    int client_width() const override { return width; }
-    bool pump_keyboard() override { return false; }
-    bool shift_held() const override { return false; }
-    void move_window(const WindowRect&) override {}
-    std::optional<WindowRect> window_rect() const override { return std::nullopt; }
-    bool show_filter_dialog(FilterDialog&) override { return false; }
-};
 
 // Draws nothing: the render without painting shows what reading the rows costs.
 class NullSurface : public Surface {
@@ -77,7 +61,7 @@ struct View {
 
 int run(const char* log_path) {
     AppState app;
-    BenchHost host;
+    ConsoleHost host(width, height);
     open_log(app, host, log_path, LogSeams{});
     if (!app.log.log_file) return 1;
 

@@ -4,6 +4,7 @@
 
 #include "chart/render_chart.h"
 #include "logdata/log_open.h"
+#include "platform/console_host.h"
 #include "platform/qt/painter_surface.h"
 
 #include <QGuiApplication>
@@ -37,43 +38,6 @@ enum class ImageFormat { png, pdf, svg };
 // The window's frame inside its client area and the window's text unit.
 constexpr int window_text_unit = 10;
 Rect client_frame(int width, int height) { return {0, 20, width - 10, height}; }
-
-// A host without a window: what would be a message box goes to standard error.
-class ConsoleHost : public Host {
-public:
-    ConsoleHost(int width, int height) : width_(width), height_(height) {}
-    void message_box(const std::string& text, const std::string& title) override {
-        std::fprintf(stderr, "kurvilo: %s%s%s\n", title.c_str(), title.empty() ? "" : ": ",
-                     text.c_str());
-    }
-    void set_status_text(const std::string&) override {}
-    void set_title(const std::string&) override {}
-    void invalidate() override {}
-    int client_width() const override { return width_; }
-    int client_height() const override { return height_; }
-    ScreenPoint client_origin() const override { return {}; }
-    bool pump_keyboard() override { return false; }
-    bool shift_held() const override { return false; }
-    void move_window(const WindowRect&) override {}
-    std::optional<WindowRect> window_rect() const override { return std::nullopt; }
-    bool show_filter_dialog(FilterDialog&) override { return false; }
-    bool show_channel_dialog(int) override { return false; }
-    bool show_settings_dialog() override { return false; }
-    bool show_goto_dialog() override { return false; }
-    void show_licence_dialog() override {}
-    void start_timer(int, int) override {}
-    void stop_timer(int) override {}
-    void move_arrow_button(int, int, int) override {}
-    void invert_rect(int, int, int, int) override {}
-    int track_popup_menu(ContextMenu, ScreenPoint) override { return 0; }
-    void post_quit(int) override {}
-    bool print_page(const std::string&, const PagePainter&) override { return false; }
-    void open_document(const std::string&) override {}
-
-private:
-    int width_;
-    int height_;
-};
 
 void print_usage() {
     std::fputs("Aufruf: kurvilo --export BILDDATEI [--size BREITExHOEHE] LOGDATEI\n"
