@@ -10,14 +10,35 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 namespace kurvilo::test {
 
+// A folder of this test process alone (the same tests may run in other build folders at once),
+// removed when the process ends.
+struct ProcessTempFolder {
+    ProcessTempFolder()
+        : path(std::filesystem::path(testing::TempDir()) /
+               ("kurvilo-chart-" + std::to_string(std::random_device{}()))) {
+        std::filesystem::create_directories(path);
+    }
+    ~ProcessTempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::filesystem::path path;
+};
+
+inline const std::filesystem::path& process_temp_folder() {
+    static const ProcessTempFolder folder;
+    return folder.path;
+}
+
 inline std::filesystem::path temp_log_path(const std::string& name) {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    const std::string stem = std::string(test->test_suite_name()) + "." + test->name() + "." + name;
-    return std::filesystem::path(testing::TempDir()) / stem;
+    return process_temp_folder() /
+           (std::string(test->test_suite_name()) + "." + test->name() + "." + name);
 }
 
 inline void write_text(const std::filesystem::path& path, const std::string& text,
