@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <clocale>
 #include <filesystem>
@@ -93,6 +95,13 @@ ShellSeams seams_for(const StartupInput& input) {
     return seams;
 }
 
+// The viewer speaks German whatever the desktop's language, so Qt's own dialogs (colour, font,
+// file and print choosers) get their German texts too when the translations are installed.
+void install_german_qt_texts(QApplication& app, QTranslator& translator) {
+    if (translator.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&translator);
+}
+
 }  // namespace
 
 int run_qt_app(int argc, char** argv) {
@@ -102,6 +111,8 @@ int run_qt_app(int argc, char** argv) {
     QApplication app(argc, argv);  // takes Qt's own options out of argv
     // Qt takes the locale from the environment; every file we read or write uses decimal points.
     std::setlocale(LC_NUMERIC, "C");
+    QTranslator qt_texts;
+    install_german_qt_texts(app, qt_texts);
 
     const StartupInput input = startup_input(argc, argv);
     AppState state;
