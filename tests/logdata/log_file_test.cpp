@@ -117,7 +117,8 @@ TEST(LineReader, EmptyFileAndNulBytes) {
     ScratchDir dir;
     expect_reads_like_fgets(dir, "");
     expect_reads_like_fgets(dir, "\n");
-    expect_reads_like_fgets(dir, std::string("Da\0tum;Zeit\n\0\0\n1.1.2013;0:0:0\0;5\n", 35));
+    const char with_nuls[] = "Da\0tum;Zeit\n\0\0\n1.1.2013;0:0:0\0;5\n";
+    expect_reads_like_fgets(dir, std::string(with_nuls, sizeof with_nuls - 1));
     write_file(dir.file("nul.csv"), std::string("20.10.2012;19:07:00;21\0;5\n", 26));
     auto log = LogFile::open(dir.file("nul.csv"));
     const LineRead read = log->read_line();

@@ -86,6 +86,11 @@ TEST(LookupValueAt, APartnerWithoutValueAddsNothing) {
               "A + B 20.10.2012 19:07:00 = 4.000000 Erl (4.000000 und 0.000000)");
 }
 
+TEST(LookupValueAt, ANotANumberCellIsNoCandidate) {
+    LookupBench bench("Datum;Zeit;A;B\n20.10.2012;19:07:00;nan;50\n");
+    EXPECT_EQ(bench.at(local_instant(2012, 10, 20, 19, 7), 1), "B 20.10.2012 19:07:00 = 50.000000 Erl");
+}
+
 TEST(LookupValueAt, CommaSeparatedRowsAndDecimalCommas) {
     LookupBench comma("Datum,Zeit,A\n20.10.2012,19:08:00,21.5\n", ',');
     EXPECT_EQ(comma.at(local_instant(2012, 10, 20, 19, 8), 0), "A 20.10.2012 19:08:00 = 21.500000 Erl");

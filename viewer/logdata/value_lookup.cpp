@@ -53,7 +53,9 @@ struct Winner {
     double distance = 0.0;
 };
 
+// A cell reading "nan" has no distance to anything; it would win every comparison it started.
 void consider(Winner& winner, int channel, double distance) {
+    if (std::isnan(distance)) return;
     if (winner.channel < 0 || distance < winner.distance) winner = {channel, distance};
 }
 
