@@ -4,6 +4,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #include <conio.h>
+#include <ctime>
 #include <io.h>
 #include <sys/utime.h>
 #include <ctime>

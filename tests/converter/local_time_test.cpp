@@ -1,6 +1,8 @@
 // The cached local-time conversions against mktime and localtime, in zones with awkward changes.
 #include "local_time.h"
 
+#include "support/portable.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,24 +13,33 @@
 namespace rohwand {
 namespace {
 
+#ifdef _WIN32
+// The Windows C library reads no zone names from TZ: the tests run in the system's zone.
+constexpr const char* zones[] = {nullptr};
+#else
 // Zones whose changes are not the plain hour at night: half an hour (Lord Howe), two hours
 // (Troll), negative summer time (Dublin), a skipped day (Apia), changes at midnight (Sao Paulo).
 constexpr const char* zones[] = {"Europe/Berlin", "America/New_York", "Australia/Lord_Howe", "Antarctica/Troll",
                                  "Europe/Dublin", "Pacific/Apia",     "America/Sao_Paulo",   "UTC"};
+#endif
 
 class InZone {
 public:
-    explicit InZone(const char* zone) {
+    // No zone: the one in force stays.
+    explicit InZone(const char* zone) : active_(zone != nullptr) {
+        if (!active_) return;
         if (const char* tz = std::getenv("TZ")) saved_ = tz;
-        setenv("TZ", zone, 1);
-        tzset();
+        kurvilo::test::set_env("TZ", zone);
+        kurvilo::test::reread_time_zone();
     }
     ~InZone() {
-        setenv("TZ", saved_.c_str(), 1);
-        tzset();
+        if (!active_) return;
+        kurvilo::test::set_env("TZ", saved_);
+        kurvilo::test::reread_time_zone();
     }
 
 private:
+    bool active_;
     std::string saved_ = "Europe/Berlin";
 };
 
@@ -55,7 +66,7 @@ TEST(LocalClock, InstantEqualsMktime) {
                         for (int minute : {0, 29, 30, 59}) {
                             const CivilTime f{year, month, day, hour, minute, minute % 60};
                             const std::int64_t got = clock.instant(f);
-                            ASSERT_EQ(got, reference_mktime(f)) << zone << " " << year << "-" << month << "-" << day
+                            ASSERT_EQ(got, reference_mktime(f)) << (zone ? zone : "system zone") << " " << year << "-" << month << "-" << day
                                                                 << " " << hour << ":" << minute;
                         }
     }
@@ -82,10 +93,10 @@ TEST(LocalClock, BreakdownEqualsLocaltime) {
                 ASSERT_TRUE(clock.breakdown(u, got));
                 const std::time_t tt = static_cast<std::time_t>(u);
                 std::tm tm{};
-                localtime_r(&tt, &tm);
+                kurvilo::test::local_tm(tt, tm);
                 ASSERT_EQ((std::tuple{got.year, got.month, got.day, got.hour, got.minute, got.second}),
                           (std::tuple{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec}))
-                    << zone << " " << u;
+                    << (zone ? zone : "system zone") << " " << u;
             }
         }
     }

@@ -8,8 +8,28 @@
 #include <limits>
 #include <random>
 
+#ifdef _WIN32
+#include <charconv>
+#endif
+
 namespace rohwand {
 namespace {
+
+#ifdef _WIN32
+bool is_plain_decimal(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("-.0123456789") == std::string::npos;
+}
+
+// The correctly rounded value of a plain decimal at the start of field, as glibc reads it.
+bool correctly_rounded(const std::string& field, double& value) {
+    int used = 0;
+    double scanned = 0.0;
+    if (std::sscanf(field.c_str(), "%lf%n", &scanned, &used) != 1) return false;
+    const std::string number = field.substr(0, static_cast<std::size_t>(used));
+    if (!is_plain_decimal(number)) return false;
+    return std::from_chars(number.data(), number.data() + number.size(), value).ec == std::errc();
+}
+#endif
 
 void expect_reads_like_scanf(const std::string& field) {
     double expected = -777.0;
@@ -17,6 +37,12 @@ void expect_reads_like_scanf(const std::string& field) {
     double got = -777.0;
     const bool ok = strtod(field.data(), field.data() + field.size(), got);
     ASSERT_EQ(ok, expected_ok) << field;
+#ifdef _WIN32
+    // The Windows C library rounds some decimals by a unit in the last place. The reader rounds
+    // short ones correctly and leaves long ones to the library, so either value is right here.
+    double correct = 0.0;
+    if (ok && correctly_rounded(field, correct) && got == correct) expected = correct;
+#endif
     if (std::isnan(expected))
         EXPECT_TRUE(std::isnan(got)) << field;
     else

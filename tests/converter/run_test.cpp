@@ -1,12 +1,16 @@
 // End-to-end runs of the built rohwand: a fixture folder is copied to a scratch folder, the
 // program runs there, and its output file, console text, exit status and file times are checked.
+#include "support/portable.h"
+#include "support/run_program.h"
+
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -34,11 +38,14 @@ void write_file(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+using kurvilo::test::text_mode;
+
 struct RunResult {
     int status;
     std::string console;
 };
 
+#ifndef _WIN32
 // Runs rohwand in `dir` with `stdin_fd` as its standard input (a fresh /dev/null when -1).
 pid_t start(const fs::path& dir, const std::vector<std::string>& args, int stdin_fd, int& console_fd) {
     int pipe_fds[2];
@@ -61,22 +68,11 @@ pid_t start(const fs::path& dir, const std::vector<std::string>& args, int stdin
     return pid;
 }
 
-std::string read_until_closed(int fd) {
-    std::string text;
-    char chunk[4096];
-    for (ssize_t n; (n = read(fd, chunk, sizeof chunk)) > 0;) text.append(chunk, static_cast<std::size_t>(n));
-    close(fd);
-    return text;
-}
+#endif
 
 RunResult run(const fs::path& dir, const std::vector<std::string>& args) {
-    int console_fd = -1;
-    const pid_t pid = start(dir, args, -1, console_fd);
-    RunResult r{-1, read_until_closed(console_fd)};
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    const kurvilo::test::ProgramRun r = kurvilo::test::run_program(ROHWAND_PROGRAM, args, dir.string());
+    return {r.status, r.output};
 }
 
 // A scratch copy of a fixture folder, fresh for every use and removed when the program ends;
@@ -97,22 +93,20 @@ fs::path scratch(const std::string& fixture) {
     return dir;
 }
 
-timespec modification_time(const fs::path& path) {
-    struct stat st {};
-    stat(path.c_str(), &st);
-    return st.st_mtim;
-}
-
+// Equal at the file system's full resolution.
 void expect_same_modification_time(const fs::path& target, const fs::path& raw) {
-    const timespec t = modification_time(target);
-    const timespec r = modification_time(raw);
-    EXPECT_EQ(t.tv_sec, r.tv_sec) << target;
-    EXPECT_EQ(t.tv_nsec, r.tv_nsec) << target;
+    EXPECT_EQ(fs::last_write_time(target), fs::last_write_time(raw)) << target;
 }
 
 void set_modification_time(const fs::path& path, std::int64_t seconds) {
-    timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(seconds), 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    ASSERT_TRUE(kurvilo::test::set_file_times(path.string(), seconds));
+}
+
+// What a run leaves in a target that held `before`: appended rows are in text mode, the old
+// content stays as it was.
+std::string expected_target(const std::string& expected, const std::string& before) {
+    if (!before.empty() && expected.starts_with(before)) return before + text_mode(expected.substr(before.size()));
+    return text_mode(expected);
 }
 
 struct ConversionCase {
@@ -139,12 +133,18 @@ TEST(Rohwand, ConvertsFixtures) {
     };
     for (const ConversionCase& c : cases) {
         SCOPED_TRACE(c.name);
+#ifdef _WIN32
+        // Windows has no historical zone rules: it gives July 1978 Berlin's summer time,
+        // which West Germany did not keep before 1980.
+        if (std::string(c.fixture) == "interval" && std::string(c.expected) == "expected0.csv") continue;
+#endif
         const fs::path dir = scratch(c.fixture);
+        const std::string before = read_file(dir / c.args[2]);
         const RunResult r = run(dir, c.args);
         EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(read_file(dir / c.args[2]), read_file(dir / c.expected));
+        EXPECT_EQ(read_file(dir / c.args[2]), expected_target(read_file(dir / c.expected), before));
         if (c.console) {
-            EXPECT_EQ(r.console, read_file(dir / c.console));
+            EXPECT_EQ(r.console, text_mode(read_file(dir / c.console)));
         }
         expect_same_modification_time(dir / c.args[2], dir / c.args[0]);
     }
@@ -166,14 +166,14 @@ TEST(Rohwand, StartTimeFromModificationTime) {
     // 13:00 in Berlin; three lines and the read that finds the end: 4 intervals earlier.
     set_modification_time(dir / "20121020_log.dat", 1772366400);
     EXPECT_EQ(run(dir, {"20121020_log.dat", "start1.txt", "out.csv"}).status, 0);
-    EXPECT_EQ(read_file(dir / "out.csv"), read_file(dir / "expected1.csv"));
+    EXPECT_EQ(read_file(dir / "out.csv"), text_mode(read_file(dir / "expected1.csv")));
 }
 
 TEST(Rohwand, DefaultFileNames) {
     const fs::path dir = scratch("comma");
     fs::rename(dir / "raw.csv", dir / "roh.csv");
     EXPECT_EQ(run(dir, {"roh.csv"}).status, 0);
-    EXPECT_EQ(read_file(dir / "temp.csv"), read_file(dir / "expected.csv"));
+    EXPECT_EQ(read_file(dir / "temp.csv"), text_mode(read_file(dir / "expected.csv")));
 }
 
 TEST(Rohwand, ProgressEvery1001Rows) {
@@ -188,7 +188,7 @@ TEST(Rohwand, ProgressEvery1001Rows) {
     write_file(dir / "config.txt", "Name;Formel;\nSeparator=59\nSpalten=1\nA;X1;\n");
     const RunResult r = run(dir, {"raw.txt", "config.txt", "out.csv"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(r.console.ends_with("Beginne mit konvertieren...\n\r21.12.2026\r21.12.2026")) << r.console;
+    EXPECT_TRUE(r.console.ends_with(text_mode("Beginne mit konvertieren...\n\r21.12.2026\r21.12.2026"))) << r.console;
 }
 
 struct FailureCase {
@@ -227,7 +227,7 @@ TEST(Rohwand, Failures) {
         for (const auto& e : fs::directory_iterator(dir)) contents_before.push_back(read_file(e.path()));
         const RunResult r = run(dir, c.args);
         EXPECT_EQ(r.status, 255);
-        EXPECT_TRUE(r.console.ends_with(c.console_end)) << r.console;
+        EXPECT_TRUE(r.console.ends_with(text_mode(c.console_end))) << r.console;
         EXPECT_FALSE(fs::exists(dir / "out.csv"));
         EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), files_before);
         std::vector<std::string> contents_after;
@@ -236,6 +236,7 @@ TEST(Rohwand, Failures) {
     }
 }
 
+#ifndef _WIN32
 TEST(Rohwand, WaitsForAKeyOnlyOnATerminal) {
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) GTEST_SKIP() << "no pseudo terminal";
@@ -270,5 +271,6 @@ TEST(Rohwand, WaitsForAKeyOnlyOnATerminal) {
     close(console_fd);
     close(master);
 }
+#endif
 
 }  // namespace

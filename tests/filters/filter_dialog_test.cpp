@@ -170,9 +170,15 @@ TEST(FilterDialog, APickedConverterIsQuotedWhenTheShellWouldActOnIt) {
         const char* text;
     };
     const Case cases[] = {
+#ifdef _WIN32
+        {"C:\\Tools\\rohwand.exe", "C:\\Tools\\rohwand.exe"},
+        {"C:\\Mess Technik\\rohwand.exe", "\"C:\\Mess Technik\\rohwand.exe\""},
+        {"C:\\a&b\\rohwand.exe", "\"C:\\a&b\\rohwand.exe\""},
+#else
         {"/usr/local/bin/rohwand", "/usr/local/bin/rohwand"},
         {"/opt/Mess Technik/rohwand", "'/opt/Mess Technik/rohwand'"},
         {"/opt/$(boom)/it's", "'/opt/$(boom)/it'\\''s'"},
+#endif
     };
     AppState app;
     for (const Case& c : cases) {

@@ -68,7 +68,7 @@ TEST_F(FilterFile, ThreeFiltersKeepTheirOrderThroughLoadAndSave) {
     EXPECT_EQ(app.filters[2].converter, "");
     write_file(flf(), "");
     save_filter_list(app);
-    EXPECT_EQ(read_file(flf()), file);
+    EXPECT_EQ(read_file(flf()), test::text_mode(file));
 }
 
 TEST_F(FilterFile, NoFilterIsLostWhateverTheSeparatorSettings) {

@@ -14,8 +14,9 @@
 #include <ctime>
 #include <filesystem>
 
-#include <fcntl.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace kurvilo {
 namespace {
@@ -38,10 +39,16 @@ protected:
         std::filesystem::copy_file(examples + "/pruefstand.dat", raw);
         std::filesystem::copy_file(examples + "/pruefstand.txt", dir.file("pruefstand.txt"));
         // rohwand behind a wrapper that counts its runs.
-        write_file(dir.file("rohwand"), "#!/bin/sh\necho run >> '" + dir.file("runs") + "'\nexec '" +
-                                            std::string(ROHWAND_PROGRAM) + "' \"$@\"\n");
-        ::chmod(dir.file("rohwand").c_str(), 0755);
-        append_filter(app, {"dat", "Prüfstand", dir.file("rohwand"), dir.file("pruefstand.txt")});
+        const std::string rohwand = std::filesystem::absolute(ROHWAND_PROGRAM).make_preferred().string();
+#ifdef _WIN32
+        const std::string wrapper = dir.file("rohwand.bat");
+        write_file(wrapper, "@echo run>>\"" + dir.file("runs") + "\"\r\n@\"" + rohwand + "\" %*\r\n");
+#else
+        const std::string wrapper = dir.file("rohwand");
+        write_file(wrapper, "#!/bin/sh\necho run >> '" + dir.file("runs") + "'\nexec '" + rohwand + "' \"$@\"\n");
+        ::chmod(wrapper.c_str(), 0755);
+#endif
+        append_filter(app, {"dat", "Prüfstand", wrapper, dir.file("pruefstand.txt")});
         plug_settings_into(seams, "");
         seams.prepare_import = prepare_import;
     }
@@ -83,8 +90,7 @@ TEST_F(ImportEndToEnd, TheChartShowsTheConvertersColumnsAndAnUnchangedFileIsConv
     open(raw);
     EXPECT_EQ(runs(), 1);
 
-    const struct timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 60, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, raw.c_str(), times, 0), 0);
+    ASSERT_TRUE(test::set_file_times(raw, std::time(nullptr) - 60));
     open(raw);
     EXPECT_EQ(runs(), 2);
     EXPECT_TRUE(host.message_boxes.empty());
@@ -101,7 +107,7 @@ TEST_F(ImportEndToEnd, ARawFileNamedLikeShellCodeIsConvertedAndNothingElseRuns) 
     const std::string name = "Messung $(touch pwned) `touch pwned2` it's.dat";
     std::filesystem::create_directories(dir.file("raw"));
     std::filesystem::copy_file(raw, dir.file("raw/" + name));
-    const std::string cwd = std::filesystem::current_path();
+    const std::string cwd = std::filesystem::current_path().string();
     std::filesystem::current_path(dir.file("raw"));
     open_log(app, host, dir.file("raw/" + name), seams);
     std::filesystem::current_path(cwd);
@@ -112,7 +118,7 @@ TEST_F(ImportEndToEnd, ARawFileNamedLikeShellCodeIsConvertedAndNothingElseRuns) 
     EXPECT_TRUE(host.message_boxes.empty());
     std::vector<std::string> in_raw;
     for (const auto& entry : std::filesystem::directory_iterator(dir.file("raw"))) {
-        in_raw.push_back(entry.path().filename());
+        in_raw.push_back(entry.path().filename().string());
     }
     EXPECT_EQ(in_raw, std::vector<std::string>{name});
 }

@@ -10,9 +10,11 @@
 #include <ctime>
 #include <filesystem>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace kurvilo {
 namespace {
@@ -41,6 +43,48 @@ TEST(TempFileName, HashOfThePathAsGiven) {
     EXPECT_NE(temp_file_name("/daten/a.dat"), temp_file_name("/daten/A.dat"));
 }
 
+#ifdef _WIN32
+// cmd.exe takes a double-quoted path as one word; a path holding a double quote cannot be
+// quoted and is refused.
+TEST(ConverterCommandLine, EveryPathIsInDoubleQuotes) {
+    struct Case {
+        FilterEntry filter;
+        const char* raw;
+        std::optional<std::string> line;
+    };
+    const Case cases[] = {
+        {{"dat", "", "rohwand", ""}, "D:\\mess\\a.DAT", "rohwand \"D:\\mess\\a.DAT\" \"C:\\T\\T.csv\""},
+        {{"dat", "", "\"C:\\Pro gramme\\conv.exe\" -q", "C:\\k.txt"}, "D:\\m\\a b.dat",
+         "\"C:\\Pro gramme\\conv.exe\" -q \"D:\\m\\a b.dat\" \"C:\\k.txt\" \"C:\\T\\T.csv\""},
+        {{"dat", "", "c", ""}, "D:\\m\\a\"b.dat", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.raw);
+        EXPECT_EQ(converter_command_line(c.filter, c.raw, "C:\\T\\T.csv"), c.line);
+    }
+}
+
+TEST(MakeTempName, InAFolderUnderTemp) {
+    ScratchDir dir;
+    EnvGuard env;
+    env.set("TEMP", dir.path());
+    std::string target = "unchanged";
+    ASSERT_EQ(make_temp_name("abc", target), 0);
+    EXPECT_EQ(target, dir.file("kurvilo\\000628E3000000000000000000000000.csv"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("kurvilo")));
+
+    env.set("TEMP", std::nullopt);
+    env.set("TMP", dir.file("tmp"));
+    ASSERT_EQ(make_temp_name("abc", target), 0);
+    EXPECT_EQ(target, dir.file("tmp\\kurvilo\\000628E3000000000000000000000000.csv"));
+
+    env.set("TMP", std::nullopt);
+    target = "unchanged";
+    EXPECT_EQ(make_temp_name("abc", target), -1);
+    EXPECT_EQ(target, "unchanged");
+    EXPECT_EQ(purge_temp_files(0), -1);
+}
+#else
 TEST(ConverterCommandLine, EveryPathIsQuotedForTheShell) {
     struct Case {
         FilterEntry filter;
@@ -77,6 +121,7 @@ TEST(MakeTempName, InAPrivateFolderUnderTemp) {
     EXPECT_EQ(purge_temp_files(0), -1);
 }
 
+// The converters below are shell scripts.
 // A raw data folder, a temporary folder and a converter that copies the raw file to the
 // target, gives the target the raw file's modification time (as rohwand does) and counts
 // its runs.
@@ -240,6 +285,7 @@ TEST_F(Import, OldTemporaryLogsAreDeletedByTheirAccessTime) {
     EXPECT_EQ(purge_temp_files(0), 0);  // no folder yet: nothing to do, and none is made
     EXPECT_FALSE(std::filesystem::exists(folder));
 }
+#endif
 
 }  // namespace
 }  // namespace kurvilo

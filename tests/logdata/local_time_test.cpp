@@ -3,8 +3,11 @@
 // dates, fields out of range), localtime for the breakdown.
 #include "platform/local_time.h"
 
+#include "support/portable.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <random>
 
@@ -20,7 +23,20 @@ std::int64_t library_instant(int year, int month, int day, int hour, int minute,
     tm.tm_min = minute;
     tm.tm_sec = second;
     tm.tm_isdst = -1;
-    const std::int64_t t = std::mktime(&tm);
+    std::int64_t t = std::mktime(&tm);
+#ifdef _WIN32
+    // The Windows C library gives a local time that occurs twice (the hour repeated when
+    // daylight saving ends) its later instant; the viewer keeps glibc's earlier one everywhere.
+    std::tm normal_time = tm;
+    normal_time.tm_isdst = 0;
+    std::tm summer_time = normal_time;
+    summer_time.tm_isdst = 1;
+    const std::int64_t standard = std::mktime(&normal_time), daylight = std::mktime(&summer_time);
+    if (standard != daylight && normal_time.tm_hour == summer_time.tm_hour &&
+        normal_time.tm_min == summer_time.tm_min && normal_time.tm_mday == summer_time.tm_mday) {
+        t = std::min(standard, daylight);
+    }
+#endif
     return t < 0 ? -1 : t;
 }
 
@@ -89,8 +105,13 @@ TEST(LocalTime, BeforeOrUnrepresentableIsMinusOne) {
 void expect_breakdown_equals_localtime(std::int64_t instant) {
     const std::time_t t = static_cast<std::time_t>(instant);
     std::tm tm{};
-    ASSERT_NE(localtime_r(&t, &tm), nullptr);
     const LocalTime local = local_time_of(instant);
+    // The Windows C library breaks no instant before 1970 down: all fields stay 0.
+    if (!test::local_tm(t, tm)) {
+        EXPECT_EQ(local.year, 0) << instant;
+        EXPECT_EQ(local.day, 0) << instant;
+        return;
+    }
     EXPECT_EQ(local.year, tm.tm_year + 1900) << instant;
     EXPECT_EQ(local.month, tm.tm_mon + 1) << instant;
     EXPECT_EQ(local.day, tm.tm_mday) << instant;

@@ -119,8 +119,9 @@ TEST(LineReader, EmptyFileAndNulBytes) {
     expect_reads_like_fgets(dir, "\n");
     const char with_nuls[] = "Da\0tum;Zeit\n\0\0\n1.1.2013;0:0:0\0;5\n";
     expect_reads_like_fgets(dir, std::string(with_nuls, sizeof with_nuls - 1));
-    write_file(dir.file("nul.csv"), std::string("20.10.2012;19:07:00;21\0;5\n", 26));
-    auto log = LogFile::open(dir.file("nul.csv"));
+    // Not "nul.csv": on Windows that names the null device.
+    write_file(dir.file("nul_bytes.csv"), std::string("20.10.2012;19:07:00;21\0;5\n", 26));
+    auto log = LogFile::open(dir.file("nul_bytes.csv"));
     const LineRead read = log->read_line();
     EXPECT_EQ(read.text, "20.10.2012;19:07:00;21");
     EXPECT_EQ(read.length, 22u);

@@ -25,6 +25,22 @@ RowDateTime library_scan(const std::string& line, char separator) {
     return f;
 }
 
+// A number of more than nine digits overflows int. The viewer keeps glibc's result for it (the
+// saturated 64-bit value cut to 32 bits) on every platform; the Windows C library wraps it
+// another way, so there the library is no oracle for such lines.
+bool library_is_oracle(const std::string& line) {
+#ifdef _WIN32
+    std::size_t digits = 0;
+    for (const char c : line) {
+        digits = c >= '0' && c <= '9' ? digits + 1 : 0;
+        if (digits > 9) return false;
+    }
+#else
+    (void)line;
+#endif
+    return true;
+}
+
 void expect_same_fields(const RowDateTime& got, const RowDateTime& expected, const std::string& line, char sep) {
     EXPECT_EQ(got.day, expected.day) << '"' << line << "\" sep " << int(sep);
     EXPECT_EQ(got.month, expected.month) << '"' << line << "\" sep " << int(sep);
@@ -77,6 +93,7 @@ TEST(RowDateTime, OddLinesScanAsSscanfDoes) {
     const char separators[] = {';', ',', '\t', ' ', '%', '.', ':', '5', 'd'};
     for (char sep : separators) {
         for (const std::string& line : lines) {
+            if (!library_is_oracle(line)) continue;
             expect_same_fields(scan_row_date_time(line, sep), library_scan(line, sep), line, sep);
         }
     }
@@ -92,6 +109,7 @@ TEST(RowDateTime, RandomLinesScanAsSscanfDoes) {
         const std::size_t n = length(random);
         for (std::size_t k = 0; k < n; ++k) line += alphabet[pick(random)];
         const char sep = separators[static_cast<std::size_t>(i) % std::size(separators)];
+        if (!library_is_oracle(line)) continue;
         const RowDateTime got = scan_row_date_time(line, sep);
         const RowDateTime expected = library_scan(line, sep);
         if (std::memcmp(&got, &expected, sizeof got) != 0) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace kurvilo {
 namespace {
@@ -30,6 +32,40 @@ void apply(EnvGuard& guard, const Env& env) {
     guard.set("HOME", value(env.home));
 }
 
+#ifdef _WIN32
+TEST(Folders, PerUserAndTemporaryFoldersFollowTheEnvironment) {
+    struct Case {
+        const char* name;
+        Env env;
+        const char* per_user;  // "" for none
+        const char* temp;
+    };
+    const Case cases[] = {
+        {"windows variables", {"C:\\Users\\p", "C:\\T", "C:\\X", nullptr, nullptr, nullptr}, "C:\\Users\\p",
+         "C:\\T\\kurvilo"},
+        {"TMP without TEMP", {"C:\\Users\\p", nullptr, "C:\\X", nullptr, nullptr, nullptr}, "C:\\Users\\p",
+         "C:\\X\\kurvilo"},
+        {"a trailing separator", {"C:\\Users\\p\\", "C:\\T\\", nullptr, nullptr, nullptr, nullptr},
+         "C:\\Users\\p\\", "C:\\T\\kurvilo"},
+        {"HOME and XDG are not Windows'", {nullptr, nullptr, nullptr, "C:\\c", "C:\\k", "C:\\h"}, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnvGuard guard;
+        apply(guard, c.env);
+        EXPECT_EQ(per_user_folder().value_or(""), c.per_user);
+        EXPECT_EQ(temp_folder().value_or(""), c.temp);
+    }
+}
+
+TEST(Folders, APrivateFolderIsCreatedWithItsParents) {
+    test::ScratchDir dir;
+    const std::string folder = dir.file("cache/kurvilo");
+    ASSERT_TRUE(create_private_folder(folder));
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_TRUE(create_private_folder(folder));  // already there
+}
+#else
 TEST(Folders, PerUserAndTemporaryFoldersFollowTheEnvironment) {
     struct Case {
         const char* name;
@@ -69,6 +105,7 @@ TEST(Folders, APrivateFolderIsCreatedWithItsParentsAndMode0700) {
     EXPECT_TRUE(create_private_folder(dir.file("plain")));  // a file of that name is left alone
     EXPECT_EQ(test::read_file(dir.file("plain")), "x");
 }
+#endif
 
 }  // namespace
 }  // namespace kurvilo

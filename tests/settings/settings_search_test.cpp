@@ -102,6 +102,23 @@ TEST(SettingsCandidates, FromTheLogsPath) {
     }
 }
 
+#ifdef _WIN32
+TEST(SettingsInUse, ThePerUserFileIsInTheProfileFolder) {
+    ScratchDir dir;
+    EnvGuard env;
+    env.set("USERPROFILE", dir.path());
+    AppState app;
+    FakeHost host;
+    locate_and_load_settings(app, host, dir.file("daten/anlage.csv"), "");
+    ASSERT_EQ(app.settings.settings_path, dir.file("kurvilo.ini"));
+
+    app.settings.small_step_s = 42;
+    save_settings_in_use(app, host);
+    AppState next;
+    locate_and_load_settings(next, host, "", "");
+    EXPECT_EQ(next.settings.small_step_s, 42);
+}
+#else
 TEST(SettingsInUse, ThePerUserFileAndItsFolderAreCreatedAtTheFirstClose) {
     ScratchDir dir;
     EnvGuard env;
@@ -124,6 +141,7 @@ TEST(SettingsInUse, ThePerUserFileAndItsFolderAreCreatedAtTheFirstClose) {
     locate_and_load_settings(next, host, "", "");
     EXPECT_EQ(next.settings.small_step_s, 42);
 }
+#endif
 
 TEST(SettingsInUse, NoFileInUseWritesNowhere) {
     ScratchDir dir;
@@ -135,6 +153,7 @@ TEST(SettingsInUse, NoFileInUseWritesNowhere) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
+#ifndef _WIN32
 TEST(SettingsInUse, WritingReplacesTheFileWholeAndKeepsLinksAndPermissions) {
     ScratchDir dir;
     write_file(dir.file("real.ini"), "old\n");
@@ -153,6 +172,7 @@ TEST(SettingsInUse, WritingReplacesTheFileWholeAndKeepsLinksAndPermissions) {
     // Nothing but the file and the link: no temporary file is left behind.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
+#endif
 
 TEST(SettingsInUse, AFileThatCannotBeWrittenIsSkippedSilently) {
     ScratchDir dir;

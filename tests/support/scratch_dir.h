@@ -2,6 +2,8 @@
 // and restored after it.
 #pragma once
 
+#include "support/portable.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,16 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include <unistd.h>
-
 namespace kurvilo::test {
 
 class ScratchDir {
 public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kurvilo-test-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
+    ScratchDir() : path_(make_scratch_folder("kurvilo-test-")) {}
     ~ScratchDir() {
         std::error_code error;
         std::filesystem::remove_all(path_, error);
@@ -29,7 +26,12 @@ public:
     ScratchDir& operator=(const ScratchDir&) = delete;
 
     const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    // name may hold "/" between folders; the path is in the platform's form.
+    std::string file(std::string name) const {
+        for (char& c : name)
+            if (c == '/') c = native_separator;
+        return path_ + native_separator + name;
+    }
 
 private:
     std::string path_;
@@ -59,9 +61,9 @@ public:
 private:
     static void apply(const char* name, const std::optional<std::string>& value) {
         if (value) {
-            ::setenv(name, value->c_str(), 1);
+            set_env(name, *value);
         } else {
-            ::unsetenv(name);
+            unset_env(name);
         }
     }
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;

@@ -33,10 +33,11 @@ bool next_part(std::string_view& rest, bool& more, std::string_view& part) {
 }
 
 // strtoul and strtol as "%x" and "%d" use them on 64-bit Linux, the result stored in 32 bits.
+// The long long forms give those 64-bit results on Windows too, where long has 32 bits.
 bool read_hex(std::string_view part, std::uint32_t& value) {
     const std::string text(part);
     char* end = nullptr;
-    const unsigned long parsed = std::strtoul(text.c_str(), &end, 16);
+    const unsigned long long parsed = std::strtoull(text.c_str(), &end, 16);
     if (end == text.c_str()) return false;
     value = static_cast<std::uint32_t>(parsed);
     return true;
@@ -45,7 +46,7 @@ bool read_hex(std::string_view part, std::uint32_t& value) {
 bool read_int(std::string_view part, std::int32_t& value) {
     const std::string text(part);
     char* end = nullptr;
-    const long parsed = std::strtol(text.c_str(), &end, 10);
+    const long long parsed = std::strtoll(text.c_str(), &end, 10);
     if (end == text.c_str()) return false;
     value = static_cast<std::int32_t>(static_cast<std::uint32_t>(parsed));
     return true;
