@@ -80,10 +80,7 @@ RunResult run(const fs::path& dir, const std::vector<std::string>& args) {
 fs::path scratch(const std::string& fixture) {
     static struct Root {
         fs::path path;
-        Root() {
-            std::string name = (fs::path(testing::TempDir()) / "rohwand_run_XXXXXX").string();
-            path = mkdtemp(name.data()) ? fs::path(name) : fs::path();
-        }
+        Root() : path(kurvilo::test::make_scratch_folder("rohwand_run_")) {}
         ~Root() { fs::remove_all(path); }
     } root;
     static int uses = 0;

@@ -1,5 +1,7 @@
 #include "dialogs/licence_text.h"
 
+#include "support/portable.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -87,7 +89,9 @@ protected:
 
 TEST_F(LicenceFile, MissingEverywhereShowsTheTriedPaths) {
     const std::string bin = (folder_ / "bin").string();
-    EXPECT_EQ(licence_text(executable()), bin + "/gpl.txt\r\n" + bin + "/../share/kurvilo/gpl.txt\r\n");
+    const std::string sep(1, test::native_separator);
+    EXPECT_EQ(licence_text(executable()), bin + sep + "gpl.txt\r\n" + bin + sep + ".." + sep + "share" + sep +
+                                              "kurvilo" + sep + "gpl.txt\r\n");
 }
 
 TEST_F(LicenceFile, TheFileBesideTheProgramComesFirst) {

@@ -157,6 +157,8 @@ const char* const three_rows =
     "Datum;Zeit;A\n20.10.2012;19:07:00;1\n20.10.2012;19:08:00;2\n20.10.2012;19:09:00;3\n";
 
 // The open stream keeps the deleted file's bytes until the log is closed.
+#ifndef _WIN32
+// Windows refuses to delete a file that is open.
 TEST(BadInput, ALogDeletedWhileOpenIsStillRead) {
     LogBench bench;
     bench.open(three_rows);
@@ -167,6 +169,7 @@ TEST(BadInput, ALogDeletedWhileOpenIsStillRead) {
     bench.app.view.lookup_instant = local_instant(2012, 10, 20, 19, 8);
     EXPECT_EQ(lookup_value_at(bench.app), "A 20.10.2012 19:08:00 = 2.000000 Erl");
 }
+#endif
 
 TEST(BadInput, ALogTruncatedWhileOpenIsReadAsItIsNow) {
     LogBench bench;

@@ -7,6 +7,7 @@
 #include "logdata/row_parse.h"
 #include "logdata/row_scan.h"
 #include "open_log_bench.h"
+#include "support/portable.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,7 @@ std::string row(Instant t, int value) {
     char date[64];
     const std::time_t tt = t;
     std::tm tm{};
-    localtime_r(&tt, &tm);
+    test::local_tm(tt, tm);
     std::strftime(date, sizeof date, "%d.%m.%Y;%H:%M:%S", &tm);
     return std::string(date) + ";" + std::to_string(value) + "\n";
 }

@@ -225,7 +225,7 @@ TEST_F(ReportFile, BesideTheExecutableThenHandedToTheDesktop) {
         write_file(c.report, "an older, longer report that the new one replaces completely\n\n\n\n\n\n\n");
         write_measurement_report(app, host, anchor_on_second_row, c.executable);
         EXPECT_EQ(host.opened_documents, std::vector<std::string>{c.report}) << c.executable;
-        EXPECT_EQ(read_file(c.report), report_for_second_row()) << c.executable;
+        EXPECT_EQ(read_file(c.report), text_mode(report_for_second_row())) << c.executable;
     }
 }
 
@@ -233,7 +233,7 @@ TEST_F(ReportFile, TemporaryFolderWhenTheExecutablesFolderCannotBeWritten) {
     write_measurement_report(app, host, anchor_on_second_row, programs.file("gone/kurvilo"));
     const std::string report = temp.file("kurvilo/kurvilo_tmp.txt");
     EXPECT_EQ(host.opened_documents, std::vector<std::string>{report});
-    EXPECT_EQ(read_file(report), report_for_second_row());
+    EXPECT_EQ(read_file(report), text_mode(report_for_second_row()));
 }
 
 TEST_F(ReportFile, NothingOpenedWhenNoFileCanBeCreated) {

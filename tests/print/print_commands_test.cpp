@@ -31,9 +31,8 @@ TEST_F(PrintCommands, ContextMenuPointGivesTheReportItsInstant) {
     shell.on_context_menu(300 + 80 + 61, 200 + 150);  // 61 seconds after the window's start
     const std::string report = programs.file("kurvilo_tmp.txt");
     ASSERT_EQ(host.opened_documents, std::vector<std::string>{report});
-    EXPECT_EQ(read_file(report),
-              "geklickt 12.01.2026 10:01:01\ngefunden 12.01.2026 10:02:00\nin Zeile Nr: 3\n"
-              "============================\nT1 = 3.000000 Erl\n");
+    EXPECT_EQ(read_file(report), text_mode("geklickt 12.01.2026 10:01:01\ngefunden 12.01.2026 10:02:00\n"
+                                           "in Zeile Nr: 3\n============================\nT1 = 3.000000 Erl\n"));
 }
 
 TEST_F(PrintCommands, PrintCommandPrintsOnePage) {
