@@ -54,10 +54,12 @@ public:
             ++p_;
         }
         if (p_ == end_ || !is_digit(*p_)) return false;
+        // Any magnitude from 2^63 on saturates, so counting stops there.
         constexpr std::uint64_t limit = std::uint64_t{1} << 63;
         std::uint64_t magnitude = 0;
         for (; p_ != end_ && is_digit(*p_); ++p_) {
-            if (magnitude <= limit) magnitude = magnitude * 10 + static_cast<std::uint64_t>(*p_ - '0');
+            const auto digit = static_cast<std::uint64_t>(*p_ - '0');
+            magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
         }
         std::int64_t value;
         if (negative) {
