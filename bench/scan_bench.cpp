@@ -136,11 +136,13 @@ int main(int argc, char** argv) {
                 one.rows, channels, parts, same ? "yes" : "NO", plain_same ? "yes" : "NO");
     std::printf("wc -l                 %7.3f s\n", wc_s);
     std::printf("fgets/sscanf/strtod   %7.3f s\n", plain_s);
-    std::printf("row pass, one thread  %7.3f s   %.3f of wc -l's speed (goal >= 1/12 = 0.083), %.1fx the plain scan\n",
+    std::printf("row pass, one thread  %7.3f s   %.3f of wc -l's speed (goal >= 1/12 = 0.083), %.1fx the plain"
+                " scan (goal >= 5x)\n",
                 one_s, wc_s / one_s, plain_s / one_s);
-    std::printf("row pass, %2u parts    %7.3f s   %.3f of wc -l's speed (goal >= 1/3 with 8+ cores), %.1fx the plain scan\n",
+    std::printf("row pass, %2u parts    %7.3f s   %.3f of wc -l's speed (goal >= 1/3 with 8+ cores), %.1fx the"
+                " plain scan\n",
                 parts, split_s, wc_s / split_s, plain_s / split_s);
-    std::printf("scan_range (as opening runs it) %7.3f s   %.1fx the plain scan (goal >= 5x)\n", scan_s, plain_s / scan_s);
+    std::printf("scan_range as opening runs it %7.3f s   %.1fx the plain scan\n", scan_s, plain_s / scan_s);
     std::printf("peak memory %ld kB after opening, %ld kB after the scans; row index %zu blocks\n",
                 memory_before_scans, memory_after_scans, state.log.log_file->row_index().blocks().size());
     return 0;

@@ -26,12 +26,15 @@ std::string messy_log(unsigned seed, int rows) {
         switch (random() % 40) {
         case 0: log += "\n"; break;
         case 1: log += "garbage;;;\n"; break;
-        case 2: log += std::to_string(day) + ".3.2013;" + std::to_string(hour) + ":00:00;" + std::string(70000, '1') + "\n"; break;
+        case 2:
+            log += std::to_string(day) + ".3.2013;" + std::to_string(hour) + ":00:00;" + std::string(70000, '1') + "\n";
+            break;
         case 3: log += "1.1.2013;0:0:0;1.#IND00;-1.#IND00;\n"; break;
         default:
-            log += std::to_string(day) + "." + std::to_string(1 + random() % 12) + ".2013;" + std::to_string(hour) +
-                   ":" + std::to_string(random() % 60) + ":00;" + std::to_string(static_cast<int>(random() % 2000) - 1000) +
-                   "," + std::to_string(random() % 100) + ";" + std::to_string(random() % 50) + ";x\r\n";
+            log += std::to_string(day) + "." + std::to_string(1 + random() % 12) + ".2013;" +
+                   std::to_string(hour) + ":" + std::to_string(random() % 60) + ":00;" +
+                   std::to_string(static_cast<int>(random() % 2000) - 1000) + "," + std::to_string(random() % 100) +
+                   ";" + std::to_string(random() % 50) + ";x\r\n";
         }
     }
     return log + "9.9.2013;9:9:9;99999";

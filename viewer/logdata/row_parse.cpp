@@ -201,8 +201,6 @@ bool read_cell_number(std::string_view cell, bool commas_as_points, Number& valu
     return true;
 }
 
-}  // namespace
-
 // Each step runs only when the one before it succeeded, as the scan stops at its first mismatch.
 RowDateTime scan_by_hand(FormatScanner& scan, char separator) {
     RowDateTime f;
@@ -219,9 +217,8 @@ int two_digits(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
 // gives the same fields, as every number there is plain digits ended by a non-digit.
 bool read_fixed_date_time(std::string_view line, char separator, RowDateTime& f) {
     constexpr std::string_view pattern = "00.00.0000;00:00:00";
-    if (is_digit(separator) || line.size() < pattern.size() || (line.size() > pattern.size() && is_digit(line[pattern.size()]))) {
-        return false;
-    }
+    if (is_digit(separator) || line.size() < pattern.size()) return false;
+    if (line.size() > pattern.size() && is_digit(line[pattern.size()])) return false;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         const char expected = i == 10 ? separator : pattern[i];
         if (expected == '0' ? !is_digit(line[i]) : line[i] != expected) return false;
@@ -239,6 +236,8 @@ bool read_fixed_date_time(std::string_view line, char separator, RowDateTime& f)
 Instant instant_of(const RowDateTime& f) {
     return instant_from_local(f.year, f.month, f.day, f.hour, f.minute, f.second);
 }
+
+}  // namespace
 
 RowDateTime scan_row_date_time(std::string_view line, char separator, bool commas_as_points) {
     if (separator_needs_format(separator)) return scan_with_library(line, separator, commas_as_points);
@@ -304,7 +303,8 @@ bool CellWalker::next_number(bool commas_as_points, Number& value) {
         if (stop != nullptr && (stop == end || *stop == separator_)) {
             cell_ = std::string_view(begin, static_cast<std::size_t>(stop - begin));
             ended_ = stop == end;
-            rest_ = ended_ ? rest_.substr(rest_.size()) : std::string_view(stop + 1, static_cast<std::size_t>(end - stop - 1));
+            rest_ = ended_ ? rest_.substr(rest_.size())
+                           : std::string_view(stop + 1, static_cast<std::size_t>(end - stop - 1));
             value = parsed;
             return true;
         }
@@ -312,9 +312,13 @@ bool CellWalker::next_number(bool commas_as_points, Number& value) {
     return cell_number(next_cell(), commas_as_points, value);
 }
 
-bool CellWalker::next_cell_number(bool commas_as_points, double& value) { return next_number(commas_as_points, value); }
+bool CellWalker::next_cell_number(bool commas_as_points, double& value) {
+    return next_number(commas_as_points, value);
+}
 
-bool CellWalker::next_cell_number(bool commas_as_points, float& value) { return next_number(commas_as_points, value); }
+bool CellWalker::next_cell_number(bool commas_as_points, float& value) {
+    return next_number(commas_as_points, value);
+}
 
 bool cell_is_invalid(std::string_view cell) { return cell.find("#IN") != std::string_view::npos; }
 
