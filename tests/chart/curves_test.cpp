@@ -143,6 +143,21 @@ TEST(Curves, ZeroLengthSegmentsAreSkippedButTheSampleMovesOn) {
               (std::vector<Segment>{{100, 470, 100, 420}, {100, 420, 964, 420}}));
 }
 
+TEST(Curves, FarOffScaleValuesAreCutBackAlongTheirSegments) {
+    CurveBench bench("Datum;Zeit;A#000000FF\n"
+                     "20.10.2012;10:00:00;6\n"
+                     "20.10.2012;10:01:00;1e15\n"
+                     "20.10.2012;10:02:00;6\n"
+                     "20.10.2012;12:00:00;1e307\n");
+    bench.render();
+    // Up far beyond the device and down again, cut where the coordinates end; the last row's
+    // height overflows to infinity, so it is no point at all.
+    const std::vector<Segment> found = segments(bench.surface, red);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0], (Segment{100, 470, 100, -(1 << 24)}));
+    EXPECT_EQ(found[1], (Segment{219, -(1 << 24), 220, 470}));
+}
+
 TEST(Curves, PairModeDrawsTheSumOnTheDoubledAxis) {
     CurveBench bench("Datum;Zeit;A#000000FF;B#00FF0000;C#0000FF00;D#00FFFF00;E#00FF00FF\n"
                      "20.10.2012;10:00:00;10;20;1;2;5\n"

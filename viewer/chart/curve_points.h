@@ -2,8 +2,6 @@
 // cells) into a height above the plot's bottom, and the segment between two such points.
 #pragma once
 
-#include "chart/chart_layout.h"
-#include "logdata/records.h"
 #include "platform/surface.h"
 
 #include <string_view>
@@ -20,7 +18,6 @@ struct CurveScale {
     int plot_height = 0;
     float value_range = 1;
     float value_offset = 0;
-    bool pairs = false;
     bool commas_as_points = true;
 };
 

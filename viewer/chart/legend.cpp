@@ -44,7 +44,7 @@ void draw_legend(Surface& surface, const ChartLayout& layout, const AppState& ap
     const Rect& frame = layout.frame;
     const int u = layout.text_unit;
     const int columns = (log.channel_count + 1) / 2;
-    if (columns == 0) return;
+    if (columns == 0) return;  // a log without channels has no legend
 
     // On the window frame right + 10 is the client's right edge: the columns share its width.
     const int half = ((frame.right + 10 - frame.left) / columns) / 2;

@@ -30,11 +30,10 @@ class CurvePlotter {
 public:
     CurvePlotter(AppState& app, Surface& surface, const ChartLayout& layout)
         : log_(app.log), view_(app.view), surface_(surface), layout_(layout),
-          separator_(static_cast<char>(app.settings.separator)) {
+          separator_(static_cast<char>(app.settings.separator)), pairs_(app.view.pair_mode != 0) {
         scale_.plot_height = layout.plot_height;
         scale_.value_range = view_.value_range;
         scale_.value_offset = view_.value_offset;
-        scale_.pairs = view_.pair_mode != 0;
         scale_.commas_as_points = decimal_commas(separator_);
         for (int i = 0; i < log_.channel_count; ++i) {
             const Channel& channel = log_.channels[i];
@@ -68,7 +67,7 @@ public:
             if (channel.visible == 0) {
                 // Passed over unread, in pair mode together with the partner's cell.
                 cells.next_cell();
-                if (scale_.pairs && i + 1 < log_.channel_count) cells.next_cell();
+                if (pairs_ && i + 1 < log_.channel_count) cells.next_cell();
                 continue;
             }
             const CurvePoint point = curve_point(cells, i, row.instant, marked);
@@ -90,7 +89,7 @@ public:
     void stop() { x_loop_ = layout_.frame.right + 1; }
 
 private:
-    int curve_step() const { return scale_.pairs ? 2 : 1; }
+    int curve_step() const { return pairs_ ? 2 : 1; }
 
     // The walker standing on the time cell, so that each next_cell gives a channel's cell.
     CellWalker row_cells(std::string_view text) const {
@@ -108,7 +107,7 @@ private:
         const std::string_view cell = cells.next_cell();
         const double offset = log_.channels[i].offset;
         CurvePoint point;
-        if (scale_.pairs) {
+        if (pairs_) {
             const bool partner_exists = i + 1 < log_.channel_count;
             const std::string_view partner = partner_exists ? cells.next_cell() : std::string_view();
             point = pair_point(cell, partner, partner_exists, marked, offset, scale_);
@@ -133,6 +132,7 @@ private:
     Surface& surface_;
     const ChartLayout& layout_;
     char separator_;
+    bool pairs_;
     CurveScale scale_;
     std::vector<Pen> pens_;
     double previous_column_ = 0;  // x of the previous row's instant P

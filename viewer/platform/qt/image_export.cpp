@@ -128,6 +128,8 @@ bool write_svg(const ExportRequest& request, AppState& app, Host& host) {
     generator.setFileName(QString::fromStdString(request.image_path));
     generator.setSize(QSize(request.width, request.height));
     generator.setViewBox(QRect(0, 0, request.width, request.height));
+    // 96 dots an inch: the drawing's pixels are a browser's CSS pixels.
+    generator.setResolution(96);
     generator.setTitle("Kurvilo");
     QPainter painter;
     if (!painter.begin(&generator)) return false;

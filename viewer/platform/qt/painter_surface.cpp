@@ -3,8 +3,10 @@
 #include "platform/qt/painter_surface.h"
 
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QVector>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kurvilo {
@@ -27,8 +29,9 @@ QVector<qreal> dash_pattern(PenStyle style) {
     return {};
 }
 
-// A font face at a pixel size whose ascent plus descent comes to the wanted cell height.
-QFont cell_font(const Font& font) {
+// A font face at a pixel size whose ascent plus descent comes to the wanted cell height, and
+// the horizontal stretch that gives it the wanted average character width.
+PainterSurface::CellFont cell_font(const Font& font) {
     QFont qfont(QString::fromStdString(font.face));
     qfont.setWeight(font.weight >= 900 ? QFont::Black : QFont::Normal);
     const int height = std::max(font.height, 1);
@@ -36,11 +39,9 @@ QFont cell_font(const Font& font) {
     const QFontMetricsF natural(qfont);
     const qreal cell = natural.ascent() + natural.descent();
     if (cell > 0) qfont.setPixelSize(std::max(1, static_cast<int>(std::lround(height * height / cell))));
-    // The average character width comes from stretching the face.
     const qreal average = QFontMetricsF(qfont).averageCharWidth();
-    if (font.width > 0 && average > 0)
-        qfont.setStretch(std::clamp(static_cast<int>(std::lround(100 * font.width / average)), 1, 4000));
-    return qfont;
+    const qreal stretch = font.width > 0 && average > 0 ? std::clamp(font.width / average, 0.01, 40.0) : 1.0;
+    return {qfont, stretch};
 }
 
 }  // namespace
@@ -125,7 +126,7 @@ void PainterSurface::set_text_colour(Colour colour) { text_colour_ = to_qcolor(c
 
 void PainterSurface::set_background_colour(Colour colour) { background_ = to_qcolor(colour); }
 
-const QFont& PainterSurface::font_for(const Font& font) {
+const PainterSurface::CellFont& PainterSurface::font_for(const Font& font) {
     if (!font_key_ || *font_key_ != font) {
         font_ = cell_font(font);
         font_key_ = font;
@@ -135,13 +136,19 @@ const QFont& PainterSurface::font_for(const Font& font) {
 
 void PainterSurface::draw_text(int x, int y, const std::string& text, const Font& font) {
     draw_gathered_lines();
-    const QFont& qfont = font_for(font);
+    const CellFont& cell = font_for(font);
+    // SVG knows no stretched faces: there the stretch becomes a scaling of the text.
+    const QPaintEngine* engine = painter_.paintEngine();
+    const bool scale_text = engine != nullptr && engine->type() == QPaintEngine::SVG;
+    QFont qfont = cell.font;
+    if (!scale_text) qfont.setStretch(static_cast<int>(std::lround(100 * cell.stretch)));
     const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     const QFontMetricsF metrics(qfont, painter_.device());
     painter_.save();
     painter_.translate(x, y);
     // Escapement in tenths of a degree, counter-clockwise about the anchor (900 reads upward).
     painter_.rotate(-font.escapement / 10.0);
+    if (scale_text) painter_.scale(cell.stretch, 1);
     painter_.fillRect(QRectF(0, 0, metrics.horizontalAdvance(qtext), std::max(font.height, 1)),
                       background_);
     painter_.setFont(qfont);

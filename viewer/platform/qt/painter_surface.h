@@ -8,9 +8,9 @@
 #include "platform/surface.h"
 
 #include <QFont>
+#include <QLine>
 #include <QPainter>
 #include <QPen>
-#include <QLine>
 #include <QPoint>
 
 #include <optional>
@@ -25,6 +25,13 @@ public:
     ~PainterSurface() override;
     PainterSurface(const PainterSurface&) = delete;
     PainterSurface& operator=(const PainterSurface&) = delete;
+
+    // A chart font as Qt holds it: the face at its cell height, and the horizontal stretch
+    // to its average character width.
+    struct CellFont {
+        QFont font;
+        qreal stretch = 1;
+    };
 
     int device_width() const override { return width_; }
     int device_height() const override { return height_; }
@@ -46,7 +53,7 @@ private:
     };
 
     void draw_gathered_lines();
-    const QFont& font_for(const Font& font);
+    const CellFont& font_for(const Font& font);
 
     QPainter& painter_;
     int width_;
@@ -59,7 +66,7 @@ private:
     QColor text_colour_{Qt::black};
     QColor background_{Qt::white};
     std::optional<Font> font_key_;
-    QFont font_;
+    CellFont font_;
 };
 
 }  // namespace kurvilo
