@@ -8,6 +8,9 @@
 #include "shell/test_log.h"
 
 #include <QAbstractButton>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMenu>
@@ -167,6 +170,32 @@ TEST_F(QtMainWindowWithLog, TitleNamesTheLogAndPointerMovesShowTheReadout) {
     EXPECT_EQ(window->client().status_text().toStdString(), "bereit");
     QTest::mouseMove(&window->client(), QPoint(300, 200));
     EXPECT_TRUE(window->client().status_text().contains(QStringLiteral(" --> Wert = ")));
+}
+
+// Dropping a file from a file manager opens it as "Ö&ffnen" would; a dropped web link is refused.
+TEST_F(QtMainWindow, AFileDroppedOnTheWindowIsOpened) {
+    const std::string path = test::write_temp_file("dropped.csv", test::log_with_channels(2));
+    const auto send_drag = [this](const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        const QPoint at(200, 150);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &enter);
+        if (!enter.isAccepted()) return false;
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &drop);
+        return drop.isAccepted();
+    };
+
+    EXPECT_FALSE(send_drag({QUrl(QStringLiteral("https://example.org/messung.csv"))}));
+    EXPECT_EQ(window->windowTitle().toStdString(), "keine Datei - Kurvilo");
+
+    EXPECT_TRUE(send_drag({QUrl::fromLocalFile(QString::fromStdString(path))}));
+    EXPECT_EQ(window->windowTitle().toStdString(), path + " - Kurvilo");
+    ASSERT_NE(state.log.log_file, nullptr);
+    EXPECT_EQ(state.log.channel_count, 2);
+    window->render_pending();
+    EXPECT_EQ(window->client().status_text().toStdString(), "bereit");
 }
 
 TEST_F(QtMainWindowWithLog, AClickInTheLegendHighlightsItsChannel) {

@@ -52,6 +52,9 @@ public:
 
     void on_command(unsigned long parameter);
     void run(Command command);
+    // Opens the log at path (or converts a raw file first) and repaints, as "Ö&ffnen" does
+    // with the file its dialog returns; a file dropped onto the window arrives here too.
+    void open_file(const std::string& path);
 
     void on_key_down(Key key, KeyModifiers modifiers);
     void on_char(char32_t character);

@@ -13,6 +13,9 @@
 #include "platform/qt/printer.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDesktopServices>
@@ -35,6 +38,14 @@ namespace {
 
 QString qt_text(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
+// The first local file among dropped URLs; empty when there is none (a link from a browser).
+QString dropped_file(const QMimeData* data) {
+    if (data == nullptr) return {};
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) return url.toLocalFile();
+    return {};
+}
+
 }  // namespace
 
 MainWindow::MainWindow(AppState& state, ShellSeams seams)
@@ -45,6 +56,7 @@ MainWindow::MainWindow(AppState& state, ShellSeams seams)
     setObjectName(QStringLiteral("main_window"));
     setWindowTitle(QStringLiteral("keine Datei - Kurvilo"));
     setWindowIcon(QIcon(QStringLiteral(":/kurvilo.png")));
+    setAcceptDrops(true);
     fill_menu_bar(*menuBar());
     connect(menuBar(), &QMenuBar::triggered, this,
             [this](QAction* action) { shell_.on_command(static_cast<unsigned long>(command_of(action))); });
@@ -215,6 +227,17 @@ void MainWindow::open_document(const std::string& path) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     shell_.on_destroy();
     event->accept();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!dropped_file(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QString file = dropped_file(event->mimeData());
+    if (file.isEmpty()) return;
+    event->acceptProposedAction();
+    shell_.open_file(file.toStdString());
 }
 
 }  // namespace kurvilo
