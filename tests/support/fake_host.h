@@ -92,6 +92,15 @@ public:
         return true;
     }
     void open_document(const std::string& path) override { opened_documents.push_back(path); }
+    // Each file dialog takes the next answer of file_choices (none: cancelled); without one
+    // left it is cancelled.
+    std::optional<std::string> choose_file(const FileDialogRequest& request) override {
+        file_dialogs.push_back(request);
+        if (file_choices.empty()) return std::nullopt;
+        std::optional<std::string> choice = file_choices.front();
+        file_choices.erase(file_choices.begin());
+        return choice;
+    }
 
     bool timer_running(int id) const { return timers.count(id) != 0; }
 
@@ -127,6 +136,8 @@ public:
     std::string printed_document;
     std::unique_ptr<RecordingSurface> printed;        // the last printed page
     std::vector<std::string> opened_documents;
+    std::vector<FileDialogRequest> file_dialogs;
+    std::vector<std::optional<std::string>> file_choices;
 };
 
 }  // namespace kurvilo::test

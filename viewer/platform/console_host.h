@@ -36,6 +36,7 @@ public:
     void post_quit(int) override {}
     bool print_page(const std::string&, const PagePainter&) override { return false; }
     void open_document(const std::string&) override {}
+    std::optional<std::string> choose_file(const FileDialogRequest&) override { return std::nullopt; }
 
 private:
     int width_;

@@ -2,6 +2,8 @@
 // tests use a recording fake. All texts are UTF-8.
 #pragma once
 
+#include "platform/file_dialog.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -102,6 +104,9 @@ public:
     virtual bool print_page(const std::string& document_name, const PagePainter& draw) = 0;
     // Hands a file to the desktop's program for its type; a failure is not reported.
     virtual void open_document(const std::string& path) = 0;
+    // Shows a modal file dialog owned by the main window; the chosen path, or none when the
+    // dialog was cancelled.
+    virtual std::optional<std::string> choose_file(const FileDialogRequest& request) = 0;
 };
 
 }  // namespace kurvilo

@@ -1,9 +1,13 @@
 // The command dispatch: menu items and arrow buttons send their numbers here. The view
-// commands act through the view operations and the dialogs open through the host; the file
-// and channel commands not built yet are accepted without effect.
+// commands act through the view operations, the dialogs open through the host, and the file,
+// channel and help commands through their own small units.
 #include "shell/commands.h"
 
+#include "filters/filter_dialog.h"
 #include "logdata/range_scan.h"
+#include "shell/channel_commands.h"
+#include "shell/file_commands.h"
+#include "shell/help_commands.h"
 #include "shell/legend_hit.h"
 #include "shell/measurement_report.h"
 #include "shell/printing.h"
@@ -53,23 +57,21 @@ void Shell::run(Command command) {
         host_.show_goto_dialog();
         break;
     case Command::channel_properties: show_channel_properties(); break;
+    case Command::exclusive: show_channel_exclusively(); break;
+    case Command::all_on: show_all_channels(state_, host_); break;
+    case Command::all_off: hide_all_channels(state_, host_); break;
+    case Command::default_visibility: restore_default_visibility(state_, host_); break;
+    case Command::open: open_log_from_dialog(state_, host_, seams_.log); break;
+    case Command::load_settings: load_settings_from_dialog(state_, host_); break;
+    case Command::save_settings: save_settings_from_dialog(state_, host_); break;
+    case Command::save_palette: export_palette(state_, host_); break;
+    case Command::filters: run_filter_dialog(state_, host_); break;
+    case Command::manual: open_manual(host_, executable_path()); break;
+    case Command::about: show_about_box(host_); break;
     case Command::print: print_chart(state_, host_); break;
     case Command::measure_values:
-        write_measurement_report(state_, host_, shell_.zoom_anchor_x,
-                                 shell_.command_items.empty() ? std::string() : shell_.command_items.front());
+        write_measurement_report(state_, host_, shell_.zoom_anchor_x, executable_path());
         break;
-    // Dialogs, files and the channel commands come with their subsystems.
-    case Command::open:
-    case Command::save_palette:
-    case Command::manual:
-    case Command::about:
-    case Command::filters:
-    case Command::all_on:
-    case Command::all_off:
-    case Command::default_visibility:
-    case Command::exclusive:
-    case Command::load_settings:
-    case Command::save_settings: break;
     }
 }
 
@@ -80,6 +82,17 @@ void Shell::show_channel_properties() {
     const int index = legend_hit_at(shell_.zoom_anchor_x, shell_.context_y, legend_lower_row, false);
     if (index >= 0 && index < state_.log.channel_count) host_.show_channel_dialog(index);
     host_.invalidate();
+}
+
+// "E&xklusiv" takes the lower legend row one pixel lower than the properties command does.
+void Shell::show_channel_exclusively() {
+    if (!log_is_open()) return;
+    show_channel_alone(state_, host_,
+                       legend_hit_at(shell_.zoom_anchor_x, shell_.context_y, legend_lower_row_exclusive, false));
+}
+
+std::string Shell::executable_path() const {
+    return shell_.command_items.empty() ? std::string() : shell_.command_items.front();
 }
 
 }  // namespace kurvilo

@@ -1,5 +1,5 @@
 // Command numbers of the menu items and arrow buttons, and the dispatch of a command to its
-// action. Commands whose dialogs and files are not built yet are accepted and do nothing.
+// action.
 #pragma once
 
 #include <optional>

@@ -75,6 +75,8 @@ private:
     bool log_is_open() const;
     int legend_hit_at(int x, int y, int lower_limit, bool pair_aware) const;
     void show_channel_properties();
+    void show_channel_exclusively();
+    std::string executable_path() const;
     void invert_band(int a, int b);
     void show_pointer_readout(int x, int y);
     void on_hover_timer();

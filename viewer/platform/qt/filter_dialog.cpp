@@ -3,6 +3,7 @@
 #include "platform/qt/filter_dialog.h"
 
 #include "filters/filter_dialog.h"
+#include "platform/qt/file_dialog.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -22,20 +23,6 @@ constexpr std::array<int, 4> column_widths = {40, 160, 160, 160};
 
 QString qt(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 std::string utf8(const QString& text) { return text.toUtf8().toStdString(); }
-
-// "*.*" means every file on Windows; elsewhere a name without a dot would not match it.
-QString pattern_for_platform(const std::string& pattern) {
-#ifndef _WIN32
-    if (pattern == "*.*") return QStringLiteral("*");
-#endif
-    return qt(pattern);
-}
-
-QString file_type_filter(const std::vector<FileType>& types) {
-    QStringList parts;
-    for (const FileType& t : types) parts << qt(t.name) + " (" + pattern_for_platform(t.pattern) + ")";
-    return parts.join(QStringLiteral(";;"));
-}
 
 std::array<std::string, 4> cells(const FilterEntry& e) { return {e.extension, e.name, e.converter, e.config}; }
 
@@ -188,9 +175,9 @@ void FilterDialogView::browse(QLineEdit* field, bool converter) {
     QString selected_type;
 #ifndef _WIN32
     // Programs here have no ".exe": start with every file in view.
-    if (converter) selected_type = qt(types.back().name) + " (" + pattern_for_platform(types.back().pattern) + ")";
+    if (converter) selected_type = qt_name_filter(types.back());
 #endif
-    const QString path = QFileDialog::getOpenFileName(this, title, field->text().left(289), file_type_filter(types),
+    const QString path = QFileDialog::getOpenFileName(this, title, field->text().left(289), qt_name_filters(types).join(QStringLiteral(";;")),
                                                       &selected_type);
     if (path.isEmpty()) return;
     take_fields();

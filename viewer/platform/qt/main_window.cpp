@@ -6,6 +6,7 @@
 
 #include "platform/qt/chart_widget.h"
 #include "platform/qt/dialog_views.h"
+#include "platform/qt/file_dialog.h"
 #include "platform/qt/filter_dialog.h"
 #include "platform/qt/key_translation.h"
 #include "platform/qt/menu_builder.h"
@@ -222,6 +223,10 @@ bool MainWindow::print_page(const std::string& document_name, const PagePainter&
 
 void MainWindow::open_document(const std::string& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(qt_text(path)));
+}
+
+std::optional<std::string> MainWindow::choose_file(const FileDialogRequest& request) {
+    return exec_file_dialog(this, request);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

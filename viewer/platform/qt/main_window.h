@@ -56,6 +56,7 @@ public:
     void post_quit(int exit_code) override;
     bool print_page(const std::string& document_name, const PagePainter& draw) override;
     void open_document(const std::string& path) override;
+    std::optional<std::string> choose_file(const FileDialogRequest& request) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

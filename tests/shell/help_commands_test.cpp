@@ -1,0 +1,65 @@
+// The manual, the About box and the import filter dialog as the menu commands open them.
+#include "shell/help_commands.h"
+
+#include "filters/filter_dialog.h"
+#include "shell/shell.h"
+#include "support/fake_host.h"
+#include "support/scratch_dir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace kurvilo {
+namespace {
+
+using test::ScratchDir;
+using test::write_file;
+
+class HelpCommands : public ::testing::Test {
+protected:
+    HelpCommands() : shell(state, host, ShellSeams{}) {}
+    void start_as(const std::string& exe) { shell.start_up({{exe}, exe, dir.path()}); }
+    ScratchDir dir;
+    AppState state;
+    test::FakeHost host;
+    Shell shell;
+};
+
+TEST_F(HelpCommands, ManualBesideTheExecutableIsOpenedWithTheDesktopsProgram) {
+    write_file(dir.file("kurvilo.pdf"), "%PDF-1.4\n");
+    start_as(dir.file("kurvilo"));
+    shell.on_command(922);
+    EXPECT_EQ(host.opened_documents, std::vector<std::string>{dir.file("kurvilo.pdf")});
+}
+
+TEST_F(HelpCommands, AMissingManualIsNotReported) {
+    start_as(dir.file("kurvilo"));
+    shell.on_command(922);
+    EXPECT_TRUE(host.opened_documents.empty());
+    EXPECT_TRUE(host.message_boxes.empty());
+}
+
+TEST_F(HelpCommands, AboutShowsTheVersionAndTheBuildsDateAndTime) {
+    shell.on_command(928);
+    ASSERT_EQ(host.message_boxes.size(), 1u);
+    EXPECT_EQ(host.message_boxes[0].title, "Über Kurvilo");
+    // The compiler's forms: "Oct 20 2012" (a day below 10 with a leading blank) and "19:07:19".
+    EXPECT_THAT(host.message_boxes[0].text,
+                ::testing::MatchesRegex("Version 1\\.02 beta, von [A-Z][a-z][a-z] [ 123][0-9] [0-9]{4}, "
+                                        "[0-2][0-9]:[0-5][0-9]:[0-6][0-9]"));
+}
+
+TEST_F(HelpCommands, FiltersOpenTheImportFilterDialogAndOkStoresIt) {
+    host.filter_dialog_script = [](FilterDialog& dialog) {
+        dialog.edit_fields({"dat", "Rohdaten", "rohwand", "config.txt"});
+        dialog.add();
+        return true;
+    };
+    shell.on_command(929);
+    EXPECT_EQ(host.filter_dialogs, 1);
+    ASSERT_EQ(state.filters.size(), 1u);
+    EXPECT_EQ(state.filters[0].name, "Rohdaten");
+}
+
+}  // namespace
+}  // namespace kurvilo
