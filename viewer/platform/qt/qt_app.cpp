@@ -82,8 +82,16 @@ StartupInput startup_input(int argc, char** argv) {
 }
 #endif
 
-// The settings search, the import filters and the temporary logs behind the shell's steps.
-ShellSeams seams_for(const StartupInput& input) {
+// The viewer speaks German whatever the desktop's language, so Qt's own dialogs (colour, font,
+// file and print choosers) get their German texts too when the translations are installed.
+void install_german_qt_texts(QApplication& app, QTranslator& translator) {
+    if (translator.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&translator);
+}
+
+}  // namespace
+
+ShellSeams program_seams(const StartupInput& input) {
     ShellSeams seams;
     seams.load_user_settings = [](AppState& app, Host& host) { locate_and_load_settings(app, host, "", ""); };
     const std::vector<std::string>& items = input.command_items;
@@ -94,15 +102,6 @@ ShellSeams seams_for(const StartupInput& input) {
     seams.purge_temp_files = [](AppState& app, Host&) { purge_temp_files(app.settings.temp_expiry_s); };
     return seams;
 }
-
-// The viewer speaks German whatever the desktop's language, so Qt's own dialogs (colour, font,
-// file and print choosers) get their German texts too when the translations are installed.
-void install_german_qt_texts(QApplication& app, QTranslator& translator) {
-    if (translator.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&translator);
-}
-
-}  // namespace
 
 int run_qt_app(int argc, char** argv) {
     // The image export draws without a window, so it runs before any exists.
@@ -116,7 +115,7 @@ int run_qt_app(int argc, char** argv) {
 
     const StartupInput input = startup_input(argc, argv);
     AppState state;
-    MainWindow window(state, seams_for(input));
+    MainWindow window(state, program_seams(input));
     window.shell().start_up(input);
     window.create();
     window.show();

@@ -1,0 +1,143 @@
+// The Qt file dialogs built from the viewer's requests: titles, file types, kinds, the
+// starting folder and name, and the default extension given to a name typed without one.
+#include "platform/qt/file_dialog.h"
+
+#include "qt_test_app.h"
+#include "support/scratch_dir.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace kurvilo {
+namespace {
+
+using test::ScratchDir;
+using test::write_file;
+
+FileDialogRequest settings_save_request(const std::string& in_use, const std::string& folder) {
+    FileDialogRequest request;
+    request.title = "Einstellungen speichern unter";
+    request.types = {{"Einstellungen", "*.ini"}, {"alle Dateien", "*.*"}};
+    request.initial_name = in_use;
+    request.initial_folder = folder;
+    request.default_extension = "ini";
+    return request;
+}
+
+// Qt's own dialog, so that the test can type into it on every platform.
+class QtFileDialog : public ::testing::Test {
+protected:
+    QtFileDialog() {
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    }
+    // Types name into the file name field and presses the accepting button; the chosen paths.
+    QStringList accept_typed(const QString& name) {
+        dialog.open();
+        auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        EXPECT_NE(field, nullptr);
+        if (field == nullptr) return {};
+        field->setText(name);
+        static_cast<QDialog&>(dialog).accept();  // QFileDialog::accept, as its button calls it
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        return dialog.selectedFiles();
+    }
+    QApplication& app = test::qt_test_app();  // before any widget
+    ScratchDir dir;
+    QFileDialog dialog;
+};
+
+TEST_F(QtFileDialog, SaveSettingsIsAnOpenDialogThatTakesANewNameAndAddsIni) {
+    configure_file_dialog(dialog, settings_save_request(dir.file("kurvilo.ini"), "/"));
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Einstellungen speichern unter");
+    EXPECT_EQ(dialog.nameFilters(), (QStringList{"Einstellungen (*.ini)", "alle Dateien (*)"}));
+    EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(dialog.fileMode(), QFileDialog::AnyFile);
+    // The settings file in use names the folder the dialog starts in.
+    EXPECT_EQ(dialog.directory().absolutePath().toStdString(), dir.path());
+    EXPECT_EQ(accept_typed(QStringLiteral("neu")), QStringList{QString::fromStdString(dir.file("neu.ini"))});
+}
+
+TEST_F(QtFileDialog, ANameWithAnExtensionKeepsIt) {
+    configure_file_dialog(dialog, settings_save_request("", dir.path()));
+    EXPECT_EQ(accept_typed(QStringLiteral("anlage.cfg")), QStringList{QString::fromStdString(dir.file("anlage.cfg"))});
+}
+
+TEST_F(QtFileDialog, OpenTakesOnlyExistingFilesFromTheStartFolder) {
+    FileDialogRequest request;
+    request.title = "Datei zum Öffnen wählen!";
+    request.types = {{"Rohdaten", "*.dat"}, {"alle Dateien", "*.*"}};
+    request.initial_name = "*.*";
+    request.initial_folder = dir.path();
+    request.must_exist = true;
+    configure_file_dialog(dialog, request);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Datei zum Öffnen wählen!"));
+    EXPECT_EQ(dialog.nameFilters(), (QStringList{"Rohdaten (*.dat)", "alle Dateien (*)"}));
+    EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(dialog.directory().absolutePath().toStdString(), dir.path());
+    // "*.*" only asks for every file; it is not offered as the name.
+    dialog.open();
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), QString());
+    dialog.reject();
+}
+
+TEST_F(QtFileDialog, PaletteIsASaveDialogWithoutTheOverwriteQuestion) {
+    write_file(dir.file("farben.csv"), "alt\n");
+    FileDialogRequest request;
+    request.kind = FileDialogKind::save;
+    request.title = "Datei zum Empfangen wählen!";
+    request.types = {{"CSV-Dateien", "*.csv"}, {"Textdateien", "*.txt"}, {"alle Dateien", "*.*"}};
+    request.initial_folder = dir.path();
+    request.default_extension = "csv";
+    configure_file_dialog(dialog, request);
+    EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+    // An existing file is taken at once; a question box would be answered "No" here, which
+    // leaves the dialog open.
+    bool asked = false;
+    QTimer answer;  // ends with the test when no question came
+    answer.setSingleShot(true);
+    QObject::connect(&answer, &QTimer::timeout, [&asked] {
+        if (auto* question = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            asked = true;
+            question->reject();
+        }
+    });
+    answer.start(0);
+    EXPECT_EQ(accept_typed(QStringLiteral("farben")), QStringList{QString::fromStdString(dir.file("farben.csv"))});
+    EXPECT_FALSE(asked);
+}
+
+TEST(QtFileDialogExec, GivesTheChosenPathOrNoneWhenCancelled) {
+    test::qt_test_app();
+    ScratchDir dir;
+    write_file(dir.file("a.csv"), "Datum;Zeit\n");
+    FileDialogRequest request;
+    request.types = {{"alle Dateien", "*.*"}};
+    request.initial_folder = dir.path();
+    request.must_exist = true;
+
+    const auto when_open = [](std::function<void(QFileDialog&)> act) {
+        std::function<void()> poll;
+        poll = [act, &poll] {
+            auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (shown == nullptr) return QTimer::singleShot(10, poll);
+            act(*shown);
+        };
+        QTimer::singleShot(0, poll);
+    };
+    when_open([](QFileDialog& shown) { shown.reject(); });
+    EXPECT_EQ(exec_file_dialog(nullptr, request), std::nullopt);
+    when_open([&](QFileDialog& shown) {
+        shown.selectFile(QString::fromStdString(dir.file("a.csv")));
+        static_cast<QDialog&>(shown).accept();
+    });
+    EXPECT_EQ(exec_file_dialog(nullptr, request), dir.file("a.csv"));
+}
+
+}  // namespace
+}  // namespace kurvilo
