@@ -25,7 +25,7 @@ for file in ./usr/bin/kurvilo ./usr/bin/rohwand \
             ./usr/share/icons/hicolor/scalable/apps/kurvilo.svg \
             ./usr/share/icons/hicolor/48x48/apps/kurvilo.png \
             ./usr/share/kurvilo/kurvilo.pdf ./usr/share/kurvilo/gpl.txt \
-            ./usr/share/kurvilo/examples/heizung.csv ./usr/share/kurvilo/examples/kessel.dat \
+            ./usr/share/kurvilo/examples/heizung.csv ./usr/share/kurvilo/examples/kesselhaus.exp \
             ./usr/share/doc/kurvilo/copyright; do
   grep -qxF -- "$file" <<<"$contents" || fail "package lacks $file"
 done
@@ -43,19 +43,18 @@ if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$des
 head -c 5 "$root/usr/share/kurvilo/kurvilo.pdf" | grep -q '%PDF-' || fail "manual is no PDF"
 
 # rohwand converts the example raw file with its configuration.
-"$root/usr/bin/rohwand" "$examples/kessel.dat" "$examples/kessel.txt" "$work/kessel.csv" \
+"$root/usr/bin/rohwand" "$examples/kesselhaus.exp" "$examples/kesselhaus.txt" "$work/kesselhaus.csv" \
   </dev/null >"$work/rohwand.log" || { cat "$work/rohwand.log" >&2; fail "rohwand failed"; }
-expected='Datum;Zeit;Vorlauf#000000FF#1#°C;Rücklauf#00FF0000#1#°C;Spreizung#00008000#1#K;Leistung#00808000#1#kW
-22.12.2026;00:00:09;47.400000;37.100000;10.300000;0.024101
-22.12.2026;00:05:09;47.500000;37.400000;10.100000;26.880000'
-[ "$(head -3 "$work/kessel.csv")" = "$expected" ] || fail "rohwand wrote: $(head -3 "$work/kessel.csv")"
-[ "$(wc -l <"$work/kessel.csv")" -eq 289 ] || fail "rohwand wrote $(wc -l <"$work/kessel.csv") lines"
-[ "$(stat -c %Y "$work/kessel.csv")" = "$(stat -c %Y "$examples/kessel.dat")" ] ||
+expected='Datum;Zeit;Außentemperatur#00C07000#1#°C;Vorlauf#000000E0#1#°C;Rücklauf#00E00000#1#°C;Spreizung#00008080#1#K#1;Kessel#000080FF#1#°C;Warmwasser#00008000#1#°C;Brenner#00404040#0#%#0;Gasverbrauch#00800080#1#m³/h#3;Leistung#000040C0#1#kW#2
+12.01.2026;00:00:00;-5.530000;51.000000;42.300000;8.700000;51.500000;48.000000;0.000000;0.030282;0.317964'
+[ "$(head -2 "$work/kesselhaus.csv")" = "$expected" ] || fail "rohwand wrote: $(head -2 "$work/kesselhaus.csv")"
+[ "$(wc -l <"$work/kesselhaus.csv")" -eq 1402 ] || fail "rohwand wrote $(wc -l <"$work/kesselhaus.csv") lines"
+[ "$(stat -c %Y "$work/kesselhaus.csv")" = "$(stat -c %Y "$examples/kesselhaus.exp")" ] ||
   fail "the converted log lacks the raw file's modification time"
 
 # kurvilo draws the example log and the converted one into images, without a display.
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}'; }
-for log in "$examples/heizung.csv" "$work/kessel.csv"; do
+for log in "$examples/heizung.csv" "$work/kesselhaus.csv"; do
   image=$work/$(basename "$log" .csv).png
   "$root/usr/bin/kurvilo" --export "$image" --size 640x480 "$log" 2>"$work/export.log" ||
     { cat "$work/export.log" >&2; fail "kurvilo --export failed for $log"; }
