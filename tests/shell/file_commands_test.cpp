@@ -120,7 +120,7 @@ TEST_F(FileCommands, PaletteOfOneRedChannelIsTheHeaderCellByteForByte) {
                                            {"CSV-Dateien", "*.csv"}, {"Textdateien", "*.txt"}, {"alle Dateien", "*.*"}}));
     EXPECT_EQ(request.default_extension, "csv");
     EXPECT_EQ(request.initial_name, "");
-    EXPECT_EQ(read_file(out), "T1#000000FF#1#degC#0#0.000000\n");
+    EXPECT_EQ(read_file(out), test::text_mode("T1#000000FF#1#degC#0#0.000000\n"));
 }
 
 TEST(PaletteLine, EveryFieldInItsForm) {
@@ -206,7 +206,7 @@ TEST_F(FileCommands, SaveSettingsWritesTheChosenFileWhichBecomesTheOneInUse) {
     EXPECT_EQ(request.initial_name, dir.file("vorher.ini"));
     EXPECT_EQ(request.initial_folder, dir.path());
 
-    EXPECT_EQ(read_file(chosen), format_settings(state, *host.window));
+    EXPECT_EQ(read_file(chosen), test::text_mode(format_settings(state, *host.window)));
     EXPECT_EQ(state.settings.settings_path, chosen);
     EXPECT_EQ(host.invalidations, repaints);  // no repaint
 }
@@ -287,7 +287,7 @@ TEST_F(FileCommands, ClosingTheLogWritesTheSettingsFileLoadedByTheCommand) {
     state.view.value_range = 7.0f;
     close_log(state, host, seams);
     std::string expected = format_settings(state, *host.window);
-    EXPECT_EQ(read_file(chosen), expected);
+    EXPECT_EQ(read_file(chosen), test::text_mode(expected));
     EXPECT_NE(expected.find("\n7.000000\n"), std::string::npos);
 }
 

@@ -9,6 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <regex>
+
 namespace kurvilo {
 namespace {
 
@@ -44,9 +46,10 @@ TEST_F(HelpCommands, AboutShowsTheVersionAndTheBuildsDateAndTime) {
     ASSERT_EQ(host.message_boxes.size(), 1u);
     EXPECT_EQ(host.message_boxes[0].title, "Über Kurvilo");
     // The compiler's forms: "Oct 20 2012" (a day below 10 with a leading blank) and "19:07:19".
-    EXPECT_THAT(host.message_boxes[0].text,
-                ::testing::MatchesRegex("Version 1\\.02 beta, von [A-Z][a-z][a-z] [ 123][0-9] [0-9]{4}, "
-                                        "[0-2][0-9]:[0-5][0-9]:[0-6][0-9]"));
+    // std::regex: GoogleTest's own regular expressions on Windows know no [] or {}.
+    const std::regex about("Version 1\\.02 beta, von [A-Z][a-z][a-z] [ 123][0-9] [0-9]{4}, "
+                           "[0-2][0-9]:[0-5][0-9]:[0-6][0-9]");
+    EXPECT_TRUE(std::regex_match(host.message_boxes[0].text, about)) << host.message_boxes[0].text;
 }
 
 TEST_F(HelpCommands, FiltersOpenTheImportFilterDialogAndOkStoresIt) {
