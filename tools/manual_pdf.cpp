@@ -206,6 +206,27 @@ int page_of(const QTextDocument& doc, const QTextBlock& block) {
     return static_cast<int>(rect.top() / doc.pageSize().height()) + 1;
 }
 
+bool is_section_heading(const QTextBlock& block) {
+    return block.isValid() && block.blockFormat().headingLevel() >= 2;
+}
+
+// Headings left alone at the foot of a page move to the next one, with the text they head: a
+// chapter heading and its first section heading go together. Each move is made before the
+// headings after it are looked at, so they are judged on the pages as they now fall.
+void keep_headings_with_their_text(QTextDocument& doc) {
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        if (!is_section_heading(block)) continue;
+        QTextBlock text = block;
+        while (is_section_heading(text)) text = text.next();
+        if (text.isValid() && page_of(doc, block) != page_of(doc, text)) {
+            QTextBlockFormat format = block.blockFormat();
+            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            QTextCursor(block).setBlockFormat(format);
+        }
+        block = text.isValid() ? text.previous() : doc.lastBlock();
+    }
+}
+
 // A two-column table before the first chapter: heading text and page number. Its page numbers
 // are filled in after a layout pass; the table's height does not depend on them.
 QTextTable* insert_contents(QTextDocument& doc, const QList<Heading>& headings) {
@@ -337,6 +358,7 @@ int main(int argc, char** argv) {
     writer.setTitle(title);
     const QList<Heading> headings = contents_headings(doc);
     QTextTable* contents = insert_contents(doc, headings);
+    keep_headings_with_their_text(doc);
     fill_page_numbers(doc, contents, headings);
 
     if (!print_document(doc, writer, title)) {
