@@ -268,17 +268,27 @@ TEST(Curves, KeyDownEndsTheDrawingAndBereitIsShown) {
     }
     CurveBench bench(log);
     bench.app.view.seconds_per_pixel = 100;  // clamped to 17.17: nearly the whole log fits
+    auto rightmost = [&] {
+        int x = 0;
+        for (const RecordedLine& line : bench.surface.lines_in(red)) x = std::max({x, line.x0, line.x1});
+        return x;
+    };
     bench.host.key_down_at_pump = 1;
     bench.render();
     EXPECT_EQ(bench.host.keyboard_pumps, 1);
-    EXPECT_EQ(bench.surface.lines_in(red).size(), static_cast<std::size_t>(rows_per_keyboard_pump));
+    // The first pump comes after a few thousand rows, at most two blocks of the row index:
+    // the curve ends well before the right edge.
+    const int stopped_at = rightmost();
+    EXPECT_GE(stopped_at, 100 + static_cast<int>(rows_per_keyboard_pump / bench.app.view.seconds_per_pixel));
+    EXPECT_LE(stopped_at, 100 + static_cast<int>(2 * rows_per_keyboard_pump / bench.app.view.seconds_per_pixel));
     EXPECT_EQ(bench.host.status(), "bereit");
     EXPECT_FALSE(bench.surface.clip);
 
     bench.host.key_down_at_pump = 0;
     bench.host.keyboard_pumps = 0;
     bench.render();
-    EXPECT_EQ(bench.host.keyboard_pumps, 2);
+    EXPECT_GE(bench.host.keyboard_pumps, 1);
+    EXPECT_GE(rightmost(), 790);
 }
 
 // A log of many index blocks, one row a second, with one stray row early on that lies after

@@ -79,12 +79,12 @@ CurvePoint pair_point(std::string_view cell, std::string_view partner_cell, bool
     return point_for_value((a + b) / 2 - half_offset, invalid, channel_offset, scale);
 }
 
-void draw_segment(Surface& surface, double x0, double y0, double x1, double y1) {
+std::optional<PixelLine> device_line(double x0, double y0, double x1, double y1) {
     if (!inside_limit(x0, y0) || !inside_limit(x1, y1)) {
-        if (!cut_to_limit(x0, y0, x1, y1)) return;
+        if (!cut_to_limit(x0, y0, x1, y1)) return std::nullopt;
     }
-    surface.draw_line(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
-                      static_cast<int>(y1));
+    return PixelLine{{static_cast<int>(x0), static_cast<int>(y0)},
+                     {static_cast<int>(x1), static_cast<int>(y1)}};
 }
 
 }  // namespace kurvilo

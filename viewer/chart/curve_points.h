@@ -2,8 +2,9 @@
 // cells) into a height above the plot's bottom, and the segment between two such points.
 #pragma once
 
-#include "platform/surface.h"
+#include "platform/line_batch.h"
 
+#include <optional>
 #include <string_view>
 
 namespace kurvilo {
@@ -32,8 +33,9 @@ CurvePoint single_point(std::string_view cell, bool may_be_marked, double channe
 CurvePoint pair_point(std::string_view cell, std::string_view partner_cell, bool partner_exists,
                       bool may_be_marked, double channel_offset, const CurveScale& scale);
 
-// Draws the segment between two pixel positions (whole numbers, possibly far outside any
-// device). An end beyond the range of device coordinates is cut back along the segment.
-void draw_segment(Surface& surface, double x0, double y0, double x1, double y1);
+// The device line between two pixel positions (whole numbers, possibly far outside any
+// device): an end beyond the range of device coordinates is cut back along the segment. None
+// when the segment lies wholly outside that range.
+std::optional<PixelLine> device_line(double x0, double y0, double x1, double y1);
 
 }  // namespace kurvilo

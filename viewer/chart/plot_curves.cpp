@@ -1,151 +1,185 @@
 // plot_curves: the anchor row found through the row index, start values from it, then one
 // segment per curve and row until the plot's right edge, a key-down or the end of the log.
+// The rows between the row index's block boundaries are read and worked out on several
+// threads, each block from the row before it; their lines reach the surface in file order.
 #include "chart/plot_curves.h"
 
-#include "chart/curve_points.h"
+#include "chart/curve_rows.h"
 #include "logdata/log_file.h"
 #include "logdata/row_index.h"
 #include "logdata/row_parse.h"
 
-#include <cmath>
-#include <cstring>
+#include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kurvilo {
 
 namespace {
 
-// Styles outside the five known ones are drawn solid.
-PenStyle pen_style_of(int line_style) {
-    return line_style >= 0 && line_style <= 4 ? static_cast<PenStyle>(line_style) : PenStyle::solid;
+constexpr unsigned most_threads = 16;
+
+struct AnchorSearch {
+    std::string anchor;          // the anchor row's text
+    Instant anchor_instant = -1;
+    bool found = false;          // a row at or after the window's start was met
+    std::string first_drawn;     // the row that ended the search, when it is not the anchor
+    bool has_first_drawn = false;
+    std::uint64_t offset = 0;       // where the row that ended the search begins
+    std::uint64_t next_offset = 0;  // where the read after it begins
+};
+
+// Reads rows until the first one at or after the window's start: the anchor is the last row
+// before it, or that row itself when it is the very first data row.
+AnchorSearch find_anchor(LogFile& file, Instant window_start, char separator) {
+    AnchorSearch search;
+    // The row index skips the blocks whose rows all lie before the view; reading on from there
+    // finds the same anchor row as a read from the first line.
+    if (seek_for_instant(file, window_start, separator)) file.read_line();
+    bool before_any = true;
+    for (;;) {
+        const LineRead read = file.read_line();
+        if (read.reached_end) return search;  // the end: nothing is drawn
+        const Instant instant = row_instant(read.text, separator);
+        if (instant >= window_start) {
+            search.found = true;
+            search.offset = read.offset;
+            search.next_offset = read.next_offset;
+            if (before_any) {
+                search.anchor.assign(read.text);
+                search.anchor_instant = instant;
+            } else {
+                search.first_drawn.assign(read.text);
+                search.has_first_drawn = true;
+            }
+            return search;
+        }
+        search.anchor.assign(read.text);
+        search.anchor_instant = instant;
+        before_any = false;
+    }
 }
 
-struct Row {
-    std::string_view text;
-    Instant instant = -1;
-};
+// Leaves every curve's start values in its channel's scratch fields.
+void store_start_values(LogState& log, const CurveRowRule& rule, const AnchorSearch& search) {
+    const std::vector<CurvePoint> points =
+        all_curve_points(rule, search.anchor, search.anchor_instant);
+    const int step = rule.pairs ? 2 : 1;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        Channel& channel = log.channels[static_cast<int>(k) * step];
+        channel.sample = points[k].y;
+        channel.sample_invalid = points[k].invalid;
+    }
+}
 
-class CurvePlotter {
+std::vector<Pen> curve_pens(const AppState& app, const CurveRowRule& rule) {
+    std::vector<Pen> pens;
+    for (const int i : rule.curves) {
+        const Channel& channel = app.log.channels[i];
+        pens.push_back({pen_style_of(channel.line_style),
+                        i == app.view.highlighted_channel ? 3 : 1, channel.colour});
+    }
+    return pens;
+}
+
+// Hands the parts' lines to the surface in file order and decides when drawing ends.
+class PartDrawer {
 public:
-    CurvePlotter(AppState& app, Surface& surface, const ChartLayout& layout)
-        : log_(app.log), view_(app.view), surface_(surface), layout_(layout),
-          separator_(static_cast<char>(app.settings.separator)), pairs_(app.view.pair_mode != 0) {
-        scale_.plot_height = layout.plot_height;
-        scale_.value_range = view_.value_range;
-        scale_.value_offset = view_.value_offset;
-        scale_.commas_as_points = decimal_commas(separator_);
-        for (int i = 0; i < log_.channel_count; ++i) {
-            const Channel& channel = log_.channels[i];
-            pens_.push_back({pen_style_of(channel.line_style),
-                             i == view_.highlighted_channel ? 3 : 1, channel.colour});
-        }
-    }
+    PartDrawer(AppState& app, Host& host, Surface& surface, const CurveRowRule& rule)
+        : log_(app.log), host_(host), surface_(surface), pens_(curve_pens(app, rule)) {}
 
-    // Start values of every curve, visible or not, from the anchor row.
-    void start_at(const Row& anchor) {
-        previous_column_ = pixel_column(anchor.instant);
-        CellWalker cells = row_cells(anchor.text);
-        const bool marked = may_be_marked(anchor.text);
-        for (int i = 0; i < log_.channel_count; i += curve_step()) {
-            Channel& channel = log_.channels[i];
-            const CurvePoint point = curve_point(cells, i, anchor.instant, marked);
-            channel.sample = point.y;
-            channel.sample_invalid = point.invalid;
+    // False once the part reached the right edge or a key-down came.
+    bool draw(const CurvePart& part) {
+        for (std::size_t slot = 0; slot < pens_.size(); ++slot) {
+            if (part.lines[slot].empty()) continue;
+            surface_.set_pen(pens_[slot]);
+            for (const PixelLine& line : part.lines[slot])
+                surface_.draw_line(line.from.x, line.from.y, line.to.x, line.to.y);
         }
+        // A growing log extends the recording.
+        if (part.rows > 0) log_.last_instant = std::max(log_.last_instant, part.latest);
+        if (part.reached_right_edge) return false;
+        // Every few thousand rows the window takes its keyboard input; a key-down ends the
+        // drawing.
+        rows_since_pump_ += part.rows;
+        if (rows_since_pump_ < rows_per_keyboard_pump) return true;
+        rows_since_pump_ = 0;
+        return !host_.pump_keyboard();
     }
-
-    // Draws every visible curve's segment from the previous row into this one.
-    void draw_row(const Row& row) {
-        if (row.instant > log_.last_instant) log_.last_instant = row.instant;
-        CellWalker cells = row_cells(row.text);
-        const bool marked = may_be_marked(row.text);
-        const double x0 = previous_column_;
-        const double x1 = pixel_column(row.instant);
-        for (int i = 0; i < log_.channel_count; i += curve_step()) {
-            Channel& channel = log_.channels[i];
-            if (channel.visible == 0) {
-                // Passed over unread, in pair mode together with the partner's cell.
-                cells.next_cell();
-                if (pairs_ && i + 1 < log_.channel_count) cells.next_cell();
-                continue;
-            }
-            const CurvePoint point = curve_point(cells, i, row.instant, marked);
-            x_loop_ = to_pixel(x0);
-            const double y0 = layout_.plot_bottom - std::trunc(channel.sample);
-            const double y1 = layout_.plot_bottom - std::trunc(point.y);
-            if ((x0 != x1 || y0 != y1) && !point.invalid && !channel.sample_invalid) {
-                surface_.set_pen(pens_[i]);
-                draw_segment(surface_, x0, y0, x1, y1);
-            }
-            channel.sample = point.y;
-            channel.sample_invalid = point.invalid;
-        }
-        previous_column_ = x1;
-    }
-
-    // The start of the last segment handled: drawing ends once it reaches the right edge.
-    bool reached_right_edge() const { return x_loop_ >= layout_.frame.right; }
-    void stop() { x_loop_ = layout_.frame.right + 1; }
 
 private:
-    int curve_step() const { return pairs_ ? 2 : 1; }
-
-    // The walker standing on the time cell, so that each next_cell gives a channel's cell.
-    CellWalker row_cells(std::string_view text) const {
-        CellWalker cells(text, separator_);
-        cells.next_cell();
-        return cells;
-    }
-
-    // Invalid cells need "#"; most rows have none, so the per-cell test is skipped for them.
-    static bool may_be_marked(std::string_view text) {
-        return std::memchr(text.data(), '#', text.size()) != nullptr;
-    }
-
-    CurvePoint curve_point(CellWalker& cells, int i, Instant instant, bool marked) const {
-        const std::string_view cell = cells.next_cell();
-        const double offset = log_.channels[i].offset;
-        CurvePoint point;
-        if (pairs_) {
-            const bool partner_exists = i + 1 < log_.channel_count;
-            const std::string_view partner = partner_exists ? cells.next_cell() : std::string_view();
-            point = pair_point(cell, partner, partner_exists, marked, offset, scale_);
-        } else {
-            point = single_point(cell, marked, offset, scale_);
-        }
-        // A line without a readable date joins nothing, so that a blank line or a repeated
-        // header in the middle of a log leaves a gap instead of a stroke to the far left.
-        if (instant == -1) point.invalid = true;
-        return point;
-    }
-
-    // trunc((instant - window_start) / seconds_per_pixel + plot_left), as a whole number.
-    double pixel_column(Instant instant) const {
-        return std::trunc(static_cast<double>(instant - view_.window_start) /
-                              view_.seconds_per_pixel +
-                          layout_.plot_left);
-    }
-
     LogState& log_;
-    const ViewState& view_;
+    Host& host_;
     Surface& surface_;
-    const ChartLayout& layout_;
-    char separator_;
-    bool pairs_;
-    CurveScale scale_;
     std::vector<Pen> pens_;
-    double previous_column_ = 0;  // x of the previous row's instant P
-    int x_loop_ = 0;
+    std::size_t rows_since_pump_ = 0;
 };
 
-// Reads the next data row; false at the end of the log (a last line without a line feed is
-// not a row).
-bool read_row(LogFile& file, char separator, Row& row) {
-    const LineRead read = file.read_line();
-    if (read.reached_end) return false;
-    row.text = read.text;
-    row.instant = row_instant(read.text, separator);
+// Reads and draws rows on this thread from where file stands to its end; false once drawing
+// ended.
+bool draw_rest_in_order(LogFile& file, CurvePartBuilder& builder, PartDrawer& drawer) {
+    for (;;) {
+        const LineRead read = file.read_line();
+        if (read.reached_end) return drawer.draw(builder.take());
+        const bool go_on = builder.add_row(read.text);
+        if (!go_on || builder.rows() == rows_per_keyboard_pump) {
+            if (!drawer.draw(builder.take()) || !go_on) return false;
+        }
+    }
+}
+
+// The parts of the rows after the one that ended the anchor search: up to the next index
+// block, then one a block, to the end of the indexed part.
+std::vector<PartBoundary> index_parts(const RowIndex& index, const AnchorSearch& search) {
+    std::vector<PartBoundary> parts;
+    if (search.next_offset >= index.indexed_end()) return parts;
+    // (The first part's latest_before is not looked at.)
+    parts.push_back({search.next_offset, search.offset, search.anchor_instant});
+    const std::vector<RowIndex::Block>& blocks = index.blocks();
+    auto block = std::upper_bound(blocks.begin(), blocks.end(), search.next_offset,
+                                  [](std::uint64_t offset, const RowIndex::Block& b) {
+                                      return offset < b.offset;
+                                  });
+    for (; block != blocks.end() && block->offset < index.indexed_end(); ++block)
+        parts.push_back({block->offset, block->prior_offset, block->latest_before});
+    return parts;
+}
+
+// The parts of the first batch: up to the one just after the right edge's instant (rows in
+// time order end there), at least one.
+std::size_t first_batch_parts(const std::vector<PartBoundary>& parts, const CurveRowRule& rule) {
+    const double right_instant = rule.window_start + (rule.right_edge - rule.plot_left) *
+                                                         rule.seconds_per_pixel;
+    std::size_t last = 1;
+    while (last < parts.size() && parts[last].latest_before < right_instant) ++last;
+    return std::min(parts.size(), last + 1);
+}
+
+// Draws the indexed rows after the search part by part, the parts of a batch worked out on
+// several threads; false once drawing ended. Leaves file at the end of the indexed part.
+bool draw_indexed_rows(LogFile& file, const CurveRowRule& rule, const AnchorSearch& search,
+                       CurveState& state, PartDrawer& drawer) {
+    const RowIndex& index = file.row_index();
+    const std::vector<PartBoundary> parts = index_parts(index, search);
+    if (parts.empty()) return true;
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, most_threads);
+    PartReaders readers(file, threads);
+    std::size_t next = 0;
+    std::size_t batch = first_batch_parts(parts, rule);
+    while (next < parts.size()) {
+        batch = std::min(batch, parts.size() - next);
+        const std::span<const PartBoundary> slice(parts.data() + next, batch);
+        next += batch;
+        const std::uint64_t end = next < parts.size() ? parts[next].offset : index.indexed_end();
+        for (const CurvePart& part : draw_parts(readers, rule, slice, end)) {
+            state = part.end;
+            if (!drawer.draw(part)) return false;
+        }
+        // Rows out of time order, or no visible curve: the next batches are larger.
+        batch = 4 * threads;
+    }
+    file.seek(index.indexed_end());
     return true;
 }
 
@@ -157,38 +191,34 @@ void plot_curves(AppState& app, Host& host, Surface& surface, const ChartLayout&
     host.set_status_text("Diagramm wird gezeichnet, bitte warten!");
 
     LogFile& file = *app.log.log_file;
-    const char separator = static_cast<char>(app.settings.separator);
-    const Instant window_start = app.view.window_start;
-    CurvePlotter plotter(app, surface, layout);
-
-    // The row index skips the blocks whose rows all lie before the view; reading on from there
-    // finds the same anchor row as a read from the first line.
-    if (seek_for_instant(file, window_start, separator)) file.read_line();
-    std::string anchor_text;
-    Row anchor;
-    Row row;
-    bool have_anchor = false;
-    bool more = read_row(file, separator, row);
-    while (more && row.instant < window_start) {
-        anchor_text.assign(row.text);
-        anchor.instant = row.instant;
-        have_anchor = true;
-        more = read_row(file, separator, row);
-    }
-
-    if (more) {
-        if (!have_anchor) {
-            // The very first data row lies in the view: it is its own anchor.
-            anchor_text.assign(row.text);
-            anchor.instant = row.instant;
-            more = read_row(file, separator, row);
+    const CurveRowRule rule(app, layout.plot_left, layout.plot_bottom, layout.plot_height,
+                            frame.right);
+    const AnchorSearch search = find_anchor(file, rule.window_start, rule.separator);
+    if (search.found) {
+        store_start_values(app.log, rule, search);
+        PartDrawer drawer(app, host, surface, rule);
+        CurveState state = curve_state(rule, search.anchor);
+        bool drawing = true;
+        if (search.has_first_drawn) {
+            CurvePartBuilder first(rule, state);
+            first.add_row(search.first_drawn);
+            CurvePart part = first.take();
+            state = part.end;
+            drawing = drawer.draw(part);
         }
-        anchor.text = anchor_text;
-        plotter.start_at(anchor);
-        for (long rows = 1; more && !plotter.reached_right_edge(); ++rows) {
-            plotter.draw_row(row);
-            if (rows % rows_per_keyboard_pump == 0 && host.pump_keyboard()) plotter.stop();
-            if (!plotter.reached_right_edge()) more = read_row(file, separator, row);
+        // The indexed rows on several threads, then whatever the file gained after its index
+        // on this one.
+        if (drawing) drawing = draw_indexed_rows(file, rule, search, state, drawer);
+        if (drawing) {
+            CurvePartBuilder rest(rule, state);
+            draw_rest_in_order(file, rest, drawer);
+            state = rest.take().end;
+        }
+        // The scratch fields end with the last row drawn.
+        for (std::size_t slot = 0; slot < rule.curves.size(); ++slot) {
+            Channel& channel = app.log.channels[rule.curves[slot]];
+            channel.sample = state.points[slot].y;
+            channel.sample_invalid = state.points[slot].invalid;
         }
     }
 

@@ -2,6 +2,7 @@
 #include "platform/line_batch.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kurvilo {
 
@@ -10,10 +11,11 @@ void LineBatch::add_line(PixelPoint from, PixelPoint to) {
     if (to.x == from.x && continues && column_open_ && lines_.back().from.x == from.x) {
         // The new segment starts inside the column's line, so together they cover one span.
         PixelLine& column = lines_.back();
-        column.from.y = std::min(column.from.y, to.y);
-        column.to.y = std::max(column.to.y, to.y);
+        const int low = std::min({column.from.y, column.to.y, to.y});
+        const int high = std::max({column.from.y, column.to.y, to.y});
+        column = {{from.x, low}, {from.x, high}};
     } else if (to.x == from.x) {
-        lines_.push_back({{from.x, std::min(from.y, to.y)}, {from.x, std::max(from.y, to.y)}});
+        lines_.push_back({from, to});
         column_open_ = true;
     } else {
         lines_.push_back({from, to});
@@ -21,6 +23,12 @@ void LineBatch::add_line(PixelPoint from, PixelPoint to) {
     }
     last_ = to;
     has_last_ = true;
+}
+
+std::vector<PixelLine> LineBatch::take_lines() {
+    std::vector<PixelLine> lines = std::move(lines_);
+    clear();
+    return lines;
 }
 
 void LineBatch::clear() {

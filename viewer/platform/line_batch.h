@@ -24,6 +24,8 @@ class LineBatch {
 public:
     void add_line(PixelPoint from, PixelPoint to);
     const std::vector<PixelLine>& lines() const { return lines_; }
+    // Hands the lines over and starts afresh.
+    std::vector<PixelLine> take_lines();
     void clear();
 
 private:

@@ -127,11 +127,10 @@ void PainterSurface::set_text_colour(Colour colour) { text_colour_ = to_qcolor(c
 void PainterSurface::set_background_colour(Colour colour) { background_ = to_qcolor(colour); }
 
 const PainterSurface::CellFont& PainterSurface::font_for(const Font& font) {
-    if (!font_key_ || *font_key_ != font) {
-        font_ = cell_font(font);
-        font_key_ = font;
-    }
-    return font_;
+    for (const auto& [key, made] : fonts_)
+        if (key == font) return made;
+    fonts_.emplace_back(font, cell_font(font));
+    return fonts_.back().second;
 }
 
 void PainterSurface::draw_text(int x, int y, const std::string& text, const Font& font) {

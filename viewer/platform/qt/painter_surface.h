@@ -13,7 +13,7 @@
 #include <QPen>
 #include <QPoint>
 
-#include <optional>
+#include <utility>
 #include <vector>
 
 namespace kurvilo {
@@ -65,8 +65,8 @@ private:
     std::vector<QPoint> polyline_;
     QColor text_colour_{Qt::black};
     QColor background_{Qt::white};
-    std::optional<Font> font_key_;
-    CellFont font_;
+    // The fonts made so far: a chart takes turns with a handful of them.
+    std::vector<std::pair<Font, CellFont>> fonts_;
 };
 
 }  // namespace kurvilo
