@@ -12,4 +12,7 @@ if [ ! -f "$prefix.ready" ]; then
     [ -f "$WINEPREFIX.ready" ] && exit 0
     wineboot --init >/dev/null 2>&1 && wineserver --wait && touch "$WINEPREFIX.ready"'
 fi
+# A server that outlives each test by half a minute: tests starting while it shuts down could
+# fail to connect. Starting it when one runs already does nothing.
+wineserver -p30 >/dev/null 2>&1 || true
 exec wine "$@"
