@@ -112,6 +112,15 @@ TEST_F(QtFileDialog, PaletteIsASaveDialogWithoutTheOverwriteQuestion) {
     EXPECT_FALSE(asked);
 }
 
+// Runs act on the file dialog once it is open.
+void when_file_dialog_open(std::function<void(QFileDialog&)> act) {
+    QTimer::singleShot(10, [act] {
+        auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (shown == nullptr) return when_file_dialog_open(act);
+        act(*shown);
+    });
+}
+
 TEST(QtFileDialogExec, GivesTheChosenPathOrNoneWhenCancelled) {
     test::qt_test_app();
     ScratchDir dir;
@@ -121,18 +130,9 @@ TEST(QtFileDialogExec, GivesTheChosenPathOrNoneWhenCancelled) {
     request.initial_folder = dir.path();
     request.must_exist = true;
 
-    const auto when_open = [](std::function<void(QFileDialog&)> act) {
-        std::function<void()> poll;
-        poll = [act, &poll] {
-            auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (shown == nullptr) return QTimer::singleShot(10, poll);
-            act(*shown);
-        };
-        QTimer::singleShot(0, poll);
-    };
-    when_open([](QFileDialog& shown) { shown.reject(); });
+    when_file_dialog_open([](QFileDialog& shown) { shown.reject(); });
     EXPECT_EQ(exec_file_dialog(nullptr, request), std::nullopt);
-    when_open([&](QFileDialog& shown) {
+    when_file_dialog_open([&](QFileDialog& shown) {
         shown.selectFile(QString::fromStdString(dir.file("a.csv")));
         static_cast<QDialog&>(shown).accept();
     });

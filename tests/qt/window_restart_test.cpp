@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 
 namespace kurvilo {
 namespace {
@@ -50,14 +49,12 @@ QAction* menu_action(QMenuBar& bar, int command) {
 
 // Answers the next file dialog with path (accepted as if its button were pressed).
 void choose_in_next_file_dialog(const std::string& path) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [path, poll] {
+    QTimer::singleShot(10, [path] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) return QTimer::singleShot(10, *poll);
+        if (dialog == nullptr) return choose_in_next_file_dialog(path);
         dialog->selectFile(QString::fromStdString(path));
         static_cast<QDialog*>(dialog)->accept();
-    };
-    QTimer::singleShot(0, *poll);
+    });
 }
 
 struct View {
