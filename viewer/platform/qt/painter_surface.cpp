@@ -41,7 +41,9 @@ PainterSurface::CellFont cell_font(const Font& font) {
     if (cell > 0) qfont.setPixelSize(std::max(1, static_cast<int>(std::lround(height * height / cell))));
     const qreal average = QFontMetricsF(qfont).averageCharWidth();
     const qreal stretch = font.width > 0 && average > 0 ? std::clamp(font.width / average, 0.01, 40.0) : 1.0;
-    return {qfont, stretch};
+    QFont stretched = qfont;
+    stretched.setStretch(static_cast<int>(std::lround(100 * stretch)));
+    return {qfont, stretch, stretched};
 }
 
 }  // namespace
@@ -139,8 +141,7 @@ void PainterSurface::draw_text(int x, int y, const std::string& text, const Font
     // SVG knows no stretched faces: there the stretch becomes a scaling of the text.
     const QPaintEngine* engine = painter_.paintEngine();
     const bool scale_text = engine != nullptr && engine->type() == QPaintEngine::SVG;
-    QFont qfont = cell.font;
-    if (!scale_text) qfont.setStretch(static_cast<int>(std::lround(100 * cell.stretch)));
+    const QFont& qfont = scale_text ? cell.font : cell.stretched;
     const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     const QFontMetricsF metrics(qfont, painter_.device());
     painter_.save();

@@ -26,11 +26,12 @@ public:
     PainterSurface(const PainterSurface&) = delete;
     PainterSurface& operator=(const PainterSurface&) = delete;
 
-    // A chart font as Qt holds it: the face at its cell height, and the horizontal stretch
-    // to its average character width.
+    // A chart font as Qt holds it: the face at its cell height, the horizontal stretch to its
+    // average character width, and the face stretched so.
     struct CellFont {
         QFont font;
         qreal stretch = 1;
+        QFont stretched;
     };
 
     int device_width() const override { return width_; }
