@@ -133,7 +133,8 @@ TEST(QtFileDialogExec, GivesTheChosenPathOrNoneWhenCancelled) {
     when_file_dialog_open([](QFileDialog& shown) { shown.reject(); });
     EXPECT_EQ(exec_file_dialog(nullptr, request), std::nullopt);
     when_file_dialog_open([&](QFileDialog& shown) {
-        shown.selectFile(QString::fromStdString(dir.file("a.csv")));
+        // Typed, as selectFile waits for the folder's listing, which may come later.
+        shown.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QString::fromStdString(dir.file("a.csv")));
         static_cast<QDialog&>(shown).accept();
     });
     EXPECT_EQ(exec_file_dialog(nullptr, request), dir.file("a.csv"));

@@ -10,6 +10,7 @@
 #include "support/scratch_dir.h"
 
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -52,7 +53,8 @@ void choose_in_next_file_dialog(const std::string& path) {
     QTimer::singleShot(10, [path] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr) return choose_in_next_file_dialog(path);
-        dialog->selectFile(QString::fromStdString(path));
+        // Typed, as selectFile waits for the folder's listing, which may come later.
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QString::fromStdString(path));
         static_cast<QDialog*>(dialog)->accept();
     });
 }
