@@ -2,6 +2,7 @@
 // untouched.
 #include "shell/channel_commands.h"
 
+#include <algorithm>
 #include <span>
 
 namespace kurvilo {

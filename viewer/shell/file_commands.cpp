@@ -9,6 +9,7 @@
 #include "settings/settings_file.h"
 
 #include <optional>
+#include <utility>
 
 namespace kurvilo {
 
