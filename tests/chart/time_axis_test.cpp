@@ -140,6 +140,39 @@ TEST(TimeAxis, CoarseScalesKeepOnlyUpwardMonthLabels) {
     EXPECT_EQ(rotated_texts(bench.surface).size(), 1u);  // no time labels at all
 }
 
+// Month labels over years, as an hour-by-hour walk of the ticks places them: the first hourly
+// tick of every month, up to the first tick at or beyond the right edge, which is still drawn
+// when it opens a month.
+TEST(TimeAxis, MonthLabelsOverYearsFallOnTheFirstTickOfEachMonth) {
+    AppState app;
+    FakeHost host;
+    open_fixture_log(app, host, "Datum;Zeit;A\n10.03.2001;05:00:00;1\n20.11.2009;00:00:00;2\n");
+    const Instant start = app.log.first_instant;
+    const auto column = [&](Instant tick) { return 100 + static_cast<int>((tick - start) / 200000.0); };
+
+    std::vector<std::string> expected_texts;
+    std::vector<int> expected_columns;
+    for (int months = 0; months < 12 * 5; ++months) {
+        const int year = 2001 + (months + 3) / 12, month = (months + 3) % 12 + 1;
+        const Instant tick = (local_instant(year, month, 1) + 3599) / 3600 * 3600;
+        if (column(tick - 3600) >= window_frame.right) break;
+        char text[16];
+        std::snprintf(text, sizeof text, "%02d.%04d", month, year);
+        expected_texts.push_back(text);
+        expected_columns.push_back(column(tick));
+    }
+
+    app.view.window_start = start;
+    app.view.seconds_per_pixel = 200000;  // about 4.4 years on the 690-pixel plot
+    RecordingSurface surface;
+    render_chart(app, host, surface, window_frame, 10);
+
+    std::vector<std::string> texts;
+    for (const RecordedText& text : texts_at_height(surface, 620)) texts.push_back(text.text);
+    EXPECT_EQ(texts, expected_texts);
+    EXPECT_EQ(day_line_columns(surface), expected_columns);
+}
+
 TEST(TimeAxis, DatesReadUpwardFrom1500SecondsPerPixel) {
     ChartBench bench({{"A", "V", 0x0000FF}});
     bench.app.view.seconds_per_pixel = 1500;

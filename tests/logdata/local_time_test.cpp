@@ -66,10 +66,12 @@ TEST(LocalTime, EveryQuarterHourOfTheDaylightSavingChangeDaysEqualsMktime) {
 
 TEST(LocalTime, RandomDatesFrom1970To2100EqualMktime) {
     std::mt19937 random(20121020);
-    std::uniform_int_distribution<int> year(1970, 2100), month(1, 12), day(1, 31), hour(0, 23), sixty(0, 59);
-    for (int i = 0; i < 20000; ++i) {
-        const int y = year(random), mo = month(random), d = day(random), h = hour(random), mi = sixty(random),
-                  s = sixty(random);
+    std::uniform_int_distribution<int> year(1970, 2100), far_year(2100, 9999), month(1, 12), day(1, 31),
+        hour(0, 23), sixty(0, 59);
+    for (int i = 0; i < 24000; ++i) {
+        // One date in six from the far years, where only the zone's standing rule applies.
+        const int y = i % 6 == 5 ? far_year(random) : year(random);
+        const int mo = month(random), d = day(random), h = hour(random), mi = sixty(random), s = sixty(random);
         ASSERT_EQ(instant_from_local(y, mo, d, h, mi, s), library_instant_in_day_order(y, mo, d, h, mi, s))
             << d << "." << mo << "." << y << " " << h << ":" << mi << ":" << s;
     }
@@ -84,8 +86,7 @@ TEST(LocalTime, FieldsOutOfRangeAreCarriedOverAsMktimeDoes) {
         {2013, 1, 0, 0, 0, 0},    {2013, 1, 1, 24, 0, 0},  {2013, 1, 1, 0, 60, 60},   {2013, 1, 1, -1, 0, 0},
         {2012, -25, 1, 0, 0, 0},  {2013, 1, 1, 0, 0, 86400 * 400}, {2024, 3, 31, 2, 30, 0}, {2024, 3, 30, 26, 30, 0},
         {2024, 10, 27, 3, -30, 0}, {1970, 1, 1, 0, 59, 59}, {1970, 1, 1, 1, 0, 0},   {1969, 12, 31, 23, 59, 59},
-        {1969, 13, 1, 1, 0, 0},   {0, 0, 0, 0, 0, 0},      {2500, 1, 1, 0, 0, 0},     {30000, 6, 1, 12, 0, 0},
-        {2147483647, 12, 31, 23, 59, 59},
+        {1969, 13, 1, 1, 0, 0},   {0, 0, 0, 0, 0, 0},      {2500, 1, 1, 0, 0, 0},     {9999, 12, 31, 23, 59, 59},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(instant_from_local(c.year, c.month, c.day, c.hour, c.minute, c.second),
@@ -100,6 +101,10 @@ TEST(LocalTime, BeforeOrUnrepresentableIsMinusOne) {
     EXPECT_EQ(instant_from_local(1970, 1, 1, 1, 0, 0), 0);
     EXPECT_EQ(instant_from_local(1900, 1, 1, 0, 0, 0), -1);
     EXPECT_EQ(instant_from_local(-2147483647 - 1, 1, 1, 0, 0, 0), -1);
+    // Instants end with the year 9999.
+    EXPECT_EQ(instant_from_local(9999, 12, 31, 23, 59, 60), -1);
+    EXPECT_EQ(instant_from_local(30000, 6, 1, 12, 0, 0), -1);
+    EXPECT_EQ(instant_from_local(2147483647, 12, 31, 23, 59, 59), -1);
 }
 
 void expect_breakdown_equals_localtime(std::int64_t instant) {

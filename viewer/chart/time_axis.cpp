@@ -50,6 +50,14 @@ Font date_font(const Settings& settings, int u, double seconds_per_pixel) {
                       seconds_per_pixel > 1499 ? escapement_upward : 0);
 }
 
+// The first tick (a multiple of step) at or after the local midnight that begins the month
+// after the one of local; -1 when that month lies beyond the representable years.
+Instant first_tick_of_next_month(const LocalTime& local, int step) {
+    const Instant month_start = instant_from_local(local.year, local.month + 1, 1, 0, 0, 0);
+    if (month_start < 0) return -1;
+    return (month_start + step - 1) / step * step;
+}
+
 void draw_day_line(Surface& surface, const ChartLayout& layout, int x) {
     surface.set_pen(day_pen);
     surface.draw_line(x, layout.plot_bottom, x, layout.frame.top);
@@ -84,9 +92,10 @@ void draw_time_axis(Surface& surface, const ChartLayout& layout, const ViewState
 
     surface.set_text_colour(black);
     surface.set_background_colour(white);
+    const auto x_of = [&](Instant t) { return to_pixel(layout.plot_left + (t - view.window_start) / spp); };
     int previous_day = 32;
     for (Instant t = view.window_start + o;; t += step) {
-        const int x = to_pixel(layout.plot_left + (t - view.window_start) / spp);
+        const int x = x_of(t);
         const LocalTime local = local_time_of(t);
 
         if (spp < 1500 && local.hour % divisor == 0) {
@@ -120,6 +129,20 @@ void draw_time_axis(Surface& surface, const ChartLayout& layout, const ViewState
 
         // The tick at or beyond the right edge is still drawn; nothing here is clipped.
         if (x >= layout.frame.right) break;
+
+        // From 4000 seconds per pixel on only the first tick of a month draws anything, so the
+        // walk leaps to it: a recording of centuries then costs months, not hours. The leap
+        // keeps the walk's end and the previous day exactly as tick-by-tick stepping has them.
+        if (spp >= 4000) {
+            const Instant next = first_tick_of_next_month(local, step);
+            if (next < 0) break;
+            const Instant before = next - step;
+            if (before > t) {
+                if (x_of(before) >= layout.frame.right) break;
+                previous_day = local_time_of(before).day;
+            }
+            t = before;
+        }
     }
 }
 

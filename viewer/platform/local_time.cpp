@@ -110,9 +110,12 @@ std::int64_t resolve_local_seconds(std::int64_t local_seconds, bool& found_offse
     return found_offset ? valid_instant(best) : library_mktime(local_seconds);
 }
 
-// The years where the fast path answers; outside them every call goes to the library.
-constexpr std::int64_t fast_first_local_seconds = days_from_civil(1969, 1, 1) * seconds_per_day;
-constexpr std::int64_t fast_end_local_seconds = days_from_civil(2500, 1, 1) * seconds_per_day;
+// Instants end with the year 9999: the labels show four-digit years, and a stray far-off date
+// in a log must not stretch the recording over millions of years.
+constexpr std::int64_t end_local_seconds = days_from_civil(10000, 1, 1) * seconds_per_day;
+
+// Any instant of local times before this one is negative, whatever the zone.
+constexpr std::int64_t first_local_seconds = days_from_civil(1969, 1, 1) * seconds_per_day;
 
 struct HourEntry {
     std::int64_t hour = INT64_MIN;  // local hour (local seconds / 3600) this entry is for
@@ -161,9 +164,7 @@ std::int64_t instant_from_local(int year, int month, int day, int hour, int minu
     const std::int64_t local_seconds =
         (days_from_civil(full_year, month_in_year + 1, 1) + day - 1) * seconds_per_day +
         std::int64_t{hour} * seconds_per_hour + std::int64_t{minute} * 60 + second;
-    // Any instant of these local times is negative, whatever the zone.
-    if (local_seconds < fast_first_local_seconds) return -1;
-    if (local_seconds >= fast_end_local_seconds) return library_mktime(local_seconds);
+    if (local_seconds < first_local_seconds || local_seconds >= end_local_seconds) return -1;
     const HourEntry& entry = local_hour_entry(floor_div(local_seconds, seconds_per_hour));
     if (entry.uniform) return valid_instant(local_seconds - entry.offset);
     bool found;

@@ -17,7 +17,7 @@ struct LocalTime {
 
 // What mktime gives for these fields with tm_isdst = -1 (month 1 to 12, year in full; fields
 // out of range are carried over as mktime carries them), or -1 for any instant that would be
-// negative or that the library cannot represent. A local time that occurs twice (the hour
+// negative, lies after the year 9999, or that the library cannot represent. A local time that occurs twice (the hour
 // repeated when daylight saving ends) gives the earlier instant, which is what mktime returns
 // when rows are read in time order.
 std::int64_t instant_from_local(int year, int month, int day, int hour, int minute, int second);
