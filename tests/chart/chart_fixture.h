@@ -1,5 +1,5 @@
-// A chart test bench: an application state with an open log, a fake host and a recording
-// surface, plus local instants for the Europe/Berlin time zone the tests run in.
+// A chart test bench: an application state with an open log, a fake host, a recording surface,
+// and channel specs for writing the logs it charts.
 #pragma once
 
 #include "chart/render_chart.h"
@@ -7,10 +7,10 @@
 #include "logdata/log_file.h"
 #include "logdata/records.h"
 #include "support/fake_host.h"
+#include "support/portable.h"
 #include "support/recording_surface.h"
 
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -25,19 +25,6 @@ struct ChannelSpec {
 
 // Client 800 x 600 as the window hands it over: top +20, right -10; plot 500 high.
 inline constexpr Rect window_frame{0, 20, 790, 690};
-
-inline Instant local_instant(int year, int month, int day, int hour = 0, int minute = 0,
-                             int second = 0) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = -1;
-    return std::mktime(&tm);
-}
 
 // The header cell of a channel: name, colour, visibility and unit.
 inline std::string header_cell(const ChannelSpec& spec) {

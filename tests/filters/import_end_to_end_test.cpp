@@ -5,12 +5,11 @@
 #include "logdata/log_open.h"
 #include "settings/settings_search.h"
 
-#include "support/fake_host.h"
-#include "support/scratch_dir.h"
+#include "import_bench.h"
+#include "support/portable.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <ctime>
 #include <filesystem>
 
@@ -21,21 +20,14 @@
 namespace kurvilo {
 namespace {
 
-using test::EnvGuard;
-using test::FakeHost;
-using test::read_file;
-using test::ScratchDir;
 using test::write_file;
 
 const std::string examples = KURVILO_EXAMPLES;
 
-class ImportEndToEnd : public ::testing::Test {
+class ImportEndToEnd : public test::ImportBench {
 protected:
     ImportEndToEnd() {
-        env.set("TEMP", dir.file("temp"));
-        env.set("USERPROFILE", dir.file("profile"));
-        std::filesystem::create_directories(dir.file("temp"));
-        std::filesystem::create_directories(dir.file("profile"));
+        dir.make_folder("profile");
         std::filesystem::copy_file(examples + "/pruefstand.dat", raw);
         std::filesystem::copy_file(examples + "/pruefstand.txt", dir.file("pruefstand.txt"));
         // rohwand behind a wrapper that counts its runs.
@@ -53,11 +45,6 @@ protected:
         seams.prepare_import = prepare_import;
     }
 
-    int runs() const {
-        const std::string text = read_file(dir.file("runs"));
-        return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-    }
-
     std::vector<std::string> channel_names() const {
         std::vector<std::string> names;
         for (int i = 0; i < app.log.channel_count; ++i) names.push_back(app.log.channels[static_cast<std::size_t>(i)].name);
@@ -69,11 +56,7 @@ protected:
         ASSERT_TRUE(app.log.log_file) << (host.message_boxes.empty() ? "" : host.message_boxes.back().text);
     }
 
-    ScratchDir dir;
-    EnvGuard env;
     std::string raw = dir.file("pruefstand.dat");
-    AppState app;
-    FakeHost host;
     LogSeams seams;
 };
 

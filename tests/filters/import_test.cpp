@@ -1,26 +1,22 @@
 #include "filters/import.h"
 
 #include "filters/filter_list.h"
-#include "support/fake_host.h"
+#include "import_bench.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <ctime>
 #include <filesystem>
 
 #ifndef _WIN32
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 namespace kurvilo {
 namespace {
 
 using test::EnvGuard;
-using test::FakeHost;
 using test::read_file;
 using test::ScratchDir;
 using test::write_file;
@@ -125,13 +121,10 @@ TEST(MakeTempName, InAPrivateFolderUnderTemp) {
 // A raw data folder, a temporary folder and a converter that copies the raw file to the
 // target, gives the target the raw file's modification time (as rohwand does) and counts
 // its runs.
-class Import : public ::testing::Test {
+class Import : public test::ImportBench {
 protected:
     Import() {
-        env.set("TEMP", dir.file("temp"));
-        env.set("USERPROFILE", dir.file("profile"));
-        std::filesystem::create_directories(dir.file("temp"));
-        std::filesystem::create_directories(dir.file("raw"));
+        dir.make_folder("raw");
         write_script("convert", "cp \"$raw\" \"$1\" && touch -r \"$raw\" \"$1\"");
         append_filter(app, {"dat", "Rohdaten", dir.file("convert"), ""});
     }
@@ -142,21 +135,11 @@ protected:
         ::chmod(dir.file(name).c_str(), 0755);
     }
 
-    int runs() const {
-        const std::string text = read_file(dir.file("runs"));
-        return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-    }
-
     std::string import(const std::string& raw) {
         std::string target = raw;
         prepare_import(app, host, raw, target);
         return target;
     }
-
-    ScratchDir dir;
-    EnvGuard env;
-    AppState app;
-    FakeHost host;
 };
 
 TEST_F(Import, FilesWithoutAConvertingFilterAreOpenedThemselves) {
@@ -180,8 +163,7 @@ TEST_F(Import, AnUnchangedRawFileIsConvertedOnce) {
     EXPECT_EQ(runs(), 1);
 
     // A changed raw file (another modification time) is converted again.
-    const struct timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, raw.c_str(), times, 0), 0);
+    ASSERT_TRUE(test::set_file_times(raw, std::time(nullptr) - 3600));
     import(raw);
     EXPECT_EQ(runs(), 2);
     EXPECT_TRUE(host.message_boxes.empty());
@@ -272,8 +254,7 @@ TEST_F(Import, OldTemporaryLogsAreDeletedByTheirAccessTime) {
         const std::string path = folder + "/" + c.name;
         write_file(path, "x");
         // The modification time is old on purpose: it is the raw file's, not the log's age.
-        const struct timespec times[2] = {{c.accessed, 0}, {now - 100000, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        ASSERT_TRUE(test::set_file_times(path, now - 100000, c.accessed));
     }
     EXPECT_EQ(purge_temp_files(1000), 0);
     for (const Case& c : cases) {

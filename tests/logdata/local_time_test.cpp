@@ -15,14 +15,7 @@ namespace kurvilo {
 namespace {
 
 std::int64_t library_instant(int year, int month, int day, int hour, int minute, int second) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = -1;
+    std::tm tm = test::local_fields(year, month, day, hour, minute, second);
     std::int64_t t = std::mktime(&tm);
 #ifdef _WIN32
     // The Windows C library gives a local time that occurs twice (the hour repeated when

@@ -5,24 +5,12 @@
 #include "logdata/log_open.h"
 #include "logdata/records.h"
 #include "support/fake_host.h"
+#include "support/portable.h"
 #include "support/scratch_dir.h"
 
-#include <ctime>
 #include <string>
 
 namespace kurvilo::test {
-
-inline Instant local_instant(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = -1;
-    return std::mktime(&tm);
-}
 
 struct LogBench {
     LogBench() {

@@ -26,9 +26,8 @@ void write_marked(const std::string& path, int mark) {
 class SettingsSearch : public ::testing::Test {
 protected:
     SettingsSearch() {
-        std::filesystem::create_directories(dir.file("logs"));
-        std::filesystem::create_directories(dir.file("profile"));
-        env.set("USERPROFILE", dir.file("profile"));
+        dir.make_folder("logs");
+        env.set("USERPROFILE", dir.make_folder("profile"));
     }
     ScratchDir dir;
     EnvGuard env;

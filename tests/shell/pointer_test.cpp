@@ -81,6 +81,21 @@ TEST_F(Pointer, ReadoutShowsTheInstantAndValueUnderThePointer) {
     EXPECT_FALSE(host.timer_running(hover_timer_id));
 }
 
+TEST_F(Pointer, AClientWithoutPlotHeightReadsTheValueAtTheBottomLine) {
+    open(2);
+    struct Case {
+        int client_height;
+        const char* status;
+    };
+    for (const Case c : std::vector<Case>{{190, "12.01.2026, 01:30:00 --> Wert = 2.500000"},
+                                          {191, "12.01.2026, 01:30:00 --> Wert = 62.500000"}}) {
+        SCOPED_TRACE(c.client_height);
+        host.height = c.client_height;
+        shell.on_pointer_move(170, 20);
+        EXPECT_EQ(host.status(), c.status);
+    }
+}
+
 TEST_F(Pointer, RestingForASecondShowsTheValueLookup) {
     open(2);
     shell.on_pointer_move(170, 205);

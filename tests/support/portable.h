@@ -1,5 +1,5 @@
 // Test helpers for the calls that differ between POSIX and Windows: environment variables,
-// fresh scratch folders, the C library's local-time breakdown and file times.
+// fresh scratch folders, the C library's local-time conversions and file times.
 #pragma once
 
 #include <cstdint>
@@ -78,6 +78,28 @@ inline std::string make_scratch_folder(const std::string& prefix) {
         if (std::filesystem::create_directory(base / name, error)) return (base / name).string();
         if (error) return {};
     }
+}
+
+// The broken-down local date and time as mktime takes it, with the daylight-saving flag left
+// for mktime to decide.
+inline std::tm local_fields(int year, int month, int day, int hour = 0, int minute = 0,
+                            int second = 0) {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    tm.tm_isdst = -1;
+    return tm;
+}
+
+// The instant of a local date and time in the time zone the tests run in, by the C library.
+inline std::int64_t local_instant(int year, int month, int day, int hour = 0, int minute = 0,
+                                  int second = 0) {
+    std::tm tm = local_fields(year, month, day, hour, minute, second);
+    return std::mktime(&tm);
 }
 
 inline bool local_tm(std::time_t t, std::tm& out) {

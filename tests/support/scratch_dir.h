@@ -32,6 +32,12 @@ public:
             if (c == '/') c = native_separator;
         return path_ + native_separator + name;
     }
+    // Like file(), and makes the folder (with its parents).
+    std::string make_folder(const std::string& name) const {
+        std::string folder = file(name);
+        std::filesystem::create_directories(folder);
+        return folder;
+    }
 
 private:
     std::string path_;

@@ -43,7 +43,4 @@ enum class Command : int {
 // the window ignores (903 to 908 and everything outside 901 to 936).
 std::optional<Command> command_from_message(unsigned long parameter);
 
-class Shell;
-void run_command(Shell& shell, Command command);
-
 }  // namespace kurvilo

@@ -69,8 +69,11 @@ void Shell::show_pointer_readout(int x, int y) {
     const int b = host_.client_height();
     view.lookup_instant =
         instant_of(static_cast<double>(view.window_start) + (x - readout_left) * view.seconds_per_pixel);
-    // The height's share of the range in single precision; doubling and offset in double.
-    const float height_value = (b - plot_bottom_above_b - y) * view.value_range / (b - 190);
+    // The height's share of the range in single precision; doubling and offset in double. A
+    // client too low to leave the plot any height reads the value at its bottom line.
+    const int plot_height = b - 190;
+    const float height_value =
+        plot_height != 0 ? (b - plot_bottom_above_b - y) * view.value_range / plot_height : 0.0f;
     const double k = view.pair_mode != 0 ? 2.0 : 1.0;
     view.lookup_value = static_cast<double>(view.value_offset) + k * static_cast<double>(height_value);
     host_.set_status_text(readout_text(view.lookup_instant, view.lookup_value));
