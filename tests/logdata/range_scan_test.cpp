@@ -140,6 +140,18 @@ TEST(ScanRange, DecimalCommasInTheDateAreReadAsPointsByTheScan) {
     EXPECT_EQ(bench.app.log.first_instant, local_instant(2012, 10, 20, 19, 7));
 }
 
+// The start value of the earliest instant lies in January 2038; later recordings must not
+// start there.
+TEST(ScanRange, RecordingsAfter2038StartAtTheirFirstRow) {
+    LogBench bench;
+    bench.open("Datum;Zeit;A\n01.06.2040;00:00:00;1\n02.06.2040;00:00:00;2\n");
+    ASSERT_TRUE(bench.app.log.log_file);
+    EXPECT_EQ(bench.app.log.first_instant, local_instant(2040, 6, 1));
+    EXPECT_EQ(bench.app.log.last_instant, local_instant(2040, 6, 2));
+    EXPECT_EQ(bench.app.view.window_start, local_instant(2040, 6, 1));
+    EXPECT_EQ(bench.app.view.seconds_per_pixel, 120.0);
+}
+
 TEST(ScanRange, DoesNothingWithoutALog) {
     LogBench bench;
     scan_range(bench.app, bench.host, true, bench.seams);

@@ -69,13 +69,13 @@ void scan_range(AppState& state, Host& host, bool rescale, const LogSeams& seams
     host.set_status_text("Minima/Maxima werden gesucht, bitte warten!");
     const RowScan found = scan_rows(file, state.log.channel_count, static_cast<char>(state.settings.separator),
                                     scan_parts_for(file.file_size()));
-    state.log.first_instant = found.first;
-    state.log.last_instant = found.last;
     if (found.rows == 0) {
         host.message_box("In der Datei sind keine Daten enthalten!", "Fehler");
         close_log(state, host, seams);
         return;
     }
+    state.log.first_instant = found.first;
+    state.log.last_instant = found.last;
     ViewState& view = state.view;
     if (rescale) fit_view(found, host.client_width(), view);
     if (view.value_range == 0) view.value_range = 1.0f;

@@ -6,13 +6,16 @@
 #include "logdata/records.h"
 
 #include <cstdint>
+#include <limits>
 
 namespace kurvilo {
 
 class LogFile;
 
 struct RowScan {
-    Instant first = 2147483647;
+    // Above every instant: the 2147483647 the log's bounds start with lies in January 2038 and
+    // would become the start of any later recording.
+    Instant first = std::numeric_limits<Instant>::max();
     Instant last = 0;
     float minimum = 1e10f;  // single precision, as the scan compares values
     float maximum = -1e10f;
