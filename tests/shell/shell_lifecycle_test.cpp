@@ -2,13 +2,16 @@
 // size changes, the follow step of the refresh timer, destruction and the exit code.
 #include "shell/shell.h"
 
+#include "chart/render_chart.h"
 #include "support/fake_host.h"
+#include "support/recording_surface.h"
 #include "test_log.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -123,6 +126,31 @@ TEST_F(Lifecycle, WithoutTotalOptionASizeChangeKeepsTheView) {
     shell.on_size(780, 500);
     EXPECT_EQ(state.view.seconds_per_pixel, before.seconds_per_pixel);
     EXPECT_EQ(state.view.window_start, before.window_start);
+}
+
+// Where every line and text of a drawing lies, to compare two drawings.
+using Drawn = std::tuple<std::vector<std::tuple<int, int, int, int>>, std::vector<std::tuple<int, int, std::string>>>;
+Drawn drawn(const test::RecordingSurface& surface) {
+    Drawn d;
+    for (const test::RecordedLine& l : surface.lines) std::get<0>(d).emplace_back(l.x0, l.y0, l.x1, l.y1);
+    for (const test::RecordedText& t : surface.texts) std::get<1>(d).emplace_back(t.x, t.y, t.text);
+    return d;
+}
+
+TEST_F(Lifecycle, PaintDrawsTheChartBelowATopMarginAndLeftOfTheButtonColumn) {
+    start({});
+    shell.on_create();
+    test::RecordingSurface empty(800, 560);
+    shell.on_paint(empty);  // no log: only the background
+    EXPECT_TRUE(empty.lines.empty() && empty.texts.empty() && empty.fills.empty());
+
+    test::open_test_log(state, host, 3);
+    test::RecordingSurface painted(800, 560);
+    shell.on_paint(painted);
+    test::RecordingSurface expected(800, 560);
+    render_chart(state, host, expected, Rect{0, 20, 790, 560}, 10);
+    ASSERT_FALSE(painted.lines.empty());
+    EXPECT_EQ(drawn(painted), drawn(expected));
 }
 
 TEST_F(Lifecycle, RefreshTimerSendsTheEndKeyEveryRefreshSeconds) {
