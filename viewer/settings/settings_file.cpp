@@ -1,12 +1,12 @@
 // Reading and writing the nineteen lines of the settings file.
 #include "settings/settings_file.h"
 
+#include "dialogs/field_text.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text_encoding.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -21,7 +21,7 @@ constexpr std::size_t font_face_max = 31;
 
 bool is_c_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// The number text as "%d", "%ld" and "%lf" see it: leading white space skipped, an optional
+// The number text as "%d" and "%ld" see it: leading white space skipped, an optional
 // sign, then the longest number; anything after it is ignored.
 std::string_view number_text(std::string_view line) {
     std::size_t i = 0;
@@ -43,17 +43,16 @@ void read_integer(const std::string* line, Int& field) {
     if (error == std::errc()) field = value;
 }
 
-template <typename Real>
-void read_real(const std::string* line, Real& field) {
+// "%lf" and "%f" as the dialog fields read them, hexadecimal numbers included. No view is
+// ever saved with an infinite or undefined scale; such a line is not taken.
+void read_real(const std::string* line, double& field) {
     if (line == nullptr) return;
-    std::string_view text = number_text(*line);
-    const bool plus = !text.empty() && text[0] == '+';
-    if (plus) text.remove_prefix(1);
-    if (plus && !text.empty() && text[0] == '-') return;
-    Real value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    // No view is ever saved with an infinite or undefined scale; such a line is not taken.
-    if (error == std::errc() && std::isfinite(value)) field = value;
+    if (const auto value = scan_double(*line)) field = *value;
+}
+
+void read_real(const std::string* line, float& field) {
+    if (line == nullptr) return;
+    if (const auto value = scan_float(*line)) field = *value;
 }
 
 void read_text(const std::string* line, std::string& field, std::size_t max_chars) {
