@@ -6,6 +6,9 @@ set -eu
 prefix=$1
 shift
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+# wine maps Windows file names to Unix ones through the locale's character set: without a
+# UTF-8 locale (a bare CI shell) names such as "Prüfstand" cannot be created at all.
+export LC_ALL=C.UTF-8
 if [ ! -f "$prefix.ready" ]; then
   mkdir -p "$(dirname "$prefix")"
   flock "$prefix.lock" sh -c '
