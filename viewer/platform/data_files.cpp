@@ -35,10 +35,7 @@ std::string find_data_file(std::string_view exe_path, std::string_view name) {
 }
 
 std::string manual_file_name(std::string_view exe_path) {
-    std::string_view file = file_name_of(exe_path);
-    const std::size_t dot = file.rfind('.');
-    if (dot != std::string_view::npos && dot > 0) file = file.substr(0, dot);
-    return std::string(file) + ".pdf";
+    return with_ending_for_extension(file_name_of(exe_path), ".pdf");
 }
 
 std::string find_manual(std::string_view exe_path) {

@@ -51,6 +51,12 @@ std::string_view file_name_of(std::string_view path) {
     return sep == std::string_view::npos ? path : path.substr(sep + 1);
 }
 
+std::string with_ending_for_extension(std::string_view file_name, std::string_view ending) {
+    const std::size_t dot = file_name.rfind('.');
+    if (dot != std::string_view::npos && dot > 0) file_name = file_name.substr(0, dot);
+    return std::string(file_name) + std::string(ending);
+}
+
 std::filesystem::path fs_path(const std::string& utf8) {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }

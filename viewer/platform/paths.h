@@ -24,6 +24,10 @@ std::size_t last_separator(std::string_view path);
 std::string join_path(std::string_view folder, std::string_view name);
 // The file name after the last separator.
 std::string_view file_name_of(std::string_view path);
+// The file name with ending in place of its extension (from its last '.', a leading one not
+// counted), or with ending appended when it has none: the viewer names its manual and its
+// report after its own executable this way.
+std::string with_ending_for_extension(std::string_view file_name, std::string_view ending);
 
 // A UTF-8 path for std::filesystem, on Windows too.
 std::filesystem::path fs_path(const std::string& utf8);

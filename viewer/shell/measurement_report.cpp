@@ -82,13 +82,6 @@ std::string channel_lines(const LogState& log, const std::string& row, char sepa
     return lines;
 }
 
-std::string report_file_name(std::string_view executable_name) {
-    const std::size_t dot = executable_name.rfind('.');
-    const bool has_extension = dot != std::string_view::npos && dot > 0;
-    return std::string(executable_name.substr(0, has_extension ? dot : executable_name.size())) +
-           std::string(report_suffix);
-}
-
 // Lines end in "\n" on POSIX and in CR LF on Windows, whose text is Windows-1252 where it fits.
 bool write_report(const std::string& path, const std::string& text) {
 #ifdef _WIN32
@@ -124,8 +117,9 @@ std::string measurement_report_text(AppState& app, Instant clicked) {
 
 std::optional<std::string> write_report_file(const std::string& executable_path, const std::string& text) {
     const std::string_view executable_name = file_name_of(executable_path);
-    const std::string name =
-        executable_name.empty() ? std::string(report_fallback_name) : report_file_name(executable_name);
+    const std::string name = executable_name.empty()
+                                 ? std::string(report_fallback_name)
+                                 : with_ending_for_extension(executable_name, report_suffix);
     if (!executable_name.empty()) {
         const std::string beside = executable_path.substr(0, executable_path.size() - executable_name.size()) + name;
         if (write_report(beside, text)) return beside;
