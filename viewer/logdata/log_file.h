@@ -43,10 +43,18 @@ public:
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;
 
-    // Starts reading at the first line again.
+    // Starts reading at the first line again, reading the file anew (it may have been
+    // rewritten meanwhile).
     void rewind();
-    // Starts reading at a file offset where an earlier read began.
+    // Starts reading at a file offset where an earlier read began; the bytes already read
+    // stay in use when the offset lies among them.
     void seek(std::uint64_t offset);
+    // The reads that follow will not go beyond this offset (a reader of a known stretch of the
+    // file); block reads then stop there instead of filling the whole buffer. Ends with the
+    // next seek or rewind.
+    void read_no_further_than(std::uint64_t offset) { read_limit_ = offset; }
+    // File offset where the next read begins.
+    std::uint64_t position() const { return buffer_offset_ + begin_; }
     // Reads the next line or piece of a long line. The text stays valid until the next call.
     LineRead read_line();
 
@@ -64,8 +72,9 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    LogFile(std::shared_ptr<BinaryFile> file, std::string path);
+    LogFile(std::shared_ptr<BinaryFile> file, std::string path, char line_end);
     bool fill();
+    void detect_line_end();
 
     std::shared_ptr<BinaryFile> file_;
     std::string path_;
@@ -74,6 +83,7 @@ private:
     std::size_t end_ = 0;         // end of the valid bytes in buffer_
     std::size_t nul_ = 0;         // first NUL byte at or after begin_ (end_ when none)
     std::uint64_t buffer_offset_ = 0;  // file offset of buffer_[0]
+    std::uint64_t read_limit_ = 0;     // reads end here; 0 for none
     bool at_end_ = false;         // the last block read ended the file
     char line_end_ = '\n';        // '\r' for a file whose lines end in carriage returns only
     RowIndex index_;

@@ -28,15 +28,17 @@ std::uint64_t fnv1a(const char* data, std::size_t size) {
 
 }  // namespace
 
-void RowIndex::start(char separator) {
+void RowIndex::start(char separator, int channel_count) {
     blocks_.clear();
+    summaries_.start(channel_count);
     separator_ = separator;
     built_ = false;
     reads_ = first_offset_ = last_offset_ = next_offset_ = 0;
     latest_ = -1;
 }
 
-void RowIndex::add(const LineRead& read, Instant instant) {
+void RowIndex::add(const LineRead& read, Instant instant, const RowValues* values) {
+    summaries_.add(read, instant, values);
     if (reads_ > 0 && reads_ % index_block_reads == 0) {
         blocks_.push_back({read.offset, last_offset_, reads_ - 1, latest_});
     }
@@ -49,6 +51,7 @@ void RowIndex::add(const LineRead& read, Instant instant) {
 
 void RowIndex::append(const RowIndex& later) {
     if (later.reads_ == 0) return;
+    summaries_.append(later.summaries_);
     // A block where the later part begins, so that parts shorter than a block are indexed too.
     if (reads_ > 0) blocks_.push_back({later.first_offset_, last_offset_, reads_ - 1, latest_});
     for (const Block& block : later.blocks_) {
@@ -62,6 +65,7 @@ void RowIndex::append(const RowIndex& later) {
 }
 
 void RowIndex::finish(LogFile& log) {
+    summaries_.finish();
     const std::uint64_t end = next_offset_;
     head_hash_ = hash_at(log, 0, static_cast<std::size_t>(std::min<std::uint64_t>(end, fingerprint_size)));
     const std::uint64_t tail_start = end > fingerprint_size ? end - fingerprint_size : 0;
@@ -93,10 +97,19 @@ const RowIndex::Block* RowIndex::block_for(Instant t) const {
 }
 
 void index_rest_of_file(LogFile& log, RowIndex& index, char separator) {
+    std::vector<double> values;
+    std::vector<unsigned char> flags;
     for (;;) {
         const LineRead read = log.read_line();
         if (read.reached_end) break;
-        index.add(read, row_instant(read.text, separator));
+        const Instant instant = row_instant(read.text, separator);
+        if (instant == -1) {
+            index.add(read, instant, nullptr);
+            continue;
+        }
+        read_row_values(read.text, separator, index.summaries().channel_count(), values, flags, nullptr);
+        const RowValues row{values, flags};
+        index.add(read, instant, &row);
     }
     index.finish(log);
 }

@@ -1,0 +1,174 @@
+// Building the per-column summaries block by block as the reads go by, joining the summaries of
+// the parts of a parallel scan, and the coarser levels made from the finest one. Values are
+// kept as the doubles the curves compute their heights from, so a height worked out from a
+// summary is the very height the row gives.
+#include "logdata/row_summary.h"
+
+#include "logdata/log_file.h"
+#include "logdata/row_parse.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace kurvilo {
+
+namespace {
+
+void take_value(ChannelValues& into, unsigned char& clean, bool first_read, double value, bool valid) {
+    if (!valid) {
+        clean = 0;
+        return;
+    }
+    if (first_read) into.first = into.minimum = into.maximum = value;
+    into.last = value;
+    into.minimum = std::min(into.minimum, value);
+    into.maximum = std::max(into.maximum, value);
+}
+
+// The single-precision number "%f" reads from a cell, from the double "%lf" read from it: the
+// double rounded to float is that number unless the double lies exactly halfway between two
+// floats (the text may then lie on either side), or beyond the floats' range.
+float single_of(double value, std::string_view cell, bool commas_as_points) {
+    const float rounded = static_cast<float>(value);
+    if (std::isfinite(rounded) && static_cast<double>(rounded) == value) return rounded;
+    const float toward = std::nextafter(rounded, value > rounded ? HUGE_VALF : -HUGE_VALF);
+    const bool halfway = std::isfinite(rounded) && std::isfinite(toward) &&
+                         value - static_cast<double>(rounded) == static_cast<double>(toward) - value;
+    if (std::isfinite(rounded) && !halfway) return rounded;
+    float single = rounded;
+    cell_number(cell, commas_as_points, single);
+    return single;
+}
+
+// A block over the spans [first, first + count) of the level below.
+void join_blocks(const SummaryLevel& below, std::size_t first, std::size_t count, int channels,
+                 SummaryLevel& into) {
+    const SummarySpan& a = below.spans[first];
+    const SummarySpan& z = below.spans[first + count - 1];
+    SummarySpan span{a.offset, z.end, z.last_offset, a.earliest, a.latest, 0, false};
+    for (std::size_t k = first; k < first + count; ++k) {
+        const SummarySpan& s = below.spans[k];
+        span.earliest = std::min(span.earliest, s.earliest);
+        span.latest = std::max(span.latest, s.latest);
+        span.reads += s.reads;
+        span.dateless = span.dateless || s.dateless;
+    }
+    into.spans.push_back(span);
+    const std::size_t c_count = static_cast<std::size_t>(channels);
+    for (std::size_t c = 0; c < c_count; ++c) {
+        ChannelValues v = below.values[first * c_count + c];
+        unsigned char clean = 1;
+        for (std::size_t k = first; k < first + count; ++k) {
+            const ChannelValues& w = below.values[k * c_count + c];
+            clean = clean && below.clean[k * c_count + c];
+            v.minimum = std::min(v.minimum, w.minimum);
+            v.maximum = std::max(v.maximum, w.maximum);
+        }
+        v.last = below.values[(first + count - 1) * c_count + c].last;
+        into.values.push_back(v);
+        into.clean.push_back(clean);
+    }
+}
+
+}  // namespace
+
+void RowSummaries::start(int channel_count) {
+    channel_count_ = std::max(channel_count, 0);
+    for (SummaryLevel& level : levels_) level = SummaryLevel();
+    open_ = SummarySpan();
+    open_values_.assign(static_cast<std::size_t>(channel_count_), ChannelValues());
+    open_clean_.assign(static_cast<std::size_t>(channel_count_), 1);
+}
+
+void RowSummaries::add(const LineRead& read, Instant instant, const RowValues* row) {
+    if (open_.reads == summary_block_reads) close_block();
+    const bool first_read = open_.reads == 0;
+    if (first_read) {
+        open_.offset = read.offset;
+        open_.earliest = open_.latest = instant;
+    }
+    open_.last_offset = read.offset;
+    open_.end = read.next_offset;
+    open_.earliest = std::min(open_.earliest, instant);
+    open_.latest = std::max(open_.latest, instant);
+    ++open_.reads;
+    if (row == nullptr || instant == -1) {
+        open_.dateless = true;
+        return;
+    }
+    for (std::size_t c = 0; c < open_values_.size(); ++c) {
+        const bool valid = (row->valid[c] & cell_finite) != 0;
+        take_value(open_values_[c], open_clean_[c], first_read, row->values[c], valid);
+    }
+}
+
+void RowSummaries::close_block() {
+    if (open_.reads == 0) return;
+    SummaryLevel& base = levels_[0];
+    base.spans.push_back(open_);
+    base.values.insert(base.values.end(), open_values_.begin(), open_values_.end());
+    // A channel none of whose cells was valid has no values: not clean.
+    base.clean.insert(base.clean.end(), open_clean_.begin(), open_clean_.end());
+    open_ = SummarySpan();
+    std::fill(open_values_.begin(), open_values_.end(), ChannelValues());
+    std::fill(open_clean_.begin(), open_clean_.end(), 1);
+}
+
+void RowSummaries::append(const RowSummaries& later) {
+    close_block();
+    const SummaryLevel& from = later.levels_[0];
+    SummaryLevel& base = levels_[0];
+    base.spans.insert(base.spans.end(), from.spans.begin(), from.spans.end());
+    base.values.insert(base.values.end(), from.values.begin(), from.values.end());
+    base.clean.insert(base.clean.end(), from.clean.begin(), from.clean.end());
+    if (later.open_.reads > 0) {
+        base.spans.push_back(later.open_);
+        base.values.insert(base.values.end(), later.open_values_.begin(), later.open_values_.end());
+        base.clean.insert(base.clean.end(), later.open_clean_.begin(), later.open_clean_.end());
+    }
+}
+
+void RowSummaries::finish() {
+    close_block();
+    for (std::size_t k = 1; k < summary_levels; ++k) {
+        const SummaryLevel& below = levels_[k - 1];
+        SummaryLevel& level = levels_[k];
+        level = SummaryLevel();
+        for (std::size_t first = 0; first < below.spans.size(); first += summary_fan_out)
+            join_blocks(below, first, std::min(summary_fan_out, below.spans.size() - first),
+                        channel_count_, level);
+    }
+}
+
+std::size_t RowSummaries::memory_bytes() const {
+    std::size_t bytes = 0;
+    for (const SummaryLevel& level : levels_)
+        bytes += level.spans.capacity() * sizeof(SummarySpan) +
+                 level.values.capacity() * sizeof(ChannelValues) + level.clean.capacity();
+    return bytes;
+}
+
+void read_row_values(std::string_view text, char separator, int channel_count,
+                     std::vector<double>& values, std::vector<unsigned char>& flags,
+                     std::vector<float>* singles) {
+    const std::size_t count = static_cast<std::size_t>(std::max(channel_count, 0));
+    values.assign(count, 0.0);
+    flags.assign(count, 0);
+    if (singles != nullptr) singles->assign(count, 0.0f);
+    const bool commas = decimal_commas(separator);
+    // Invalid cells need "#"; most rows have none, so the per-cell test is skipped for them.
+    const bool may_be_marked = std::memchr(text.data(), '#', text.size()) != nullptr;
+    CellWalker cells(text, separator);
+    cells.next_cell();  // the time
+    for (std::size_t c = 0; c < count && cells.has_next(); ++c) {
+        double value = 0;
+        if (!cells.next_cell_number(commas, value)) continue;
+        if (may_be_marked && cell_is_invalid(cells.cell())) continue;
+        values[c] = value;
+        flags[c] = cell_has_value | (std::isfinite(value) ? cell_finite : 0);
+        if (singles != nullptr) (*singles)[c] = single_of(value, cells.cell(), commas);
+    }
+}
+
+}  // namespace kurvilo

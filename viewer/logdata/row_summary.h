@@ -1,0 +1,94 @@
+// Exact per-column summaries kept beside the row index: for blocks of a few hundred reads, and
+// for coarser blocks of 16 of those, 256 and 4096, each channel's first, last, smallest and
+// largest value, the block's earliest and latest instant, and what breaks the summary's rule
+// (a cell without a valid number, a read without a readable date). A line chart of one-pixel
+// pens is fully given, column by column, by these four values of the rows inside the column,
+// so the curves of a block whose rows all fall into one pixel column need not be read again.
+#pragma once
+
+#include "logdata/records.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace kurvilo {
+
+struct LineRead;
+
+// Reads per block of the finest level; the coarser levels take 16 blocks of the level below.
+inline constexpr std::uint32_t summary_block_reads = 256;
+inline constexpr std::size_t summary_fan_out = 16;
+inline constexpr std::size_t summary_levels = 4;
+
+struct SummarySpan {
+    std::uint64_t offset = 0;       // where its first read begins
+    std::uint64_t end = 0;          // where the read after its last begins
+    std::uint64_t last_offset = 0;  // where its last read begins
+    Instant earliest = 0;           // of its reads
+    Instant latest = 0;
+    std::uint64_t reads = 0;
+    bool dateless = false;          // a read whose date cannot be read (a blank line, a header)
+};
+
+// A channel's values in a block; they stand for its rows only when clean.
+struct ChannelValues {
+    double first = 0;
+    double last = 0;
+    double minimum = 0;
+    double maximum = 0;
+};
+
+// One level: its blocks' spans and, block after block, every channel's values and flags.
+struct SummaryLevel {
+    std::vector<SummarySpan> spans;
+    std::vector<ChannelValues> values;  // channel_count per block
+    std::vector<unsigned char> clean;   // channel_count per block: every cell a valid number
+};
+
+// What a row's cell holds: a number and no invalid mark (the range scan's rule), and a finite
+// one at that (the curves' rule).
+inline constexpr unsigned char cell_has_value = 1;
+inline constexpr unsigned char cell_finite = 2;
+
+// A row's values as the curves read them, with the flags above for each channel.
+struct RowValues {
+    std::span<const double> values;
+    std::span<const unsigned char> valid;
+};
+
+class RowSummaries {
+public:
+    void start(int channel_count);
+    // Takes in the next read; values none for a read whose date cannot be read.
+    void add(const LineRead& read, Instant instant, const RowValues* values);
+    // Appends the summaries of the reads that follow these (built over a later part of the file).
+    void append(const RowSummaries& later);
+    // Ends a pass: closes the open block and builds the coarser levels.
+    void finish();
+
+    int channel_count() const { return channel_count_; }
+    const SummaryLevel& level(std::size_t k) const { return levels_[k]; }
+    std::size_t block_count() const { return levels_[0].spans.size(); }
+    // Bytes the summaries take.
+    std::size_t memory_bytes() const;
+
+private:
+    void close_block();
+
+    int channel_count_ = 0;
+    SummaryLevel levels_[summary_levels];
+    SummarySpan open_;                 // the block being built
+    std::vector<ChannelValues> open_values_;
+    std::vector<unsigned char> open_clean_;
+};
+
+// Reads the cells of a row once for the summaries and the range scan: every channel's number as
+// the curves read it ("%lf") with its flags, and with singles the same number as the scan reads
+// it ("%f"). Cells missing from the row hold nothing.
+void read_row_values(std::string_view text, char separator, int channel_count,
+                     std::vector<double>& values, std::vector<unsigned char>& flags,
+                     std::vector<float>* singles);
+
+}  // namespace kurvilo
