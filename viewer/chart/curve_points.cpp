@@ -65,6 +65,10 @@ CurvePoint single_point(std::string_view cell, bool may_be_marked, double channe
     return point_for_value(a - scale.value_offset, invalid, channel_offset, scale);
 }
 
+CurvePoint value_point(double a, double channel_offset, const CurveScale& scale) {
+    return point_for_value(a - scale.value_offset, false, channel_offset, scale);
+}
+
 CurvePoint pair_point(std::string_view cell, std::string_view partner_cell, bool partner_exists,
                       bool may_be_marked, double channel_offset, const CurveScale& scale) {
     double a = 0;

@@ -1,5 +1,5 @@
-// Curve parts: the points of a row, the segments of a stretch of rows, and parts worked out on
-// several threads.
+// Curve parts: the points of a row, the segments of a stretch of rows or of a summarised block,
+// and one part read by a worker.
 #include "chart/curve_rows.h"
 
 #include "chart/chart_layout.h"
@@ -7,11 +7,8 @@
 #include "logdata/row_parse.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 namespace kurvilo {
@@ -49,12 +46,6 @@ CurvePoint curve_point(const CurveRowRule& rule, CellWalker& cells, int i, Insta
     return point;
 }
 
-// trunc((instant - window_start) / seconds_per_pixel + plot_left), as a whole number.
-double pixel_column(const CurveRowRule& rule, Instant instant) {
-    return std::trunc(static_cast<double>(instant - rule.window_start) / rule.seconds_per_pixel +
-                      rule.plot_left);
-}
-
 // The visible curves' points of a row into state, whose points are sized already.
 void take_row(const CurveRowRule& rule, std::string_view text, Instant instant, CurveState& state) {
     state.column = pixel_column(rule, instant);
@@ -67,21 +58,6 @@ void take_row(const CurveRowRule& rule, std::string_view text, Instant instant, 
         state.points[slot] = curve_point(rule, cells, channel, instant, marked);
         channel += rule.pairs ? 2 : 1;
     }
-}
-
-// One part read with reader from boundary on, up to end_offset.
-CurvePart draw_part_at(LogFile& reader, const CurveRowRule& rule, const PartBoundary& boundary,
-                       std::uint64_t end_offset) {
-    reader.seek(boundary.prior_offset);
-    const LineRead before = reader.read_line();
-    CurvePartBuilder builder(rule, curve_state(rule, before.text));
-    reader.seek(boundary.offset);
-    for (;;) {
-        const LineRead read = reader.read_line();
-        if (read.reached_end || read.offset >= end_offset) break;
-        if (!builder.add_row(read.text)) break;
-    }
-    return builder.take();
 }
 
 }  // namespace
@@ -107,6 +83,8 @@ CurveRowRule::CurveRowRule(const AppState& app, int left, int bottom, int plot_h
     scale.value_range = app.view.value_range;
     scale.value_offset = app.view.value_offset;
     scale.commas_as_points = decimal_commas(separator);
+    summaries = app.curve_reading.use_summaries && !pairs &&
+                std::all_of(merge_columns.begin(), merge_columns.end(), [](bool solid) { return solid; });
 }
 
 std::vector<CurvePoint> all_curve_points(const CurveRowRule& rule, std::string_view text,
@@ -126,36 +104,77 @@ CurveState curve_state(const CurveRowRule& rule, std::string_view text) {
     return state;
 }
 
+double pixel_column(const CurveRowRule& rule, Instant instant) {
+    return std::trunc(static_cast<double>(instant - rule.window_start) / rule.seconds_per_pixel +
+                      rule.plot_left);
+}
+
 CurvePartBuilder::CurvePartBuilder(const CurveRowRule& rule, CurveState start)
     : rule_(rule), now_(start), merged_(rule.curves.size()) {
     part_.lines.resize(rule.curves.size());
     part_.end = std::move(start);
 }
 
+void CurvePartBuilder::add_line(std::size_t slot, double x0, double y0, double x1, double y1) {
+    const std::optional<PixelLine> line = device_line(x0, y0, x1, y1);
+    if (!line) return;
+    if (rule_.merge_columns[slot]) merged_[slot].add_line(line->from, line->to);
+    else part_.lines[slot].push_back(*line);
+}
+
+void CurvePartBuilder::add_segment(std::size_t slot, double x0, const CurvePoint& from, double x1,
+                                   const CurvePoint& to) {
+    const double y0 = rule_.plot_bottom - std::trunc(from.y);
+    const double y1 = rule_.plot_bottom - std::trunc(to.y);
+    // Segments on one pixel are not drawn, and neither are those into or out of a gap.
+    if ((x0 == x1 && y0 == y1) || from.invalid || to.invalid) return;
+    add_line(slot, x0, y0, x1, y1);
+}
+
+void CurvePartBuilder::take_instant(Instant latest, std::size_t rows) {
+    part_.latest = part_.rows == 0 ? latest : std::max(part_.latest, latest);
+    part_.rows += rows;
+}
+
+// The segment just handled starts at x0: the one that starts at the edge is the last.
+bool CurvePartBuilder::check_right_edge(double x0) {
+    if (!rule_.curves.empty() && to_pixel(x0) >= rule_.right_edge) part_.reached_right_edge = true;
+    return !part_.reached_right_edge;
+}
+
 bool CurvePartBuilder::add_row(std::string_view text) {
     const Instant instant = row_instant(text, rule_.separator);
     take_row(rule_, text, instant, now_);
-    const CurveState& before = part_.end;
-    const double x0 = before.column;
-    const double x1 = now_.column;
-    for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot) {
-        const CurvePoint& from = before.points[slot];
-        const CurvePoint& to = now_.points[slot];
-        const double y0 = rule_.plot_bottom - std::trunc(from.y);
-        const double y1 = rule_.plot_bottom - std::trunc(to.y);
-        // Segments on one pixel are not drawn, and neither are those into or out of a gap.
-        if ((x0 == x1 && y0 == y1) || from.invalid || to.invalid) continue;
-        const std::optional<PixelLine> line = device_line(x0, y0, x1, y1);
-        if (!line) continue;
-        if (rule_.merge_columns[slot]) merged_[slot].add_line(line->from, line->to);
-        else part_.lines[slot].push_back(*line);
-    }
+    const double x0 = part_.end.column;
+    for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot)
+        add_segment(slot, x0, part_.end.points[slot], now_.column, now_.points[slot]);
     std::swap(part_.end, now_);
-    part_.latest = part_.rows == 0 ? instant : std::max(part_.latest, instant);
-    ++part_.rows;
-    // The segment just handled starts at x0: the one that starts at the edge is the last.
-    if (!rule_.curves.empty() && to_pixel(x0) >= rule_.right_edge) part_.reached_right_edge = true;
-    return !part_.reached_right_edge;
+    take_instant(instant, 1);
+    ++part_.raw_rows;
+    return check_right_edge(x0);
+}
+
+// The rows inside the column give, besides the segment into the first of them, vertical
+// segments between consecutive rows, which together cover the column from the lowest to the
+// highest pixel row (nothing when all lie on one pixel row): the same pixels as row by row.
+bool CurvePartBuilder::add_block(const ColumnBlock& block) {
+    const double x0 = part_.end.column;
+    const double x1 = block.column;
+    for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot)
+        add_segment(slot, x0, part_.end.points[slot], x1, block.first[slot]);
+    take_instant(block.latest, static_cast<std::size_t>(block.reads));
+    ++part_.blocks;
+    part_.end.column = x1;
+    if (!check_right_edge(x0)) {
+        part_.end.points = block.first;
+        return false;
+    }
+    for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot) {
+        if (block.low[slot] == block.high[slot]) continue;
+        add_line(slot, x1, rule_.plot_bottom - block.low[slot], x1, rule_.plot_bottom - block.high[slot]);
+    }
+    part_.end.points = block.last;
+    return true;
 }
 
 CurvePart CurvePartBuilder::take() {
@@ -168,36 +187,59 @@ CurvePart CurvePartBuilder::take() {
     return taken;
 }
 
-LogFile& PartReaders::reader(std::size_t thread) {
-    if (!readers_[thread]) readers_[thread] = file_.second_reader();
-    return *readers_[thread];
+bool column_block(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j,
+                  ColumnBlock& block) {
+    const SummarySpan& span = level.spans[j];
+    block.latest = span.latest;
+    block.reads = span.reads;
+    // Without a visible curve the rows only raise the recording's end.
+    if (rule.curves.empty()) return true;
+    if (span.dateless) return false;
+    block.column = pixel_column(rule, span.earliest);
+    if (pixel_column(rule, span.latest) != block.column || to_pixel(block.column) >= rule.right_edge)
+        return false;
+    const std::size_t count = rule.curves.size();
+    block.first.resize(count);
+    block.last.resize(count);
+    block.low.resize(count);
+    block.high.resize(count);
+    const std::size_t channels = static_cast<std::size_t>(rule.channel_count);
+    for (std::size_t slot = 0; slot < count; ++slot) {
+        const std::size_t channel = static_cast<std::size_t>(rule.curves[slot]);
+        if (!level.clean[j * channels + channel]) return false;
+        const ChannelValues& v = level.values[j * channels + channel];
+        const double offset = rule.channel_offsets[channel];
+        // Heights grow with the value (or shrink, on a negative scale): the extremes of the
+        // values give the extremes of the heights.
+        const CurvePoint lowest = value_point(v.minimum, offset, rule.scale);
+        const CurvePoint highest = value_point(v.maximum, offset, rule.scale);
+        if (lowest.invalid || highest.invalid) return false;
+        block.first[slot] = value_point(v.first, offset, rule.scale);
+        block.last[slot] = value_point(v.last, offset, rule.scale);
+        const double a = std::trunc(lowest.y);
+        const double b = std::trunc(highest.y);
+        block.low[slot] = std::min(a, b);
+        block.high[slot] = std::max(a, b);
+    }
+    return true;
 }
 
-std::vector<CurvePart> draw_parts(PartReaders& readers, const CurveRowRule& rule,
-                                  std::span<const PartBoundary> boundaries,
-                                  std::uint64_t end_offset) {
-    std::vector<CurvePart> parts(boundaries.size());
-    std::atomic<std::size_t> next_part{0};
-    auto work = [&](std::size_t thread) {
-        std::size_t p = next_part++;
-        if (p >= parts.size()) return;
-        LogFile& reader = readers.reader(thread);
-        for (; p < parts.size(); p = next_part++) {
-            const std::uint64_t end = p + 1 < boundaries.size() ? boundaries[p + 1].offset : end_offset;
-            parts[p] = draw_part_at(reader, rule, boundaries[p], end);
-        }
-    };
-    std::vector<std::thread> workers;
-    for (std::size_t t = 1; t < std::min(readers.size(), parts.size()); ++t) {
-        try {
-            workers.emplace_back(work, t);
-        } catch (const std::system_error&) {
-            break;  // no more threads to be had: the others share the parts
-        }
+CurvePart draw_part_at(LogFile& reader, const CurveRowRule& rule, const PartBoundary& boundary,
+                       const std::atomic<bool>& stop) {
+    reader.seek(boundary.prior_offset);
+    reader.read_no_further_than(boundary.end);
+    const LineRead before = reader.read_line();
+    CurvePartBuilder builder(rule, curve_state(rule, before.text));
+    reader.seek(boundary.offset);
+    reader.read_no_further_than(boundary.end);
+    constexpr std::size_t rows_between_stop_checks = 256;
+    while (reader.position() < boundary.end) {
+        const LineRead read = reader.read_line();
+        if (read.reached_end) break;
+        if (!builder.add_row(read.text)) break;
+        if (builder.rows() % rows_between_stop_checks == 0 && stop.load(std::memory_order_relaxed)) break;
     }
-    work(0);
-    for (std::thread& worker : workers) worker.join();
-    return parts;
+    return builder.take();
 }
 
 }  // namespace kurvilo

@@ -62,6 +62,9 @@ LogFile::LogFile(std::FILE* file) : LogFile(BinaryFile::adopt(file), std::string
 LogFile::~LogFile() = default;
 
 void LogFile::rewind() {
+    // The part readers' bytes may be stale as well.
+    for (const std::unique_ptr<LogFile>& reader : part_readers_)
+        if (reader) reader->rewind();
     read_limit_ = 0;
     buffer_offset_ = 0;
     begin_ = end_ = nul_ = 0;
@@ -83,6 +86,14 @@ void LogFile::seek(std::uint64_t offset) {
 }
 
 std::uint64_t LogFile::file_size() const { return file_->size(); }
+
+LogFile& LogFile::part_reader(std::size_t k) {
+    if (part_readers_.size() <= k) part_readers_.resize(k + 1);
+    if (!part_readers_[k]) part_readers_[k] = second_reader();
+    return *part_readers_[k];
+}
+
+std::uint64_t LogFile::bytes_read() const { return file_->bytes_read(); }
 
 std::size_t LogFile::read_bytes(std::uint64_t offset, char* buffer, std::size_t size) {
     return file_->read_at(offset, buffer, size);

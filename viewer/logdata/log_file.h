@@ -64,6 +64,12 @@ public:
     // The byte that ends lines in this file: '\n', or '\r' for a file of carriage returns only.
     char line_end() const { return line_end_; }
 
+    // A second reader kept for worker k of the curve drawing, made on first use: a worker that
+    // goes on where its last part ended finds the bytes still in its buffer. Made on one thread.
+    LogFile& part_reader(std::size_t k);
+    // Bytes read from the file so far by this reader and all the others of the same file.
+    std::uint64_t bytes_read() const;
+
     // Current size of the file (it may grow or shrink while it is open).
     std::uint64_t file_size() const;
     // Reads bytes at an offset without disturbing the line reading; returns the number read.
@@ -87,6 +93,7 @@ private:
     bool at_end_ = false;         // the last block read ended the file
     char line_end_ = '\n';        // '\r' for a file whose lines end in carriage returns only
     RowIndex index_;
+    std::vector<std::unique_ptr<LogFile>> part_readers_;
 };
 
 }  // namespace kurvilo
