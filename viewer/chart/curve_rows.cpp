@@ -194,7 +194,6 @@ bool column_block(const CurveRowRule& rule, const SummaryLevel& level, std::size
     block.reads = span.reads;
     // Without a visible curve the rows only raise the recording's end.
     if (rule.curves.empty()) return true;
-    if (span.dateless) return false;
     block.column = pixel_column(rule, span.earliest);
     if (pixel_column(rule, span.latest) != block.column || to_pixel(block.column) >= rule.right_edge)
         return false;
@@ -206,7 +205,14 @@ bool column_block(const CurveRowRule& rule, const SummaryLevel& level, std::size
     const std::size_t channels = static_cast<std::size_t>(rule.channel_count);
     for (std::size_t slot = 0; slot < count; ++slot) {
         const std::size_t channel = static_cast<std::size_t>(rule.curves[slot]);
-        if (!level.clean[j * channels + channel]) return false;
+        const CellKinds kinds = level.kinds[j * channels + channel];
+        if (kinds == CellKinds::mixed) return false;
+        if (kinds == CellKinds::all_gaps) {
+            // No segment touches a gap.
+            block.first[slot] = block.last[slot] = CurvePoint{0, true};
+            block.low[slot] = block.high[slot] = 0;
+            continue;
+        }
         const ChannelValues& v = level.values[j * channels + channel];
         const double offset = rule.channel_offsets[channel];
         // Heights grow with the value (or shrink, on a negative scale): the extremes of the

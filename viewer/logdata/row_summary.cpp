@@ -15,17 +15,6 @@ namespace kurvilo {
 
 namespace {
 
-void take_value(ChannelValues& into, unsigned char& clean, bool first_read, double value, bool valid) {
-    if (!valid) {
-        clean = 0;
-        return;
-    }
-    if (first_read) into.first = into.minimum = into.maximum = value;
-    into.last = value;
-    into.minimum = std::min(into.minimum, value);
-    into.maximum = std::max(into.maximum, value);
-}
-
 // The single-precision number "%f" reads from a cell, from the double "%lf" read from it: the
 // double rounded to float is that number unless the double lies exactly halfway between two
 // floats (the text may then lie on either side), or beyond the floats' range.
@@ -58,33 +47,68 @@ void join_blocks(const SummaryLevel& below, std::size_t first, std::size_t count
     const std::size_t c_count = static_cast<std::size_t>(channels);
     for (std::size_t c = 0; c < c_count; ++c) {
         ChannelValues v = below.values[first * c_count + c];
-        unsigned char clean = 1;
+        CellKinds kinds = below.kinds[first * c_count + c];
         for (std::size_t k = first; k < first + count; ++k) {
             const ChannelValues& w = below.values[k * c_count + c];
-            clean = clean && below.clean[k * c_count + c];
+            if (below.kinds[k * c_count + c] != kinds) kinds = CellKinds::mixed;
             v.minimum = std::min(v.minimum, w.minimum);
             v.maximum = std::max(v.maximum, w.maximum);
         }
         v.last = below.values[(first + count - 1) * c_count + c].last;
         into.values.push_back(v);
-        into.clean.push_back(clean);
+        into.kinds.push_back(kinds);
     }
 }
 
+CellKinds kinds_of(const RowValues* row, bool dateless, std::size_t c) {
+    if (dateless || (row->valid[c] & cell_finite) == 0) return CellKinds::all_gaps;
+    return CellKinds::all_valid;
+}
+
 }  // namespace
+
+// One early block end for every so many reads bounds the summaries' size.
+constexpr std::uint64_t reads_per_split = summary_block_reads;
+constexpr std::uint64_t first_splits = 8;
 
 void RowSummaries::start(int channel_count) {
     channel_count_ = std::max(channel_count, 0);
     for (SummaryLevel& level : levels_) level = SummaryLevel();
     open_ = SummarySpan();
     open_values_.assign(static_cast<std::size_t>(channel_count_), ChannelValues());
-    open_clean_.assign(static_cast<std::size_t>(channel_count_), 1);
+    open_kinds_.assign(static_cast<std::size_t>(channel_count_), CellKinds::all_valid);
+    open_seen_.assign(static_cast<std::size_t>(channel_count_), 0);
+    reads_since_split_ = 0;
+    split_budget_ = first_splits;
+}
+
+void RowSummaries::open_block_for(const RowValues* row, bool dateless) {
+    if (open_.reads > 0) {
+        const bool full = open_.reads == summary_block_reads;
+        bool differs = open_.dateless != dateless;
+        for (std::size_t c = 0; c < open_kinds_.size() && !differs; ++c)
+            differs = open_kinds_[c] != CellKinds::mixed && open_kinds_[c] != kinds_of(row, dateless, c);
+        if (full || (differs && split_budget_ > 0)) {
+            if (!full) --split_budget_;
+            close_block();
+        } else if (differs) {
+            for (std::size_t c = 0; c < open_kinds_.size(); ++c)
+                if (open_kinds_[c] != kinds_of(row, dateless, c)) open_kinds_[c] = CellKinds::mixed;
+        }
+    }
+    if (open_.reads > 0) return;
+    open_.dateless = dateless;
+    for (std::size_t c = 0; c < open_kinds_.size(); ++c) open_kinds_[c] = kinds_of(row, dateless, c);
 }
 
 void RowSummaries::add(const LineRead& read, Instant instant, const RowValues* row) {
-    if (open_.reads == summary_block_reads) close_block();
-    const bool first_read = open_.reads == 0;
-    if (first_read) {
+    const bool dateless = row == nullptr || instant == -1;
+    if (++reads_since_split_ == reads_per_split) {
+        reads_since_split_ = 0;
+        ++split_budget_;
+    }
+    open_block_for(row, dateless);
+    if (open_.reads == 0) {
         open_.offset = read.offset;
         open_.earliest = open_.latest = instant;
     }
@@ -92,15 +116,24 @@ void RowSummaries::add(const LineRead& read, Instant instant, const RowValues* r
     open_.end = read.next_offset;
     open_.earliest = std::min(open_.earliest, instant);
     open_.latest = std::max(open_.latest, instant);
-    ++open_.reads;
-    if (row == nullptr || instant == -1) {
-        open_.dateless = true;
+    open_.dateless = open_.dateless || dateless;
+    if (dateless) {
+        ++open_.reads;
         return;
     }
     for (std::size_t c = 0; c < open_values_.size(); ++c) {
-        const bool valid = (row->valid[c] & cell_finite) != 0;
-        take_value(open_values_[c], open_clean_[c], first_read, row->values[c], valid);
+        if ((row->valid[c] & cell_finite) == 0) continue;
+        ChannelValues& v = open_values_[c];
+        const double value = row->values[c];
+        if (!open_seen_[c]) {
+            v.first = v.minimum = v.maximum = value;
+            open_seen_[c] = 1;
+        }
+        v.last = value;
+        v.minimum = std::min(v.minimum, value);
+        v.maximum = std::max(v.maximum, value);
     }
+    ++open_.reads;
 }
 
 void RowSummaries::close_block() {
@@ -108,11 +141,10 @@ void RowSummaries::close_block() {
     SummaryLevel& base = levels_[0];
     base.spans.push_back(open_);
     base.values.insert(base.values.end(), open_values_.begin(), open_values_.end());
-    // A channel none of whose cells was valid has no values: not clean.
-    base.clean.insert(base.clean.end(), open_clean_.begin(), open_clean_.end());
+    base.kinds.insert(base.kinds.end(), open_kinds_.begin(), open_kinds_.end());
     open_ = SummarySpan();
     std::fill(open_values_.begin(), open_values_.end(), ChannelValues());
-    std::fill(open_clean_.begin(), open_clean_.end(), 1);
+    std::fill(open_seen_.begin(), open_seen_.end(), 0);
 }
 
 void RowSummaries::append(const RowSummaries& later) {
@@ -121,11 +153,11 @@ void RowSummaries::append(const RowSummaries& later) {
     SummaryLevel& base = levels_[0];
     base.spans.insert(base.spans.end(), from.spans.begin(), from.spans.end());
     base.values.insert(base.values.end(), from.values.begin(), from.values.end());
-    base.clean.insert(base.clean.end(), from.clean.begin(), from.clean.end());
+    base.kinds.insert(base.kinds.end(), from.kinds.begin(), from.kinds.end());
     if (later.open_.reads > 0) {
         base.spans.push_back(later.open_);
         base.values.insert(base.values.end(), later.open_values_.begin(), later.open_values_.end());
-        base.clean.insert(base.clean.end(), later.open_clean_.begin(), later.open_clean_.end());
+        base.kinds.insert(base.kinds.end(), later.open_kinds_.begin(), later.open_kinds_.end());
     }
 }
 
@@ -145,7 +177,7 @@ std::size_t RowSummaries::memory_bytes() const {
     std::size_t bytes = 0;
     for (const SummaryLevel& level : levels_)
         bytes += level.spans.capacity() * sizeof(SummarySpan) +
-                 level.values.capacity() * sizeof(ChannelValues) + level.clean.capacity();
+                 level.values.capacity() * sizeof(ChannelValues) + level.kinds.capacity();
     return bytes;
 }
 

@@ -1,9 +1,11 @@
 // Exact per-column summaries kept beside the row index: for blocks of a few hundred reads, and
 // for coarser blocks of 16 of those, 256 and 4096, each channel's first, last, smallest and
-// largest value, the block's earliest and latest instant, and what breaks the summary's rule
-// (a cell without a valid number, a read without a readable date). A line chart of one-pixel
-// pens is fully given, column by column, by these four values of the rows inside the column,
-// so the curves of a block whose rows all fall into one pixel column need not be read again.
+// largest value, the block's earliest and latest instant, and whether the channel's cells are
+// all valid numbers, all gaps (invalid, number-less, or in a read without a date) or mixed. A
+// line chart of one-pixel pens is fully given, column by column, by these four values of the
+// rows inside the column, so the curves of a block whose rows all fall into one pixel column
+// need not be read again. A block ends early where a channel turns from valid cells to gaps or
+// back (within a budget), so that a stray invalid cell costs two small blocks, not a raw read.
 #pragma once
 
 #include "logdata/records.h"
@@ -32,7 +34,10 @@ struct SummarySpan {
     bool dateless = false;          // a read whose date cannot be read (a blank line, a header)
 };
 
-// A channel's values in a block; they stand for its rows only when clean.
+// What a channel's cells in a block are.
+enum class CellKinds : unsigned char { mixed = 0, all_valid = 1, all_gaps = 2 };
+
+// A channel's values in a block; meaningful only when all its cells are valid.
 struct ChannelValues {
     double first = 0;
     double last = 0;
@@ -44,7 +49,7 @@ struct ChannelValues {
 struct SummaryLevel {
     std::vector<SummarySpan> spans;
     std::vector<ChannelValues> values;  // channel_count per block
-    std::vector<unsigned char> clean;   // channel_count per block: every cell a valid number
+    std::vector<CellKinds> kinds;       // channel_count per block
 };
 
 // What a row's cell holds: a number and no invalid mark (the range scan's rule), and a finite
@@ -76,12 +81,17 @@ public:
 
 private:
     void close_block();
+    // The read's kinds differ from the open block's: a new block, or a mixed one.
+    void open_block_for(const RowValues* row, bool dateless);
 
     int channel_count_ = 0;
     SummaryLevel levels_[summary_levels];
     SummarySpan open_;                 // the block being built
     std::vector<ChannelValues> open_values_;
-    std::vector<unsigned char> open_clean_;
+    std::vector<CellKinds> open_kinds_;
+    std::vector<unsigned char> open_seen_;  // a valid value of the channel came
+    std::uint64_t split_budget_ = 0;        // early block ends still allowed
+    std::uint64_t reads_since_split_ = 0;
 };
 
 // Reads the cells of a row once for the summaries and the range scan: every channel's number as
