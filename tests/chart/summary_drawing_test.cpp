@@ -165,12 +165,15 @@ TEST(SummaryDrawing, EveryCurveCoversThePixelsOfTheDrawingRowByRow) {
         const Instant span = app.log.last_instant - first;
         const ViewState fitted = app.view;
         for (int v = 0; v < 14; ++v) {
-            const int width = std::uniform_int_distribution<int>(260, 1700)(random);
+            // Narrow plots put many rows into a column.
+            const int width = std::uniform_int_distribution<int>(250, v % 2 == 0 ? 420 : 1700)(random);
             const int height = std::uniform_int_distribution<int>(300, 900)(random);
             const Rect frame{0, 20, width - 10, height};
             const double whole = static_cast<double>(span) / (width - 110);
-            // From one second a pixel to a little beyond the whole file, evenly in the logarithm.
-            const double spp = v == 0 ? whole : std::exp(std::uniform_real_distribution<double>(0, std::log(whole * 1.3))(random));
+            // From one second a pixel to the whole file, evenly in the logarithm; half of the
+            // views coarse enough for many blocks to lie inside one column.
+            const double low = v % 2 == 0 ? whole / 4 : 1;
+            const double spp = v == 0 ? whole : std::exp(std::uniform_real_distribution<double>(std::log(low), std::log(whole * 1.3))(random));
             app.view = fitted;
             app.view.pair_mode = c.pairs ? 1 : 0;
             app.view.highlighted_channel = c.highlighted;
@@ -186,7 +189,7 @@ TEST(SummaryDrawing, EveryCurveCoversThePixelsOfTheDrawingRowByRow) {
             app.log.last_instant = first + span;
             const Drawing by_summaries = draw(app, host, frame, true);
             ++views;
-            if (by_summaries.bytes < by_rows.bytes / 2) ++views_with_fewer_bytes;
+            if (by_summaries.bytes < by_rows.bytes * 4 / 5) ++views_with_fewer_bytes;
             EXPECT_EQ(by_summaries.last_instant, by_rows.last_instant) << c.name << " view " << v;
             for (int k = 0; k < c.channels; ++k) {
                 const QImage want = curve_pixels(by_rows.surface, colours[k], width, height);

@@ -18,6 +18,8 @@ namespace {
 constexpr std::size_t block_size = std::size_t{1} << 20;
 // The most bytes one read can span: its characters, a dropped carriage return and the line feed.
 constexpr std::size_t max_read_bytes = max_read_chars + 2;
+// The first block read after a seek; enough for a whole read.
+constexpr std::size_t first_fill_size = std::size_t{64} << 10;
 
 std::size_t find_byte(const char* data, std::size_t size, char byte) {
     const void* found = std::memchr(data, byte, size);
@@ -42,10 +44,12 @@ std::unique_ptr<LogFile> LogFile::open(const std::string& path) {
 }
 
 LogFile::LogFile(std::shared_ptr<BinaryFile> file, std::string path, char line_end)
-    : file_(std::move(file)), path_(std::move(path)), buffer_(block_size), line_end_(line_end) {}
+    : file_(std::move(file)), path_(std::move(path)), buffer_(block_size),
+      fill_size_(first_fill_size), line_end_(line_end) {}
 
-// The first block tells the line end; it stays in the buffer for the first reads.
+// A whole first block tells the line end; it stays in the buffer for the first reads.
 void LogFile::detect_line_end() {
+    fill_size_ = block_size;
     fill();
     line_end_ = uses_carriage_returns(buffer_.data(), end_) ? '\r' : '\n';
 }
@@ -66,6 +70,7 @@ void LogFile::rewind() {
     for (const std::unique_ptr<LogFile>& reader : part_readers_)
         if (reader) reader->rewind();
     read_limit_ = 0;
+    fill_size_ = first_fill_size;
     buffer_offset_ = 0;
     begin_ = end_ = nul_ = 0;
     at_end_ = false;
@@ -83,6 +88,7 @@ void LogFile::seek(std::uint64_t offset) {
     buffer_offset_ = offset;
     begin_ = end_ = nul_ = 0;
     at_end_ = false;
+    fill_size_ = first_fill_size;
 }
 
 std::uint64_t LogFile::file_size() const { return file_->size(); }
@@ -109,7 +115,9 @@ bool LogFile::fill() {
         begin_ = 0;
     }
     const std::size_t old_end = end_;
-    std::size_t wanted = buffer_.size() - end_;
+    // Reads after a seek start small and grow, so that a reader of a few rows reads little.
+    std::size_t wanted = std::min(buffer_.size() - end_, fill_size_);
+    fill_size_ = std::min(2 * fill_size_, buffer_.size());
     const std::uint64_t from = buffer_offset_ + end_;
     // A reader of a known stretch reads that stretch; a line running on past it comes in
     // small steps.

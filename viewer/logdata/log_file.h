@@ -90,6 +90,7 @@ private:
     std::size_t nul_ = 0;         // first NUL byte at or after begin_ (end_ when none)
     std::uint64_t buffer_offset_ = 0;  // file offset of buffer_[0]
     std::uint64_t read_limit_ = 0;     // reads end here; 0 for none
+    std::size_t fill_size_ = 0;        // bytes the next block read asks for
     bool at_end_ = false;         // the last block read ended the file
     char line_end_ = '\n';        // '\r' for a file whose lines end in carriage returns only
     RowIndex index_;
