@@ -30,15 +30,20 @@ bool may_be_marked(std::string_view text) {
 // The point of channel i's curve; walks on over its cell (and its partner's in pair mode).
 CurvePoint curve_point(const CurveRowRule& rule, CellWalker& cells, int i, Instant instant,
                        bool marked) {
-    const std::string_view cell = cells.next_cell();
     const double offset = rule.channel_offsets[i];
     CurvePoint point;
     if (rule.pairs) {
+        const std::string_view cell = cells.next_cell();
         const bool partner_exists = i + 1 < rule.channel_count;
         const std::string_view partner = partner_exists ? cells.next_cell() : std::string_view();
         point = pair_point(cell, partner, partner_exists, marked, offset, rule.scale);
     } else {
-        point = single_point(cell, marked, offset, rule.scale);
+        // The number read straight from the line where it can be, as the cell gives it.
+        double a = 0;
+        const bool has_number = cells.next_cell_number(rule.scale.commas_as_points, a);
+        // An invalid cell such as 1.#IND00 still reads as the number it starts with.
+        point = value_point(a, offset, rule.scale);
+        if (!has_number || (marked && cell_is_invalid(cells.cell()))) point.invalid = true;
     }
     // A line without a readable date joins nothing, so that a blank line or a repeated header
     // in the middle of a log leaves a gap instead of a stroke to the far left.
@@ -155,8 +160,9 @@ bool CurvePartBuilder::add_row(std::string_view text) {
 }
 
 // The rows inside the column give, besides the segment into the first of them, vertical
-// segments between consecutive rows, which together cover the column from the lowest to the
-// highest pixel row (nothing when all lie on one pixel row): the same pixels as row by row.
+// segments between consecutive rows, which together cover each run of valid cells from its
+// lowest to its highest pixel row (nothing when all lie on one pixel row): the same pixels as
+// row by row.
 bool CurvePartBuilder::add_block(const ColumnBlock& block) {
     const double x0 = part_.end.column;
     const double x1 = block.column;
@@ -170,8 +176,11 @@ bool CurvePartBuilder::add_block(const ColumnBlock& block) {
         return false;
     }
     for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot) {
-        if (block.low[slot] == block.high[slot]) continue;
-        add_line(slot, x1, rule_.plot_bottom - block.low[slot], x1, rule_.plot_bottom - block.high[slot]);
+        for (std::size_t q = 0; q < block.runs[slot]; ++q) {
+            const double low = block.low[slot * most_runs + q];
+            const double high = block.high[slot * most_runs + q];
+            if (low != high) add_line(slot, x1, rule_.plot_bottom - low, x1, rule_.plot_bottom - high);
+        }
     }
     part_.end.points = block.last;
     return true;
@@ -200,32 +209,32 @@ bool column_block(const CurveRowRule& rule, const SummaryLevel& level, std::size
     const std::size_t count = rule.curves.size();
     block.first.resize(count);
     block.last.resize(count);
-    block.low.resize(count);
-    block.high.resize(count);
-    const std::size_t channels = static_cast<std::size_t>(rule.channel_count);
+    block.runs.resize(count);
+    block.low.resize(count * most_runs);
+    block.high.resize(count * most_runs);
+    const int channels = rule.channel_count;
     for (std::size_t slot = 0; slot < count; ++slot) {
         const std::size_t channel = static_cast<std::size_t>(rule.curves[slot]);
-        const CellKinds kinds = level.kinds[j * channels + channel];
-        if (kinds == CellKinds::mixed) return false;
-        if (kinds == CellKinds::all_gaps) {
-            // No segment touches a gap.
-            block.first[slot] = block.last[slot] = CurvePoint{0, true};
-            block.low[slot] = block.high[slot] = 0;
-            continue;
-        }
-        const ChannelValues& v = level.values[j * channels + channel];
+        const ChannelRuns& runs = level.runs_of(j, channel, channels);
+        if (runs.mixed) return false;
         const double offset = rule.channel_offsets[channel];
-        // Heights grow with the value (or shrink, on a negative scale): the extremes of the
-        // values give the extremes of the heights.
-        const CurvePoint lowest = value_point(v.minimum, offset, rule.scale);
-        const CurvePoint highest = value_point(v.maximum, offset, rule.scale);
-        if (lowest.invalid || highest.invalid) return false;
-        block.first[slot] = value_point(v.first, offset, rule.scale);
-        block.last[slot] = value_point(v.last, offset, rule.scale);
-        const double a = std::trunc(lowest.y);
-        const double b = std::trunc(highest.y);
-        block.low[slot] = std::min(a, b);
-        block.high[slot] = std::max(a, b);
+        // No segment touches a gap.
+        block.first[slot] = block.last[slot] = CurvePoint{0, true};
+        block.runs[slot] = runs.runs;
+        for (std::size_t q = 0; q < runs.runs; ++q) {
+            const ChannelValues& v = level.run_values(j, channel, channels, q);
+            // Heights grow with the value (or shrink, on a negative scale): the extremes of the
+            // values give the extremes of the heights.
+            const CurvePoint lowest = value_point(v.minimum, offset, rule.scale);
+            const CurvePoint highest = value_point(v.maximum, offset, rule.scale);
+            if (lowest.invalid || highest.invalid) return false;
+            const double a = std::trunc(lowest.y);
+            const double b = std::trunc(highest.y);
+            block.low[slot * most_runs + q] = std::min(a, b);
+            block.high[slot * most_runs + q] = std::max(a, b);
+            if (q == 0 && !runs.first_gap) block.first[slot] = value_point(v.first, offset, rule.scale);
+            if (q + 1 == runs.runs && !runs.last_gap) block.last[slot] = value_point(v.last, offset, rule.scale);
+        }
     }
     return true;
 }

@@ -62,15 +62,17 @@ std::vector<CurvePoint> all_curve_points(const CurveRowRule& rule, std::string_v
 CurveState curve_state(const CurveRowRule& rule, std::string_view text);
 
 // A block of rows that all lie in one pixel column, as its summary gives it: for each visible
-// curve the points of its first and last row and the lowest and highest pixel row of its rows.
+// curve the points of its first and last row and, for each run of valid cells, the lowest and
+// highest pixel row of its rows (the rows a gap separates are not joined).
 struct ColumnBlock {
     double column = 0;
     Instant latest = 0;
     std::uint64_t reads = 0;
     std::vector<CurvePoint> first;  // of each visible curve
     std::vector<CurvePoint> last;
-    std::vector<double> low;        // trunc of the smallest height
-    std::vector<double> high;       // trunc of the largest height
+    std::vector<unsigned char> runs;  // of each visible curve
+    std::vector<double> low;          // most_runs for each visible curve: trunc of the smallest
+    std::vector<double> high;         // and of the largest height of each run
 };
 
 // The block j of a summary level as a ColumnBlock; false when its summary cannot stand for its

@@ -30,7 +30,8 @@ constexpr auto keyboard_look_while_waiting = std::chrono::milliseconds(2);
 
 struct Piece {
     bool raw = false;
-    ColumnBlock block;            // a summary
+    std::size_t level = 0;        // a summary: its level and block
+    std::size_t block = 0;
     std::future<CurvePart> part;  // raw rows worked out by a worker
 };
 
@@ -85,8 +86,10 @@ private:
             const SummaryLevel& blocks = summaries_.level(level);
             const std::size_t j = k / size;
             if (j >= blocks.spans.size()) continue;
+            if (!column_block(rule_, blocks, j, scratch_)) continue;
             Piece piece;
-            if (!column_block(rule_, blocks, j, piece.block)) continue;
+            piece.level = level;
+            piece.block = j;
             ahead_.push_back(std::move(piece));
             next_ = std::min((j + 1) * size, base_.spans.size());
             const SummarySpan& span = blocks.spans[j];
@@ -97,9 +100,8 @@ private:
         return false;
     }
 
-    bool summary_stands_for(std::size_t k) const {
-        ColumnBlock block;
-        return use_summaries_ && column_block(rule_, base_, k, block);
+    bool summary_stands_for(std::size_t k) {
+        return use_summaries_ && column_block(rule_, base_, k, scratch_);
     }
 
     void plan() {
@@ -151,7 +153,8 @@ private:
         Piece piece = std::move(ahead_.front());
         ahead_.pop_front();
         if (!piece.raw) {
-            const bool go_on = run_->add_block(piece.block);
+            column_block(rule_, summaries_.level(piece.level), piece.block, scratch_);
+            const bool go_on = run_->add_block(scratch_);
             if (go_on && ++summaries_taken_ < summaries_per_piece) return true;
             return hand_over_summaries() && go_on;
         }
@@ -189,6 +192,7 @@ private:
     std::atomic<bool> stop_{false};
     std::optional<CurvePartBuilder> run_;  // the summaries' lines, from the last raw piece on
     std::size_t summaries_taken_ = 0;
+    ColumnBlock scratch_;  // kept, so that a summary costs no allocation
 };
 
 }  // namespace

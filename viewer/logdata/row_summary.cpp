@@ -30,7 +30,8 @@ float single_of(double value, std::string_view cell, bool commas_as_points) {
     return single;
 }
 
-// A block over the spans [first, first + count) of the level below.
+// A block over the spans [first, first + count) of the level below: runs of children that meet
+// without a gap between them become one run.
 void join_blocks(const SummaryLevel& below, std::size_t first, std::size_t count, int channels,
                  SummaryLevel& into) {
     const SummarySpan& a = below.spans[first];
@@ -44,20 +45,44 @@ void join_blocks(const SummaryLevel& below, std::size_t first, std::size_t count
         span.dateless = span.dateless || s.dateless;
     }
     into.spans.push_back(span);
-    const std::size_t c_count = static_cast<std::size_t>(channels);
-    for (std::size_t c = 0; c < c_count; ++c) {
-        ChannelValues v = below.values[first * c_count + c];
-        CellKinds kinds = below.kinds[first * c_count + c];
-        for (std::size_t k = first; k < first + count; ++k) {
-            const ChannelValues& w = below.values[k * c_count + c];
-            if (below.kinds[k * c_count + c] != kinds) kinds = CellKinds::mixed;
-            v.minimum = std::min(v.minimum, w.minimum);
-            v.maximum = std::max(v.maximum, w.maximum);
+    for (std::size_t c = 0; c < static_cast<std::size_t>(channels); ++c) {
+        ChannelRuns out;
+        ChannelValues runs[most_runs] = {};
+        std::size_t n = 0;
+        bool open_valid = false;  // the child before ended with a valid cell
+        for (std::size_t k = first; k < first + count && !out.mixed; ++k) {
+            const ChannelRuns& r = below.runs_of(k, c, channels);
+            out.mixed = r.mixed;
+            if (k == first) out.first_gap = r.first_gap;
+            for (std::size_t q = 0; q < r.runs && !out.mixed; ++q) {
+                const ChannelValues& v = below.run_values(k, c, channels, q);
+                if (q == 0 && k != first && open_valid && !r.first_gap) {
+                    ChannelValues& run = runs[n - 1];
+                    run.last = v.last;
+                    run.minimum = std::min(run.minimum, v.minimum);
+                    run.maximum = std::max(run.maximum, v.maximum);
+                } else if (n == most_runs) {
+                    out.mixed = true;
+                } else {
+                    runs[n++] = v;
+                }
+            }
+            open_valid = !r.last_gap;
+            out.last_gap = r.last_gap;
         }
-        v.last = below.values[(first + count - 1) * c_count + c].last;
-        into.values.push_back(v);
-        into.kinds.push_back(kinds);
+        out.runs = static_cast<unsigned char>(out.mixed ? 0 : n);
+        into.layout.push_back(out);
+        into.values.insert(into.values.end(), runs, runs + most_runs);
     }
+}
+
+ChannelRuns runs_of_kinds(CellKinds kinds) {
+    switch (kinds) {
+    case CellKinds::all_valid: return ChannelRuns{1, false, false, false};
+    case CellKinds::all_gaps: return ChannelRuns{0, true, true, false};
+    case CellKinds::mixed: return ChannelRuns{0, false, false, true};
+    }
+    return ChannelRuns{0, false, false, true};
 }
 
 CellKinds kinds_of(const RowValues* row, bool dateless, std::size_t c) {
@@ -141,7 +166,7 @@ void RowSummaries::close_block() {
     SummaryLevel& base = levels_[0];
     base.spans.push_back(open_);
     base.values.insert(base.values.end(), open_values_.begin(), open_values_.end());
-    base.kinds.insert(base.kinds.end(), open_kinds_.begin(), open_kinds_.end());
+    for (const CellKinds kinds : open_kinds_) base.layout.push_back(runs_of_kinds(kinds));
     open_ = SummarySpan();
     std::fill(open_values_.begin(), open_values_.end(), ChannelValues());
     std::fill(open_seen_.begin(), open_seen_.end(), 0);
@@ -153,11 +178,11 @@ void RowSummaries::append(const RowSummaries& later) {
     SummaryLevel& base = levels_[0];
     base.spans.insert(base.spans.end(), from.spans.begin(), from.spans.end());
     base.values.insert(base.values.end(), from.values.begin(), from.values.end());
-    base.kinds.insert(base.kinds.end(), from.kinds.begin(), from.kinds.end());
+    base.layout.insert(base.layout.end(), from.layout.begin(), from.layout.end());
     if (later.open_.reads > 0) {
         base.spans.push_back(later.open_);
         base.values.insert(base.values.end(), later.open_values_.begin(), later.open_values_.end());
-        base.kinds.insert(base.kinds.end(), later.open_kinds_.begin(), later.open_kinds_.end());
+        for (const CellKinds kinds : later.open_kinds_) base.layout.push_back(runs_of_kinds(kinds));
     }
 }
 
@@ -167,6 +192,7 @@ void RowSummaries::finish() {
         const SummaryLevel& below = levels_[k - 1];
         SummaryLevel& level = levels_[k];
         level = SummaryLevel();
+        level.runs_per_channel = most_runs;
         for (std::size_t first = 0; first < below.spans.size(); first += summary_fan_out)
             join_blocks(below, first, std::min(summary_fan_out, below.spans.size() - first),
                         channel_count_, level);
@@ -177,7 +203,7 @@ std::size_t RowSummaries::memory_bytes() const {
     std::size_t bytes = 0;
     for (const SummaryLevel& level : levels_)
         bytes += level.spans.capacity() * sizeof(SummarySpan) +
-                 level.values.capacity() * sizeof(ChannelValues) + level.kinds.capacity();
+                 level.values.capacity() * sizeof(ChannelValues) + level.layout.capacity() * sizeof(ChannelRuns);
     return bytes;
 }
 

@@ -34,10 +34,22 @@ struct SummarySpan {
     bool dateless = false;          // a read whose date cannot be read (a blank line, a header)
 };
 
-// What a channel's cells in a block are.
+// What a channel's cells in a block are, while the block is built.
 enum class CellKinds : unsigned char { mixed = 0, all_valid = 1, all_gaps = 2 };
 
-// A channel's values in a block; meaningful only when all its cells are valid.
+// Runs of valid cells a coarser block keeps for each channel; a finest block keeps one.
+inline constexpr std::size_t most_runs = 4;
+
+// How a channel's cells in a block lie: runs of valid cells between gaps. Rows on either side
+// of a gap are not joined, so within one pixel column each run covers its own span of pixels.
+struct ChannelRuns {
+    unsigned char runs = 0;  // runs of valid cells, whose values follow in order
+    bool first_gap = false;  // the block's first read is a gap
+    bool last_gap = false;   // its last read is one
+    bool mixed = false;      // more runs than kept: the summary cannot stand for the cells
+};
+
+// A run's values.
 struct ChannelValues {
     double first = 0;
     double last = 0;
@@ -45,11 +57,19 @@ struct ChannelValues {
     double maximum = 0;
 };
 
-// One level: its blocks' spans and, block after block, every channel's values and flags.
+// One level: its blocks' spans and, block after block, every channel's runs and their values.
 struct SummaryLevel {
     std::vector<SummarySpan> spans;
-    std::vector<ChannelValues> values;  // channel_count per block
-    std::vector<CellKinds> kinds;       // channel_count per block
+    std::size_t runs_per_channel = 1;
+    std::vector<ChannelRuns> layout;    // channel_count per block
+    std::vector<ChannelValues> values;  // runs_per_channel per channel and block
+
+    const ChannelRuns& runs_of(std::size_t block, std::size_t channel, int channel_count) const {
+        return layout[block * static_cast<std::size_t>(channel_count) + channel];
+    }
+    const ChannelValues& run_values(std::size_t block, std::size_t channel, int channel_count, std::size_t run) const {
+        return values[(block * static_cast<std::size_t>(channel_count) + channel) * runs_per_channel + run];
+    }
 };
 
 // What a row's cell holds: a number and no invalid mark (the range scan's rule), and a finite
