@@ -72,7 +72,16 @@ long long with_pauses(int row) {
     return t;
 }
 
+// Long enough for the coarser summaries to fit into a column: stray gaps now and then, and
+// at every invalid cell a step, so that the rows on either side of a gap lie apart.
+std::string sparse_gaps(int row, int channel) {
+    if ((row + 5 * channel) % 3001 == 0) return "1.#IND00";
+    if ((row + channel) % 7919 == 0) return "";
+    return number(wave(row / 50, channel) + (row % 7) * 0.3 + 15 * ((row + 5 * channel) / 3001 % 2));
+}
+
 const LogCase cases[] = {
+    {"long with stray gaps", 2, sparse_gaps, no_line, every_second, 600000},
     {"steady", 3, [](int r, int c) { return number(wave(r, c)); }, no_line, every_second, 140000},
     {"untidy cells", 3, untidy_cell, no_line, every_second, 90000},
     {"untidy lines and times", 3, untidy_cell, untidy_line, with_pauses, 80000},
