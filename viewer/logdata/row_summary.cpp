@@ -37,13 +37,15 @@ void join_blocks(const SummaryLevel& below, std::size_t first, std::size_t count
     const SummarySpan& a = below.spans[first];
     const SummarySpan& z = below.spans[first + count - 1];
     SummarySpan span{a.offset, z.end, z.last_offset, a.earliest, a.latest, 0, false};
+    std::uint64_t reads = 0;
     for (std::size_t k = first; k < first + count; ++k) {
         const SummarySpan& s = below.spans[k];
         span.earliest = std::min(span.earliest, s.earliest);
         span.latest = std::max(span.latest, s.latest);
-        span.reads += s.reads;
+        reads += s.reads;
         span.dateless = span.dateless || s.dateless;
     }
+    span.reads = static_cast<std::uint32_t>(std::min<std::uint64_t>(reads, UINT32_MAX));
     into.spans.push_back(span);
     for (std::size_t c = 0; c < static_cast<std::size_t>(channels); ++c) {
         ChannelRuns out;
@@ -196,6 +198,12 @@ void RowSummaries::finish() {
         for (std::size_t first = 0; first < below.spans.size(); first += summary_fan_out)
             join_blocks(below, first, std::min(summary_fan_out, below.spans.size() - first),
                         channel_count_, level);
+    }
+    // The summaries stay as long as the log is open: no room to spare.
+    for (SummaryLevel& level : levels_) {
+        level.spans.shrink_to_fit();
+        level.values.shrink_to_fit();
+        level.layout.shrink_to_fit();
     }
 }
 

@@ -30,7 +30,7 @@ struct SummarySpan {
     std::uint64_t last_offset = 0;  // where its last read begins
     Instant earliest = 0;           // of its reads
     Instant latest = 0;
-    std::uint64_t reads = 0;
+    std::uint32_t reads = 0;        // (held at the largest count for a coarse block of more)
     bool dateless = false;          // a read whose date cannot be read (a blank line, a header)
 };
 
