@@ -10,43 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
 
 namespace kurvilo {
 namespace {
 
 constexpr Colour red = 0x0000FF;
-
-// Rows a minute apart from 12.01.2026 00:00 on; each row's value follows from its number, so
-// that consecutive rows lie at different heights.
-struct GrowingLog {
-    std::string path;
-    int rows = 0;
-    std::string pending;  // the half-written next row, still without its line feed
-
-    static std::string row(int n) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%02d.01.2026;%02d:%02d:00;%d;%d\n", 12 + n / 1440, n / 60 % 24, n % 60,
-                      n % 10 * 5, 50 - n % 10 * 5);
-        return text;
-    }
-    static double value(int n) { return n % 10 * 5; }
-
-    std::string initial(int count) {
-        std::string text = "Datum;Zeit;A#000000FF#1#degC;B#00FF0000#1#degC\n";
-        for (; rows < count; ++rows) text += row(rows);
-        return text;
-    }
-    // Completes the pending row, appends count - 1 more and starts the next one.
-    void append(int count) {
-        std::string text = row(rows++).substr(pending.size());
-        for (int i = 1; i < count; ++i) text += row(rows++);
-        const std::string next = row(rows);
-        pending = next.substr(0, next.size() / 2);
-        std::ofstream(path, std::ios::app | std::ios::binary) << text << pending;
-    }
-};
 
 // Whether a line of the curve passes through (x, y): the renderer joins a column's vertical
 // runs, so the newest row's point may lie inside a line rather than at its end.
@@ -76,7 +44,7 @@ TEST(Follow, EveryStepShowsTheNewestCompleteRowAtThePlotsRightEdge) {
         AppState state;
         test::FakeHost host;  // 800 x 560: the plot spans x 100 to 789, its bottom at y 390
         Shell shell(state, host, ShellSeams{});
-        GrowingLog log;
+        test::GrowingLog log;
         log.path = test::write_temp_file(std::string("growing_") + std::to_string(&c - cases) + ".csv",
                                          log.initial(1440));
         shell.start_up({{"/usr/bin/kurvilo", log.path}, "kurvilo " + log.path, "/tmp"});
@@ -102,7 +70,7 @@ TEST(Follow, EveryStepShowsTheNewestCompleteRowAtThePlotsRightEdge) {
             EXPECT_EQ(state.view.seconds_per_pixel, scale);
             const int x = 100 + static_cast<int>((t - state.view.window_start) / state.view.seconds_per_pixel);
             ASSERT_EQ(x, 789) << "after second " << second;
-            const int y = 390 - static_cast<int>(370 * GrowingLog::value(newest) / 60);
+            const int y = 390 - static_cast<int>(370 * test::GrowingLog::value(newest) / 60);
             if (c.visible) {
                 EXPECT_TRUE(drawn_through(surface, x, y)) << "after second " << second;
             } else {

@@ -91,7 +91,6 @@ int run_qt_app(int argc, char** argv) {
     MainWindow window(state, program_seams(input));
     window.shell().start_up(input);
     window.create();
-    window.show();
     const int quit_code = QApplication::exec();
     return window.shell().after_loop(quit_code);
 }
