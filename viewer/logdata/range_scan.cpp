@@ -29,7 +29,8 @@ void fit_view(const RowScan& found, int client_width, ViewState& view) {
     // The whole recording inside the window's plot, its last row too; a window without a plot
     // has no width to fit into, and its scale stays.
     const int plot_width = window_plot(client_width).width;
-    if (plot_width > 0) view.seconds_per_pixel = whole_recording_seconds_per_pixel(found.last - found.first, plot_width);
+    if (plot_width > 0)
+        view.seconds_per_pixel = whole_recording_seconds_per_pixel(found.last - found.first, plot_width);
 }
 
 // "%E" of v: the leading integer (sign included) and the exponent.

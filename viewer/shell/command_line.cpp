@@ -31,7 +31,7 @@ std::vector<std::string> split_command_line(const std::string& executable_path, 
 
 namespace {
 
-// On Windows a path from a drive's root, from the current drive's root ("\\daten") or a
+// On Windows a path from a drive's root, from the current drive's root ("\daten") or a
 // network share counts as absolute: only a bare name or a folder-relative path is completed.
 bool is_absolute(const std::string& path) {
     if (!path.empty() && is_path_separator(path[0])) return true;

@@ -128,7 +128,8 @@ std::optional<std::string> write_report_file(const std::string& executable_path,
 
 void write_measurement_report(AppState& app, Host& host, int zoom_anchor_x, const std::string& executable_path) {
     if (!app.log.log_file) return;
-    const std::string text = measurement_report_text(app, instant_at_client_x(app.view, host.client_width(), zoom_anchor_x));
+    const Instant clicked = instant_at_client_x(app.view, host.client_width(), zoom_anchor_x);
+    const std::string text = measurement_report_text(app, clicked);
     if (const std::optional<std::string> path = write_report_file(executable_path, text)) host.open_document(*path);
 }
 
