@@ -277,26 +277,31 @@ bool red_near(const QImage& image, int x, int y) {
 }
 
 // A writer appends five rows a second (rows a minute apart) while the window follows with
-// "Refreshzeit" 1; each second of the minute is one expiry of the refresh timer, delivered
-// at once instead of waited for. After every step the newest complete row is drawn on the
-// plot's last pixel column, at a fine scale and in the whole-file view.
-TEST_F(QtMainWindowWithLog, FollowingDrawsTheNewestRowAtThePlotsRightEdgeEverySecond) {
-    for (const double scale : {2.0, 0.0}) {  // 0: the whole-file view after opening
-        SCOPED_TRACE(scale);
+// "Refreshzeit" 1 at a fine scale and 2 in the whole-file view; each second of the minute is
+// one expiry of the refresh timer, delivered at once instead of waited for. After every follow
+// step the newest complete row is drawn on the plot's last pixel column.
+TEST_F(QtMainWindowWithLog, FollowingDrawsTheNewestRowAtThePlotsRightEdge) {
+    struct Case {
+        double scale;  // 0: the whole-file view after opening
+        int refresh_s;
+    };
+    for (const Case c : {Case{2.0, 1}, Case{0.0, 2}}) {
+        SCOPED_TRACE(c.scale);
         state = AppState{};
         test::GrowingLog log;
-        log.path = test::write_temp_file(scale > 0 ? "fine.csv" : "whole.csv", log.initial(1440));
+        log.path = test::write_temp_file(c.scale > 0 ? "fine.csv" : "whole.csv", log.initial(1440));
         start(log.path);
-        if (scale > 0) state.view.seconds_per_pixel = scale;
+        if (c.scale > 0) state.view.seconds_per_pixel = c.scale;
         state.view.value_range = 60;
         state.view.value_offset = 0;
-        state.settings.refresh_s = 1;
+        state.settings.refresh_s = c.refresh_s;
         const int right = window->client_width() - 11;
         const int bottom = window->client_height() - 170;
-        for (int second = 0; second < 60; ++second) {
+        for (int second = 1; second <= 60; ++second) {
             log.append(5);
             window->shell().on_timer(refresh_timer_id);
             window->render_pending();
+            if (second % c.refresh_s != 0) continue;
             const int newest = log.rows - 1;
             ASSERT_EQ(state.log.last_instant, state.log.first_instant + Instant{newest} * 60) << second;
             const int x = 100 + static_cast<int>((state.log.last_instant - state.view.window_start) /

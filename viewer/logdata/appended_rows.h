@@ -1,5 +1,5 @@
-// The rows another program appended to the open log since its row index was built: the follow
-// step and the End key read them before they place the view at the newest row.
+// The rows another program appended to the open log: the follow step and the End key take
+// them in before they place the view at the newest row.
 #pragma once
 
 #include "logdata/records.h"
@@ -10,13 +10,14 @@ namespace kurvilo {
 
 class LogFile;
 
-// Reads the complete rows after the row index's end (the whole file when it was rewritten or
-// shrunk, as every index reader does), takes them into the index and returns the latest of
-// their instants. None when no complete row with a readable date came. A last line without
-// line feed is still being written and is left for the next call.
-std::optional<Instant> latest_appended_instant(LogFile& log, char separator);
+// The latest instant of the log's complete rows as the file is now. The row index is brought
+// up to date first, as every reader of it does: it reads on from its indexed end, or indexes a
+// rewritten or shrunk file again. Only the last index block is read; the blocks before it
+// carry their latest instant. A last line without line feed is still being written and does
+// not count. None when no row has a readable date.
+std::optional<Instant> latest_row_instant(LogFile& log, char separator);
 
-// Raises last_instant to the newest appended row; does nothing without an open log.
+// Raises last_instant to the newest row the log gained; does nothing without an open log.
 void take_in_appended_rows(LogState& log, char separator);
 
 }  // namespace kurvilo
