@@ -344,5 +344,38 @@ TEST_F(QtMainWindowWithLog, TheWindowIsShownBeforeTheLogIsReadAndStatusTextsAreP
     label->removeEventFilter(&painted);
 }
 
+// In the real window the readout under a drawn day line names that day's midnight: the time
+// it shows lies at most one pixel's worth of seconds before 00:00:00 (or is 00:00:00), in the
+// whole-file view after opening and zoomed in with "+".
+TEST_F(QtMainWindowWithLog, ThePointerOnADrawnDayLineReadsMidnight) {
+    std::string text = "Datum;Zeit;A#000000FF\n";
+    for (int hour = 0; hour < 240; ++hour) {
+        char row[64];
+        std::snprintf(row, sizeof row, "%02d.03.2026;%02d:00:00;%d\n", 1 + hour / 24, hour % 24, hour % 7);
+        text += row;
+    }
+    start(test::write_temp_file("days.csv", text));
+    ChartWidget& client = window->client();
+    for (const int zoom_ins : {0, 2}) {
+        SCOPED_TRACE(zoom_ins);
+        for (int i = 0; i < zoom_ins; ++i) QTest::keyClick(&client, '+');
+        window->render_pending();
+        const QImage image = client.shown_image();
+        int day_lines = 0;
+        for (int x = 100; x < window->client_width() - 10; ++x) {
+            if (image.pixel(x, 100) != qRgb(0, 0, 0)) continue;
+            ++day_lines;
+            QTest::mouseMove(&client, QPoint(x, 100));
+            int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
+            const std::string readout = client.status_text().toStdString();
+            ASSERT_EQ(std::sscanf(readout.c_str(), "%d.%d.%d, %d:%d:%d", &day, &month, &year, &hour, &minute, &second), 6)
+                << readout;
+            const int before_midnight = (86400 - (hour * 3600 + minute * 60 + second)) % 86400;
+            EXPECT_LT(before_midnight, state.view.seconds_per_pixel) << "x " << x << ": " << readout;
+        }
+        EXPECT_GE(day_lines, zoom_ins == 0 ? 9 : 1);
+    }
+}
+
 }  // namespace
 }  // namespace kurvilo
