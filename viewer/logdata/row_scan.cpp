@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <system_error>
@@ -44,6 +45,9 @@ void take_values(const std::vector<float>& singles, const std::vector<unsigned c
     for (std::size_t c = 0; c < singles.size(); ++c) {
         if ((flags[c] & cell_has_value) == 0) continue;
         const float value = singles[c];
+        // inf, and numbers beyond single precision such as 1e39, are gaps in the curves; as
+        // extremes they would leave no finite scale for the whole log.
+        if (!std::isfinite(value)) continue;
         found.any_value = true;
         if (value < found.minimum) found.minimum = value;
         if (value > found.maximum) found.maximum = value;
