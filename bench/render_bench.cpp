@@ -98,6 +98,7 @@ public:
         armed_ = true;
     }
     Clock::time_point pressed_at() const { return press_at_; }
+    void disarm() { armed_ = false; }
 
 private:
     Clock::time_point press_at_;
@@ -204,6 +205,7 @@ int run(const char* log_path) {
         std::printf("key press during a whole-file drawing %s: ended within %.1f ms (worst of 20)\n",
                     summaries ? "from the summaries" : "row by row", worst * 1000);
     }
+    host.disarm();
     app.curve_reading.use_summaries = true;
 
     // Following: 100,000 rows appended, then the whole-file view drawn again (which reads them

@@ -115,7 +115,7 @@ double pixel_column(const CurveRowRule& rule, Instant instant) {
 }
 
 CurvePartBuilder::CurvePartBuilder(const CurveRowRule& rule, CurveState start)
-    : rule_(rule), now_(start), merged_(rule.curves.size()) {
+    : rule_(rule), now_(start), merged_(rule.curves.size()), verticals_(rule.curves.size()) {
     part_.lines.resize(rule.curves.size());
     part_.end = std::move(start);
 }
@@ -125,6 +125,26 @@ void CurvePartBuilder::add_line(std::size_t slot, double x0, double y0, double x
     if (!line) return;
     if (rule_.merge_columns[slot]) merged_[slot].add_line(line->from, line->to);
     else part_.lines[slot].push_back(*line);
+}
+
+void CurvePartBuilder::add_vertical(std::size_t slot, double x, double y0, double y1) {
+    const double top = std::min(y0, y1);
+    const double bottom = std::max(y0, y1);
+    Vertical& v = verticals_[slot];
+    if (v.open && v.x == x && top <= v.bottom + 1 && bottom >= v.top - 1) {
+        v.top = std::min(v.top, top);
+        v.bottom = std::max(v.bottom, bottom);
+        return;
+    }
+    flush_vertical(slot);
+    v = Vertical{true, x, top, bottom};
+}
+
+void CurvePartBuilder::flush_vertical(std::size_t slot) {
+    Vertical& v = verticals_[slot];
+    if (!v.open) return;
+    v.open = false;
+    add_line(slot, v.x, v.top, v.x, v.bottom);
 }
 
 void CurvePartBuilder::add_segment(std::size_t slot, double x0, const CurvePoint& from, double x1,
@@ -166,8 +186,17 @@ bool CurvePartBuilder::add_row(std::string_view text) {
 bool CurvePartBuilder::add_block(const ColumnBlock& block) {
     const double x0 = part_.end.column;
     const double x1 = block.column;
-    for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot)
-        add_segment(slot, x0, part_.end.points[slot], x1, block.first[slot]);
+    for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot) {
+        const CurvePoint& from = part_.end.points[slot];
+        const CurvePoint& to = block.first[slot];
+        if (x0 != x1 || from.invalid || to.invalid) {
+            add_segment(slot, x0, from, x1, to);
+            continue;
+        }
+        const double y0 = rule_.plot_bottom - std::trunc(from.y);
+        const double y1 = rule_.plot_bottom - std::trunc(to.y);
+        if (y0 != y1) add_vertical(slot, x1, y0, y1);
+    }
     take_instant(block.latest, static_cast<std::size_t>(block.reads));
     ++part_.blocks;
     part_.end.column = x1;
@@ -179,7 +208,7 @@ bool CurvePartBuilder::add_block(const ColumnBlock& block) {
         for (std::size_t q = 0; q < block.runs[slot]; ++q) {
             const double low = block.low[slot * most_runs + q];
             const double high = block.high[slot * most_runs + q];
-            if (low != high) add_line(slot, x1, rule_.plot_bottom - low, x1, rule_.plot_bottom - high);
+            if (low != high) add_vertical(slot, x1, rule_.plot_bottom - low, rule_.plot_bottom - high);
         }
     }
     part_.end.points = block.last;
@@ -187,8 +216,10 @@ bool CurvePartBuilder::add_block(const ColumnBlock& block) {
 }
 
 CurvePart CurvePartBuilder::take() {
-    for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot)
+    for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot) {
+        flush_vertical(slot);
         if (rule_.merge_columns[slot]) part_.lines[slot] = merged_[slot].take_lines();
+    }
     CurvePart taken = std::move(part_);
     part_ = CurvePart();
     part_.lines.resize(rule_.curves.size());

@@ -108,12 +108,21 @@ private:
     void add_segment(std::size_t slot, double x0, const CurvePoint& from, double x1, const CurvePoint& to);
     void add_line(std::size_t slot, double x0, double y0, double x1, double y1);
     void take_instant(Instant instant, std::size_t rows);
+    // A vertical line of a summarised block: joined with the one before it in the same column
+    // where they meet or overlap (the same pixels, a solid pen being all summaries have).
+    void add_vertical(std::size_t slot, double x, double y0, double y1);
+    void flush_vertical(std::size_t slot);
     bool check_right_edge(double x0);
 
     const CurveRowRule& rule_;
     CurvePart part_;
     CurveState now_;
     std::vector<LineBatch> merged_;  // of each visible curve with a solid pen
+    struct Vertical {
+        bool open = false;
+        double x = 0, top = 0, bottom = 0;  // device rows, top <= bottom
+    };
+    std::vector<Vertical> verticals_;  // of each visible curve
 };
 
 // Where a part begins: a file offset where a read begins, and where the read before it begins;
