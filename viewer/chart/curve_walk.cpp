@@ -1,7 +1,8 @@
 // The walk over the summary blocks: at each block the coarsest summary that lies in one pixel
 // column and stands for its rows, else the block's rows read raw (a stretch of such blocks
 // makes one piece for a worker). Workers read ahead at most two pieces each, so a key-down
-// leaves little work behind, and no piece waits for any but the ones before it.
+// leaves little work behind, and no piece waits for any but the ones before it; a piece no
+// worker has begun when the drawing reaches it is worked out by the drawing itself.
 #include "chart/curve_walk.h"
 
 #include "chart/chart_layout.h"
@@ -10,6 +11,7 @@
 #include "platform/worker_pool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <future>
@@ -28,11 +30,21 @@ constexpr std::size_t summaries_per_piece = 256;
 constexpr std::size_t most_pieces_ahead = 4096;
 constexpr auto keyboard_look_while_waiting = std::chrono::milliseconds(2);
 
+// Raw rows for a worker, or for the drawing thread when it gets there first: whoever claims
+// the piece works it out.
+struct RawPiece {
+    PartBoundary boundary;
+    std::atomic<bool> claimed{false};
+    CurvePart part;
+    std::promise<void> done;
+};
+
 struct Piece {
     bool raw = false;
-    std::size_t level = 0;        // a summary: its level and block
+    std::size_t level = 0;           // a summary: its level and block
     std::size_t block = 0;
-    std::future<CurvePart> part;  // raw rows worked out by a worker
+    std::shared_ptr<RawPiece> rows;  // raw rows
+    std::future<void> ready;         // set once a worker has worked them out
 };
 
 class Walk {
@@ -47,8 +59,8 @@ public:
             std::partition_point(spans.begin(), spans.end(),
                                  [from](const SummarySpan& s) { return s.end <= from; }) -
             spans.begin());
-        // Made here, so that the workers only look the readers up.
-        for (unsigned w = 0; w < pool.size(); ++w) file.part_reader(w);
+        // Made here, so that the workers only look the readers up; the last is the drawing's.
+        for (unsigned w = 0; w <= pool.size(); ++w) file.part_reader(w);
         run_.emplace(rule, state);
     }
 
@@ -61,9 +73,9 @@ public:
         }
         if (drawing) drawing = hand_over_summaries();
         stop_ = true;
-        // Pieces still at work use the rule and the readers.
+        // Pieces still at work use the rule and the readers; those not begun are not begun.
         for (Piece& piece : ahead_)
-            if (piece.raw) piece.part.wait();
+            if (piece.raw && piece.rows->claimed.exchange(true)) piece.ready.wait();
         state_ = run_->take().end;
         return drawing;
     }
@@ -128,17 +140,21 @@ private:
     }
 
     void submit_raw(PartBoundary boundary) {
-        auto promise = std::make_shared<std::promise<CurvePart>>();
+        auto rows = std::make_shared<RawPiece>();
+        rows->boundary = boundary;
         Piece piece;
         piece.raw = true;
-        piece.part = promise->get_future();
+        piece.rows = rows;
+        piece.ready = rows->done.get_future();
         ahead_.push_back(std::move(piece));
         ++raw_ahead_;
         LogFile& file = file_;
         const CurveRowRule& rule = rule_;
         const std::atomic<bool>& stop = stop_;
-        pool_.submit([&file, &rule, &stop, boundary, promise](unsigned worker) {
-            promise->set_value(draw_part_at(file.part_reader(worker), rule, boundary, stop));
+        pool_.submit([&file, &rule, &stop, rows](unsigned worker) {
+            if (rows->claimed.exchange(true)) return;
+            rows->part = draw_part_at(file.part_reader(worker), rule, rows->boundary, stop);
+            rows->done.set_value();
         });
     }
 
@@ -159,20 +175,26 @@ private:
             return hand_over_summaries() && go_on;
         }
         --raw_ahead_;
+        RawPiece& rows = *piece.rows;
+        const bool mine = !rows.claimed.exchange(true);
         if (!hand_over_summaries()) {
-            piece.part.wait();
+            if (!mine) piece.ready.wait();
             return false;
         }
-        while (piece.part.wait_for(keyboard_look_while_waiting) != std::future_status::ready) {
-            if (sink_.key_down()) {
-                stop_ = true;
-                piece.part.wait();
-                return false;
+        if (mine) {
+            // No worker has begun it: worked out here at once, on the drawing's own reader.
+            rows.part = draw_part_at(file_.part_reader(pool_.size()), rule_, rows.boundary, stop_);
+        } else {
+            while (piece.ready.wait_for(keyboard_look_while_waiting) != std::future_status::ready) {
+                if (sink_.key_down()) {
+                    stop_ = true;
+                    piece.ready.wait();
+                    return false;
+                }
             }
         }
-        const CurvePart part = piece.part.get();
-        run_.emplace(rule_, part.end);
-        return sink_.draw(part);
+        run_.emplace(rule_, rows.part.end);
+        return sink_.draw(rows.part);
     }
 
     LogFile& file_;
