@@ -3,6 +3,7 @@
 // block's rows are skipped only when every row before it lies before the instant sought.
 #include "logdata/row_index.h"
 
+#include "logdata/kept_bytes.h"
 #include "logdata/log_file.h"
 #include "logdata/row_parse.h"
 
@@ -87,6 +88,35 @@ bool RowIndex::matches(LogFile& log, char separator) const {
     const std::uint64_t tail_start = end > fingerprint_size ? end - fingerprint_size : 0;
     return hash_at(log, 0, static_cast<std::size_t>(std::min<std::uint64_t>(end, fingerprint_size))) == head_hash_ &&
            hash_at(log, tail_start, static_cast<std::size_t>(end - tail_start)) == tail_hash_;
+}
+
+void RowIndex::save(ByteWriter& out) const {
+    out.put(separator_);
+    out.put(reads_);
+    out.put(first_offset_);
+    out.put(last_offset_);
+    out.put(next_offset_);
+    out.put(latest_);
+    out.put(head_hash_);
+    out.put(tail_hash_);
+    out.put_all(blocks_);
+    summaries_.save(out);
+}
+
+bool RowIndex::load(ByteReader& in) {
+    const bool whole = in.get(separator_) && in.get(reads_) && in.get(first_offset_) && in.get(last_offset_) &&
+                       in.get(next_offset_) && in.get(latest_) && in.get(head_hash_) && in.get(tail_hash_) &&
+                       in.get_all(blocks_) && summaries_.load(in);
+    // Blocks in file order, each inside the indexed part: what block_for and the readers rely on.
+    bool sound = whole;
+    for (std::size_t k = 0; sound && k < blocks_.size(); ++k) {
+        const Block& b = blocks_[k];
+        sound = b.prior_offset < b.offset && b.offset < next_offset_ &&
+                (k == 0 || (blocks_[k - 1].offset < b.offset && blocks_[k - 1].latest_before <= b.latest_before));
+    }
+    built_ = sound;
+    if (!sound) start(separator_, 0);
+    return sound;
 }
 
 const RowIndex::Block* RowIndex::block_for(Instant t) const {

@@ -13,6 +13,8 @@
 
 namespace kurvilo {
 
+class ByteReader;
+class ByteWriter;
 class LogFile;
 struct LineRead;
 
@@ -54,6 +56,11 @@ public:
 
     const std::vector<Block>& blocks() const { return blocks_; }
     const RowSummaries& summaries() const { return summaries_; }
+
+    // The index of a finished pass as plain bytes, and back (false for bytes that are not a
+    // whole, sound index; the index is then left empty).
+    void save(ByteWriter& out) const;
+    bool load(ByteReader& in);
 
 private:
     std::uint64_t hash_at(LogFile& log, std::uint64_t offset, std::size_t size) const;

@@ -157,6 +157,16 @@ RowScan scan_rows(LogFile& log, int channel_count, char separator, unsigned part
     return found;
 }
 
+void scan_rest(LogFile& log, int channel_count, char separator, RowScan& found) {
+    RowIndex& index = log.row_index();
+    PartResult rest;
+    scan_part(log, Part{index.indexed_end(), UINT64_MAX}, false, channel_count, separator, rest);
+    merge(rest.found, found);
+    index.append(rest.index);
+    index.finish(log);
+    log.rewind();
+}
+
 unsigned scan_parts_for(std::uint64_t file_size) {
     if (file_size < parallel_from_size) return 1;
     return std::clamp(std::thread::hardware_concurrency(), 1u, most_parts);

@@ -4,6 +4,7 @@
 // summary is the very height the row gives.
 #include "logdata/row_summary.h"
 
+#include "logdata/kept_bytes.h"
 #include "logdata/log_file.h"
 #include "logdata/row_parse.h"
 
@@ -205,6 +206,40 @@ void RowSummaries::finish() {
         level.values.shrink_to_fit();
         level.layout.shrink_to_fit();
     }
+}
+
+void RowSummaries::save(ByteWriter& out) const {
+    out.put(channel_count_);
+    for (const SummaryLevel& level : levels_) {
+        out.put<std::uint64_t>(level.runs_per_channel);
+        out.put_all(level.spans);
+        out.put_all(level.layout);
+        out.put_all(level.values);
+    }
+}
+
+bool RowSummaries::load(ByteReader& in) {
+    int channels = 0;
+    if (!in.get(channels) || channels < 0) return false;
+    start(channels);
+    const std::size_t c = static_cast<std::size_t>(channels);
+    for (std::size_t k = 0; k < summary_levels; ++k) {
+        SummaryLevel& level = levels_[k];
+        std::uint64_t runs = 0;
+        if (!in.get(runs) || runs != (k == 0 ? 1 : most_runs)) return false;
+        level.runs_per_channel = static_cast<std::size_t>(runs);
+        if (!in.get_all(level.spans) || !in.get_all(level.layout) || !in.get_all(level.values)) return false;
+        // Every block with its channels' layouts and runs, the runs within what is kept.
+        if (level.layout.size() != level.spans.size() * c ||
+            level.values.size() != level.layout.size() * level.runs_per_channel)
+            return false;
+        for (const ChannelRuns& r : level.layout)
+            if (r.runs > level.runs_per_channel) return false;
+        const std::size_t expected = k == 0 ? level.spans.size()
+                                            : (levels_[k - 1].spans.size() + summary_fan_out - 1) / summary_fan_out;
+        if (level.spans.size() != expected) return false;
+    }
+    return true;
 }
 
 std::size_t RowSummaries::memory_bytes() const {

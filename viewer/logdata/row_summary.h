@@ -17,6 +17,8 @@
 
 namespace kurvilo {
 
+class ByteReader;
+class ByteWriter;
 struct LineRead;
 
 // Reads per block of the finest level; the coarser levels take 16 blocks of the level below.
@@ -98,6 +100,10 @@ public:
     std::size_t block_count() const { return levels_[0].spans.size(); }
     // Bytes the summaries take.
     std::size_t memory_bytes() const;
+
+    // Finished summaries as plain bytes, and back (false for bytes that are not sound ones).
+    void save(ByteWriter& out) const;
+    bool load(ByteReader& in);
 
 private:
     void close_block();
