@@ -8,6 +8,7 @@
 #include "platform/qt/main_window.h"
 #include "settings/settings_search.h"
 #include "shell/command_line.h"
+#include "shell/program_options.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QTranslator>
 
 #include <clocale>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -104,6 +106,11 @@ ShellSeams program_seams(const StartupInput& input) {
 }
 
 int run_qt_app(int argc, char** argv) {
+    switch (info_option(argc, argv)) {
+    case InfoOption::version: std::fputs(version_text().c_str(), stdout); return 0;
+    case InfoOption::help: std::fputs(help_text().c_str(), stdout); return 0;
+    case InfoOption::none: break;
+    }
     // The image export draws without a window, so it runs before any exists.
     if (is_export_command(argc, argv)) return run_image_export(argc, argv);
 
