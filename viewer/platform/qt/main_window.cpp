@@ -222,7 +222,9 @@ bool MainWindow::print_page(const std::string& document_name, const PagePainter&
 }
 
 void MainWindow::open_document(const std::string& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(qt_text(path)));
+    // Without an opener (xdg-utils missing) Qt would only write a line on standard error.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(qt_text(path))))
+        message_box("Kein Programm zum Öffnen dieser Datei gefunden:\n" + path, "Fehler");
 }
 
 std::optional<std::string> MainWindow::choose_file(const FileDialogRequest& request) {
