@@ -58,6 +58,12 @@ Instant first_tick_of_next_month(const LocalTime& local, int step) {
     return (month_start + step - 1) / step * step;
 }
 
+// The columns a date or month label covers: its characters side by side, or its cell height
+// when it reads upward.
+int label_extent(const std::string& text, const Font& font) {
+    return font.escapement == escapement_upward ? font.height : static_cast<int>(text.size()) * font.width;
+}
+
 void draw_day_line(Surface& surface, const ChartLayout& layout, int x) {
     surface.set_pen(day_pen);
     surface.draw_line(x, layout.plot_bottom, x, layout.frame.top);
@@ -93,6 +99,16 @@ void draw_time_axis(Surface& surface, const ChartLayout& layout, const ViewState
     surface.set_text_colour(black);
     surface.set_background_colour(white);
     const auto x_of = [&](Instant t) { return to_pixel(layout.plot_left + (t - view.window_start) / spp); };
+    // A date or month label that would run into the one drawn before it, or out of the frame,
+    // is left out: overlapping labels read as one unreadable string. Lines stay where they are.
+    int labels_end = layout.frame.left;
+    const auto draw_date_label = [&](int x, int y, const std::string& text) {
+        const Font font = date_font(settings, u, spp);
+        const int end = x + label_extent(text, font);
+        if (x < labels_end || end > layout.frame.right) return;
+        surface.draw_text(x, y, text, font);
+        labels_end = end;
+    };
     int previous_day = 32;
     for (Instant t = view.window_start + o;; t += step) {
         const int x = x_of(t);
@@ -117,12 +133,10 @@ void draw_time_axis(Surface& surface, const ChartLayout& layout, const ViewState
                 spp < 800 ? format_numbers("%02d.%02d.%04d", local.day, local.month, local.year)
                           : format_numbers("%02d.%02d.%02d", local.day, local.month,
                                            local.year % 100);
-            surface.draw_text(label_x, label_y, date, date_font(settings, u, spp));
+            draw_date_label(label_x, label_y, date);
             if (new_day) draw_day_line(surface, layout, x);
         } else if (local.day == 1 && local.day != previous_day) {
-            surface.draw_text(label_x, label_y,
-                              format_numbers("%02d.%02d", local.month, local.year),
-                              date_font(settings, u, spp));
+            draw_date_label(label_x, label_y, format_numbers("%02d.%02d", local.month, local.year));
             draw_day_line(surface, layout, x);
         }
         previous_day = local.day;
