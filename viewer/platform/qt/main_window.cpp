@@ -56,7 +56,11 @@ MainWindow::MainWindow(AppState& state, ShellSeams seams)
       client_(new ChartWidget(shell_, this)) {
     setObjectName(QStringLiteral("main_window"));
     setWindowTitle(QStringLiteral("keine Datei - Kurvilo"));
-    setWindowIcon(QIcon(QStringLiteral(":/kurvilo.png")));
+    // Title bars and task lists take the small sizes, which have drawings of their own.
+    QIcon icon(QStringLiteral(":/kurvilo.png"));
+    icon.addFile(QStringLiteral(":/kurvilo-16.png"));
+    icon.addFile(QStringLiteral(":/kurvilo-24.png"));
+    setWindowIcon(icon);
     setAcceptDrops(true);
     fill_menu_bar(*menuBar());
     connect(menuBar(), &QMenuBar::triggered, this,
