@@ -46,7 +46,7 @@ awk -F'"' '/<word / { if ($6 + 0 > 539.5) { print "word beyond the margin: " $0;
 # No page's body ends with a heading: the last line above the footer is never one.
 pages=$(pdfinfo "$pdf" | awk '/^Pages:/ { print $2 }')
 for page in $(seq 1 "$pages"); do
-  last=$(pdftotext -f "$page" -l "$page" -layout "$pdf" - | sed 's/^ *//; s/ *$//' | grep -v '^$' |
+  last=$(pdftotext -f "$page" -l "$page" -layout "$pdf" - | tr -d '\f' | sed 's/^ *//; s/ *$//' | grep -v '^$' |
          grep -v '^Kurvilo – Handbuch *[0-9]*$' | tail -1)
   if grep -qxF -- "$last" "$work/headings"; then fail "page $page ends with the heading \"$last\""; fi
 done
