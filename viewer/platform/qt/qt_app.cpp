@@ -2,13 +2,11 @@
 // and the cleanup after it.
 #include "platform/qt/qt_app.h"
 
-#include "filters/filter_list.h"
-#include "filters/import.h"
 #include "platform/qt/image_export.h"
 #include "platform/qt/main_window.h"
-#include "settings/settings_search.h"
 #include "shell/command_line.h"
 #include "shell/program_options.h"
+#include "shell/program_start.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,9 +15,7 @@
 
 #include <clocale>
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #ifdef _WIN32
@@ -29,17 +25,6 @@
 namespace kurvilo {
 
 namespace {
-
-std::string working_directory() {
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::current_path(error);
-#ifdef _WIN32
-    const std::u8string text = folder.u8string();
-    return std::string(text.begin(), text.end());
-#else
-    return folder.string();
-#endif
-}
 
 #ifdef _WIN32
 // The command-line text after the program's name, as WinMain receives it: the name ends at
@@ -93,18 +78,6 @@ void install_german_qt_texts(QApplication& app, QTranslator& translator) {
 
 }  // namespace
 
-ShellSeams program_seams(const StartupInput& input) {
-    ShellSeams seams;
-    seams.load_user_settings = [](AppState& app, Host& host) { locate_and_load_settings(app, host, "", ""); };
-    const std::vector<std::string>& items = input.command_items;
-    plug_settings_into(seams.log, items.size() > 2 ? items[2] : std::string());
-    seams.log.prepare_import = prepare_import;
-    seams.load_filter_list = [](AppState& app, Host&) { load_filter_list(app); };
-    seams.save_filter_list = [](AppState& app, Host&) { save_filter_list(app); };
-    seams.purge_temp_files = [](AppState& app, Host&) { purge_temp_files(app.settings.temp_expiry_s); };
-    return seams;
-}
-
 int run_qt_app(int argc, char** argv) {
     switch (info_option(argc, argv)) {
     case InfoOption::version: std::fputs(version_text().c_str(), stdout); return 0;
@@ -125,7 +98,6 @@ int run_qt_app(int argc, char** argv) {
     MainWindow window(state, program_seams(input));
     window.shell().start_up(input);
     window.create();
-    window.show();
     const int quit_code = QApplication::exec();
     return window.shell().after_loop(quit_code);
 }
