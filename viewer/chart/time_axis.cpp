@@ -113,6 +113,10 @@ void draw_time_axis(Surface& surface, const ChartLayout& layout, const ViewState
     for (Instant t = view.window_start + o;; t += step) {
         const int x = x_of(t);
         const LocalTime local = local_time_of(t);
+        const bool new_day = local.day > previous_day;
+        const bool dated = spp < 4000 && (new_day || first_date);
+        const bool month_start = !dated && local.day == 1 && local.day != previous_day;
+        const bool day_line = (dated && new_day) || month_start;
 
         if (spp < 1500 && local.hour % divisor == 0) {
             surface.draw_text(offset_by_units(x, -0.6, u),
@@ -120,14 +124,17 @@ void draw_time_axis(Surface& surface, const ChartLayout& layout, const ViewState
                               format_numbers("%02d:%02d:%02d", local.hour, local.minute,
                                              local.second),
                               chart_font(settings, u, u, weight_normal, escapement_upward));
-            surface.set_pen(grid_pen);
-            surface.draw_line(x, layout.plot_bottom, x, layout.frame.top);
+            // A day line at this tick covers the grid line whole; leaving the grid line out
+            // keeps the day line on top on a surface that batches its lines by pen.
+            if (!day_line) {
+                surface.set_pen(grid_pen);
+                surface.draw_line(x, layout.plot_bottom, x, layout.frame.top);
+            }
         }
 
         const int label_x = x - u / 2;
         const int label_y = layout.frame.bottom - 7 * u;
-        const bool new_day = local.day > previous_day;
-        if (spp < 4000 && (new_day || first_date)) {
+        if (dated) {
             first_date = false;
             const std::string date =
                 spp < 800 ? format_numbers("%02d.%02d.%04d", local.day, local.month, local.year)
@@ -135,7 +142,7 @@ void draw_time_axis(Surface& surface, const ChartLayout& layout, const ViewState
                                            local.year % 100);
             draw_date_label(label_x, label_y, date);
             if (new_day) draw_day_line(surface, layout, x);
-        } else if (local.day == 1 && local.day != previous_day) {
+        } else if (month_start) {
             draw_date_label(label_x, label_y, format_numbers("%02d.%02d", local.month, local.year));
             draw_day_line(surface, layout, x);
         }
