@@ -195,26 +195,27 @@ struct FailureCase {
     std::string console_end;
 };
 
+// With standard input from the null device, as the viewer runs it, nobody could press the key:
+// the message stands alone, without the prompt.
 TEST(Rohwand, Failures) {
-    const std::string go_on = "Weiter mit Entertaste.";
     const FailureCase cases[] = {
-        {"no arguments", "", {}, "Benutzung:\nrohwand <rohdatei> [configdatei] [zieldatei]\n" + go_on},
+        {"no arguments", "", {}, "Benutzung:\nrohwand <rohdatei> [configdatei] [zieldatei]\n"},
         {"missing configuration", "basic", {"messung.txt", "fehlt.txt", "out.csv"},
-         "Configdatei fehlt.txt nicht gefunden!\n" + go_on},
-        {"configuration is a folder", "basic", {"messung.txt", ".", "out.csv"}, "Configdatei . nicht gefunden!\n" + go_on},
+         "Configdatei fehlt.txt nicht gefunden!\n"},
+        {"configuration is a folder", "basic", {"messung.txt", ".", "out.csv"}, "Configdatei . nicht gefunden!\n"},
         {"missing raw file", "basic", {"fehlt.dat", "config.txt", "out.csv"},
-         "Beginne mit konvertieren...\nEingabedatei fehlt.dat konnte nicht ge\xC3\xB6" "ffnet werden!\n" + go_on},
+         "Beginne mit konvertieren...\nEingabedatei fehlt.dat konnte nicht ge\xC3\xB6" "ffnet werden!\n"},
         {"raw file is a folder", "basic", {".", "config.txt", "out.csv"},
-         "Eingabedatei . konnte nicht ge\xC3\xB6" "ffnet werden!\n" + go_on},
+         "Eingabedatei . konnte nicht ge\xC3\xB6" "ffnet werden!\n"},
         {"formula error", "errors", {"raw.txt", "formula.txt", "out.csv"}, read_file(data_dir / "errors/console.txt")},
         {"target cannot be created", "basic", {"messung.txt", "config.txt", "fehlt/out.csv"},
-         "Zieldatei fehlt/out.csv konnte nicht erstellt werden!\n" + go_on},
+         "Zieldatei fehlt/out.csv konnte nicht erstellt werden!\n"},
         {"target is the raw file", "basic", {"messung.txt", "config.txt", "messung.txt"},
-         "Zieldatei messung.txt ist eine der Eingabedateien!\n" + go_on},
+         "Zieldatei messung.txt ist eine der Eingabedateien!\n"},
         {"appending to the raw file", "append", {"raw.txt", "config.txt", "./raw.txt"},
-         "Zieldatei ./raw.txt ist eine der Eingabedateien!\n" + go_on},
+         "Zieldatei ./raw.txt ist eine der Eingabedateien!\n"},
         {"target is the configuration", "basic", {"messung.txt", "config.txt", "config.txt"},
-         "Zieldatei config.txt ist eine der Eingabedateien!\n" + go_on},
+         "Zieldatei config.txt ist eine der Eingabedateien!\n"},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,6 +226,7 @@ TEST(Rohwand, Failures) {
         const RunResult r = run(dir, c.args);
         EXPECT_EQ(r.status, 255);
         EXPECT_TRUE(r.console.ends_with(text_mode(c.console_end))) << r.console;
+        EXPECT_EQ(r.console.find("Weiter mit Entertaste."), std::string::npos);
         EXPECT_FALSE(fs::exists(dir / "out.csv"));
         EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), files_before);
         std::vector<std::string> contents_after;
