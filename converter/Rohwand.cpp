@@ -20,8 +20,6 @@ constexpr std::int64_t conversion_start_time = 268435456;   // 0x10000000
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-bool is_field_letter(char c) { return c != '\0' && std::strchr("TMJhms", c) != nullptr; }
-
 // White space as isspace sees it in the C locale.
 bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -572,11 +570,13 @@ TimePattern compile_time_pattern(std::string_view format) {
     TimeField current = TimeField::none;
     for (std::size_t i = 0; i < format.size(); ++i) {
         const char c = format[i];
-        // 'T' is the letter as a delimiter (ISO 8601's "T" between date and time). An apostrophe,
-        // a field letter and an apostrophe in a row read a date part in apostrophes otherwise,
-        // which no raw file has.
-        if (c == '\'' && i + 2 < format.size() && is_field_letter(format[i + 1]) && format[i + 2] == '\'') {
+        // A character in apostrophes ('T', 'Z') is a delimiter that also ends the current part:
+        // what follows it up to the next letter belongs to no part, so 's'Z'' keeps the seconds
+        // from the separator after the Z. Without this form an apostrophe, one character and an
+        // apostrophe read a date part in apostrophes, which no raw file has.
+        if (c == '\'' && i + 2 < format.size() && format[i + 2] == '\'') {
             pattern.steps.push_back(TimePattern::Step{format[i + 1], current});
+            current = TimeField::none;
             i += 2;
             continue;
         }

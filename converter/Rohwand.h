@@ -39,12 +39,12 @@ struct Settings {
 // standard output stays as it always was.
 struct Warnings {
     std::vector<std::string> configuration;    // unknown keys, one finished message each
-    int short_lines = 0;                        // lines with too few fields
+    std::int64_t short_lines = 0;                        // lines with too few fields
     std::int64_t first_short_line = 0;
     int first_short_fields = 0;
-    int incomplete_times = 0;                   // rows with a date or time part the pattern did not find
+    std::int64_t incomplete_times = 0;                   // rows with a date or time part the pattern did not find
     std::int64_t first_incomplete_line = 0;
-    int backwards = 0;                          // rows not later than the row before
+    std::int64_t backwards = 0;                          // rows not later than the row before
     std::int64_t first_backwards_line = 0;
     std::int64_t first_backwards_time = 0;
     std::int64_t first_backwards_previous = 0;
@@ -155,8 +155,8 @@ double evaluate(const Formula& formula, Values& values);
 // Gives false, leaving `out` alone, when no number can be read.
 bool strtod(const char* begin, const char* end, double& out);
 
-// The pattern's letters name fields, every other character is a delimiter; a field letter between
-// two apostrophes ('T') is a delimiter too.
+// The pattern's letters name fields, every other character is a delimiter; a character between
+// two apostrophes ('T') is a delimiter that ends the current field.
 TimePattern compile_time_pattern(std::string_view finished_format);
 
 // Reads a date and time from [text, end) by the pattern, starting from 1 January 2000.

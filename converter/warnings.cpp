@@ -8,7 +8,7 @@
 namespace rohwand {
 namespace {
 
-const char* lines_word(int n) { return n == 1 ? "Zeile" : "Zeilen"; }
+const char* lines_word(std::int64_t n) { return n == 1 ? "Zeile" : "Zeilen"; }
 const char* fields_word(int n) { return n == 1 ? "Feld" : "Felder"; }
 
 std::string local_text(Converter& c, std::int64_t t) {
@@ -63,14 +63,14 @@ void tell_warnings(Converter& c, bool after_open_line) {
     if (after_open_line || c.progress_shown) std::fputc('\n', out);
     for (const std::string& line : w.configuration) std::fputs(line.c_str(), out);
     if (w.short_lines)
-        std::fprintf(out, "Warnung: %d %s mit zu wenigen Feldern \xC3\xBC" "bersprungen (Zeile %" PRId64 ": %d %s, Spalten=%d)!\n",
+        std::fprintf(out, "Warnung: %" PRId64 " %s mit zu wenigen Feldern \xC3\xBC" "bersprungen (Zeile %" PRId64 ": %d %s, Spalten=%d)!\n",
                      w.short_lines, lines_word(w.short_lines), w.first_short_line, w.first_short_fields,
                      fields_word(w.first_short_fields), c.settings.Inspalten);
     if (w.incomplete_times)
-        std::fprintf(out, "Warnung: bei %d %s fand das Zeitformat einen Teil von Datum oder Uhrzeit nicht (zuerst Zeile %" PRId64 ")!\n",
+        std::fprintf(out, "Warnung: bei %" PRId64 " %s fand das Zeitformat einen Teil von Datum oder Uhrzeit nicht (zuerst Zeile %" PRId64 ")!\n",
                      w.incomplete_times, lines_word(w.incomplete_times), w.first_incomplete_line);
     if (w.backwards)
-        std::fprintf(out, "Warnung: bei %d %s geht die Zeit zur\xC3\xBC" "ck oder bleibt stehen (zuerst Zeile %" PRId64 ": %s nach %s)!\n",
+        std::fprintf(out, "Warnung: bei %" PRId64 " %s geht die Zeit zur\xC3\xBC" "ck oder bleibt stehen (zuerst Zeile %" PRId64 ": %s nach %s)!\n",
                      w.backwards, lines_word(w.backwards), w.first_backwards_line,
                      local_text(c, w.first_backwards_time).c_str(), local_text(c, w.first_backwards_previous).c_str());
     if (w.unfinished_last_line)

@@ -1,7 +1,6 @@
 // End-to-end runs of the built rohwand: a fixture folder is copied to a scratch folder, the
 // program runs there, and its output file, console text, exit status and file times are checked.
-#include "support/portable.h"
-#include "support/run_program.h"
+#include "rohwand_run.h"
 
 #include <gtest/gtest.h>
 
@@ -15,35 +14,15 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const fs::path data_dir = ROHWAND_TEST_DATA;
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void write_file(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+using namespace rohwand_test;
 
 using kurvilo::test::text_mode;
-
-struct RunResult {
-    int status;
-    std::string console;
-};
 
 #ifndef _WIN32
 // Runs rohwand in `dir` with `stdin_fd` as its standard input (a fresh /dev/null when -1).
@@ -69,26 +48,6 @@ pid_t start(const fs::path& dir, const std::vector<std::string>& args, int stdin
 }
 
 #endif
-
-RunResult run(const fs::path& dir, const std::vector<std::string>& args) {
-    const kurvilo::test::ProgramRun r = kurvilo::test::run_program(ROHWAND_PROGRAM, args, dir.string());
-    return {r.status, r.output};
-}
-
-// A scratch copy of a fixture folder, fresh for every use and removed when the program ends;
-// its name is unique, as other builds may run these tests at the same time.
-fs::path scratch(const std::string& fixture) {
-    static struct Root {
-        fs::path path;
-        Root() : path(kurvilo::test::make_scratch_folder("rohwand_run_")) {}
-        ~Root() { fs::remove_all(path); }
-    } root;
-    static int uses = 0;
-    const fs::path dir = root.path / std::to_string(++uses);
-    fs::create_directories(dir);
-    if (!fixture.empty()) fs::copy(data_dir / fixture, dir, fs::copy_options::recursive);
-    return dir;
-}
 
 // Equal at the file system's full resolution.
 void expect_same_modification_time(const fs::path& target, const fs::path& raw) {
