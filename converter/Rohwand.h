@@ -38,13 +38,13 @@ struct Settings {
 // What a run passed over without stopping; told on standard error once the run is over, so that
 // standard output stays as it always was.
 struct Warnings {
-    std::vector<std::string> configuration;    // unknown keys, one finished message each
-    std::int64_t short_lines = 0;                        // lines with too few fields
+    std::vector<std::string> configuration;     // unknown keys, one finished message each
+    std::int64_t short_lines = 0;               // lines with too few fields
     std::int64_t first_short_line = 0;
     int first_short_fields = 0;
-    std::int64_t incomplete_times = 0;                   // rows with a date or time part the pattern did not find
+    std::int64_t incomplete_times = 0;          // rows with a date or time part the pattern did not find
     std::int64_t first_incomplete_line = 0;
-    std::int64_t backwards = 0;                          // rows not later than the row before
+    std::int64_t backwards = 0;                 // rows not later than the row before
     std::int64_t first_backwards_line = 0;
     std::int64_t first_backwards_time = 0;
     std::int64_t first_backwards_previous = 0;
