@@ -2,10 +2,12 @@
 // one month, one week and one day at its start, middle and end, each as a ratio to the range
 // scan and to `wc -l` of the same file in the same run; the bytes each repaint reads (from
 // /proc/self/io) against the bytes of the rows in its view; how long a key press takes to end
-// a whole-file drawing; a follow refresh after 100,000 appended rows; and the memory of the
-// summaries. Run it under `taskset -c 0` for the one-core figures.
+// a whole-file drawing; a follow refresh after 100,000 appended rows; reopening the log
+// unchanged and after that growth (with the kept index, in the temporary folder); and the memory
+// of the summaries. Run it under `taskset -c 0` for the one-core figures.
 // Usage: render_bench LOG (a log written by make_log; it is appended to and cut back)
 #include "chart/render_chart.h"
+#include "logdata/kept_index.h"
 #include "logdata/log_file.h"
 #include "logdata/log_open.h"
 #include "logdata/range_scan.h"
@@ -27,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -133,12 +136,27 @@ void append_rows(const char* path, Instant after, int count) {
     std::fclose(out);
 }
 
+// Opens the log in a fresh state, with the kept index; the seconds it took.
+double reopen_seconds(const char* log_path, const LogSeams& seams) {
+    AppState app;
+    KeyHost host;
+    const auto start = Clock::now();
+    open_log(app, host, log_path, seams);
+    return seconds_since(start);
+}
+
 int run(const char* log_path) {
     AppState app;
     KeyHost host;
+    LogSeams seams;
+    seams.kept_index_path = kept_index_path;
+    const std::optional<std::string> kept = kept_index_path(log_path);
+    std::error_code ignored;
+    if (kept) std::filesystem::remove(*kept, ignored);
     const auto open_start = Clock::now();
-    open_log(app, host, log_path, LogSeams{});
+    open_log(app, host, log_path, seams);
     const double first_open = seconds_since(open_start);
+    const double reopen = reopen_seconds(log_path, seams);
     if (!app.log.log_file) return 1;
     const std::uint64_t file_bytes = app.log.log_file->file_size();
 
@@ -161,6 +179,8 @@ int run(const char* log_path) {
     std::printf("log: %s, %d channels, %.1f days, %.2f GB; %u usable cores\n", log_path,
                 app.log.channel_count, span / 86400.0, file_bytes / 1e9, usable_cores());
     std::printf("wc -l %.3f s, range scan %.3f s (medians of %d), first open %.3f s\n", wc, scan, runs, first_open);
+    std::printf("reopening the unchanged log: %.1f ms, %.2f %% of the first open (kept index %s)\n",
+                reopen * 1000, 100 * reopen / first_open, kept ? kept->c_str() : "none");
     const std::size_t summary_bytes = app.log.log_file->row_index().summaries().memory_bytes();
     std::printf("summaries and index: %.1f MB, %.2f %% of the log\n", summary_bytes / 1e6,
                 100.0 * summary_bytes / static_cast<double>(file_bytes));
@@ -218,6 +238,9 @@ int run(const char* log_path) {
     const double follow = seconds_since(follow_start);
     std::printf("follow refresh after 100,000 appended rows: %.1f ms, %.2f %% of the scan, read %.1f MB\n",
                 follow * 1000, 100 * follow / scan, (bytes_read() - before_follow) / 1e6);
+    const double grown_reopen = reopen_seconds(log_path, seams);
+    std::printf("reopening after 1 %% growth (100,000 rows): %.1f ms, %.2f %% of the first open\n",
+                grown_reopen * 1000, 100 * grown_reopen / first_open);
     std::filesystem::resize_file(log_path, file_bytes);
     std::printf("peak process memory: %.1f MB\n", peak_memory_kb() / 1000.0);
     return 0;

@@ -15,14 +15,13 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace kurvilo {
 
 namespace {
 
-constexpr char magic[8] = {'K', 'V', 'I', 'D', 'X', '0', '0', '1'};
+constexpr char magic[8] = {'K', 'V', 'I', 'D', 'X', '0', '0', '2'};
 // The most a kept file may take, as a share of its log.
 constexpr double most_share = 0.02;
 
@@ -33,6 +32,32 @@ std::uint64_t fnv1a(std::string_view data) {
         hash *= 1099511628211ull;
     }
     return hash;
+}
+
+// The checksum of a kept file's contents, eight bytes at a step: it finds cut and altered
+// files (it is no defence against a file made to pass; the checks after it still apply).
+std::uint64_t checksum_of(std::string_view data) {
+    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ data.size();
+    std::size_t k = 0;
+    for (; k + 8 <= data.size(); k += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data.data() + k, 8);
+        hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+        hash ^= hash >> 32;
+    }
+    return hash ^ fnv1a(data.substr(k));
+}
+
+// The whole file, or none.
+std::optional<std::string> file_bytes(const std::string& path) {
+    std::ifstream in(fs_path(path), std::ios::binary | std::ios::ate);
+    if (!in) return std::nullopt;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size)) return std::nullopt;
+    return bytes;
 }
 
 struct LogStamp {
@@ -58,14 +83,14 @@ std::optional<std::string> kept_index_path(const std::string& log_path) {
 
 std::optional<RowScan> take_kept_index(LogFile& log, const std::string& kept_path, int channel_count,
                                        char separator) {
-    std::ifstream in(fs_path(kept_path), std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::optional<std::string> read = file_bytes(kept_path);
+    if (!read) return std::nullopt;
+    const std::string& bytes = *read;
     if (bytes.size() < sizeof magic + 8 || bytes.compare(0, sizeof magic, magic, sizeof magic) != 0) return std::nullopt;
     std::uint64_t checksum = 0;
     std::memcpy(&checksum, bytes.data() + sizeof magic, sizeof checksum);
     const std::string_view payload = std::string_view(bytes).substr(sizeof magic + 8);
-    if (fnv1a(payload) != checksum) return std::nullopt;
+    if (checksum_of(payload) != checksum) return std::nullopt;
 
     ByteReader reader(payload);
     std::string path;
@@ -134,7 +159,7 @@ void keep_index(LogFile& log, const std::string& kept_path, int channel_count, c
     std::filesystem::remove(fs_path(temporary), error);
     {
         std::ofstream out(fs_path(temporary), std::ios::binary | std::ios::trunc);
-        const std::uint64_t checksum = fnv1a(payload);
+        const std::uint64_t checksum = checksum_of(payload);
         out.write(magic, sizeof magic);
         out.write(reinterpret_cast<const char*>(&checksum), sizeof checksum);
         out.write(payload.data(), static_cast<std::streamsize>(payload.size()));
