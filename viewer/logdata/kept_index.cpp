@@ -112,7 +112,11 @@ std::optional<RowScan> take_kept_index(LogFile& log, const std::string& kept_pat
     log.row_index() = std::move(index);
     if (now->size > kept.size) {
         scan_rest(log, channel_count, separator, found);
-        keep_index(log, kept_path, channel_count, separator, found);
+        // Written again once the rows read on are a sizeable share: until then reading them on
+        // costs less than writing the whole kept file anew.
+        constexpr std::uint64_t share_worth_writing = 16;
+        if (now->size - kept.size > kept.size / share_worth_writing)
+            keep_index(log, kept_path, channel_count, separator, found);
     }
     log.rewind();
     return found;

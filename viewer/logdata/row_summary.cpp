@@ -9,6 +9,8 @@
 #include "logdata/row_parse.h"
 
 #include <algorithm>
+#include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -18,14 +20,18 @@ namespace {
 
 // The single-precision number "%f" reads from a cell, from the double "%lf" read from it: the
 // double rounded to float is that number unless the double lies exactly halfway between two
-// floats (the text may then lie on either side), or beyond the floats' range.
+// floats (the text may then lie on either side), or outside the normal floats' range.
 float single_of(double value, std::string_view cell, bool commas_as_points) {
     const float rounded = static_cast<float>(value);
-    if (std::isfinite(rounded) && static_cast<double>(rounded) == value) return rounded;
-    const float toward = std::nextafter(rounded, value > rounded ? HUGE_VALF : -HUGE_VALF);
-    const bool halfway = std::isfinite(rounded) && std::isfinite(toward) &&
-                         value - static_cast<double>(rounded) == static_cast<double>(toward) - value;
-    if (std::isfinite(rounded) && !halfway) return rounded;
+    const double magnitude = std::abs(value);
+    if (magnitude >= static_cast<double>(FLT_MIN) && magnitude <= static_cast<double>(FLT_MAX)) {
+        // Halfway: of the 29 mantissa bits a float has not, only the highest is set.
+        const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+        constexpr std::uint64_t below_float = (std::uint64_t{1} << 29) - 1;
+        if ((bits & below_float) != (std::uint64_t{1} << 28)) return rounded;
+    } else if (value == 0) {
+        return rounded;
+    }
     float single = rounded;
     cell_number(cell, commas_as_points, single);
     return single;
