@@ -112,6 +112,7 @@ void RowSummaries::start(int channel_count) {
     open_values_.assign(static_cast<std::size_t>(channel_count_), ChannelValues());
     open_kinds_.assign(static_cast<std::size_t>(channel_count_), CellKinds::all_valid);
     open_seen_.assign(static_cast<std::size_t>(channel_count_), 0);
+    finished_blocks_ = 0;
     reads_since_split_ = 0;
     split_budget_ = first_splits;
 }
@@ -197,20 +198,29 @@ void RowSummaries::append(const RowSummaries& later) {
 
 void RowSummaries::finish() {
     close_block();
+    // Blocks made from unchanged ones stay: a grown log costs only its new blocks.
+    std::size_t unchanged = finished_blocks_;
+    const std::size_t channels = static_cast<std::size_t>(channel_count_);
     for (std::size_t k = 1; k < summary_levels; ++k) {
         const SummaryLevel& below = levels_[k - 1];
         SummaryLevel& level = levels_[k];
-        level = SummaryLevel();
+        unchanged = std::min(unchanged / summary_fan_out, level.spans.size());
         level.runs_per_channel = most_runs;
-        for (std::size_t first = 0; first < below.spans.size(); first += summary_fan_out)
+        level.spans.resize(unchanged);
+        level.layout.resize(unchanged * channels);
+        level.values.resize(unchanged * channels * most_runs);
+        for (std::size_t first = unchanged * summary_fan_out; first < below.spans.size(); first += summary_fan_out)
             join_blocks(below, first, std::min(summary_fan_out, below.spans.size() - first),
                         channel_count_, level);
     }
-    // The summaries stay as long as the log is open: no room to spare.
+    finished_blocks_ = levels_[0].spans.size();
+    // The summaries stay as long as the log is open: little room to spare.
     for (SummaryLevel& level : levels_) {
-        level.spans.shrink_to_fit();
-        level.values.shrink_to_fit();
-        level.layout.shrink_to_fit();
+        if (level.spans.capacity() > level.spans.size() + level.spans.size() / 4) {
+            level.spans.shrink_to_fit();
+            level.values.shrink_to_fit();
+            level.layout.shrink_to_fit();
+        }
     }
 }
 
@@ -245,6 +255,7 @@ bool RowSummaries::load(ByteReader& in) {
                                             : (levels_[k - 1].spans.size() + summary_fan_out - 1) / summary_fan_out;
         if (level.spans.size() != expected) return false;
     }
+    finished_blocks_ = levels_[0].spans.size();
     return true;
 }
 

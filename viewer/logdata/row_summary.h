@@ -118,6 +118,7 @@ private:
     std::vector<unsigned char> open_seen_;  // a valid value of the channel came
     std::uint64_t split_budget_ = 0;        // early block ends still allowed
     std::uint64_t reads_since_split_ = 0;
+    std::size_t finished_blocks_ = 0;       // finest blocks at the last finish
 };
 
 // Reads the cells of a row once for the summaries and the range scan: every channel's number as
