@@ -12,6 +12,7 @@
 #include "platform/qt/menu_builder.h"
 #include "platform/qt/painter_surface.h"
 #include "platform/qt/printer.h"
+#include "platform/window_geometry.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -152,8 +153,11 @@ bool MainWindow::shift_held() const {
 void MainWindow::move_window(const WindowRect& rect) {
     if (!created_) return;
     if (isMaximized() || isMinimized() || isFullScreen()) showNormal();
-    move(rect.left, rect.top);
-    resize(rect.right - rect.left, rect.bottom - rect.top);
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    const WindowGeometry g = fit_window_rect(
+        rect, {desktop.left(), desktop.top(), desktop.left() + desktop.width(), desktop.top() + desktop.height()});
+    move(g.x, g.y);
+    resize(g.width, g.height);
     invalidate();
 }
 
