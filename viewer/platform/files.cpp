@@ -291,7 +291,8 @@ std::optional<FileTimes> file_times(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) return std::nullopt;
 #endif
-    return FileTimes{static_cast<std::int64_t>(status.st_mtime), static_cast<std::int64_t>(status.st_atime)};
+    return FileTimes{static_cast<std::int64_t>(status.st_mtime), static_cast<std::int64_t>(status.st_atime),
+                     static_cast<std::uint64_t>(status.st_size)};
 }
 
 }  // namespace kurvilo

@@ -51,6 +51,7 @@ bool write_file_bytes(const std::string& path, std::string_view bytes);
 struct FileTimes {
     std::int64_t modified = 0;  // seconds since 1970, as the file system reports them
     std::int64_t accessed = 0;
+    std::uint64_t size = 0;     // bytes
 };
 
 // None when the file's status cannot be read.
