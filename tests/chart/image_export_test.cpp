@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -94,6 +95,13 @@ TEST(ImageExport, FailsWithAClearMessage) {
     const auto log = temp_log_path("log.csv");
     write_text(log, small_log);
     const auto png = temp_log_path("out.png");
+    // A FIFO would block the open until a writer comes, /dev/zero never ends: both are refused.
+    const auto fifo = temp_log_path("fifo.csv");
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto zero_link = temp_log_path("zero.csv");
+    std::filesystem::remove(zero_link);
+    std::filesystem::create_symlink("/dev/zero", zero_link);
 
     struct Case {
         std::string arguments;
@@ -101,6 +109,9 @@ TEST(ImageExport, FailsWithAClearMessage) {
         const char* message;
     };
     const Case cases[] = {
+        {"--export " + quoted(png.string()) + " " + quoted(fifo.string()), 1, "Datei konnte nicht geöffnet werden"},
+        {"--export " + quoted(png.string()) + " " + quoted(zero_link.string()), 1,
+         "Datei konnte nicht geöffnet werden"},
         {"--export " + quoted(png.string()) + " " + quoted(missing.string()), 1,
          "Datei konnte nicht geöffnet werden"},
         {"--export " + quoted(png.string()) + " " + quoted(wrong.string()), 1,
