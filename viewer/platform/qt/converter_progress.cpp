@@ -13,6 +13,7 @@ ConverterProgress::ConverterProgress(QWidget* owner, const QString& raw_name)
     setObjectName(QStringLiteral("converter_progress"));
     setWindowTitle(QStringLiteral("Konverter läuft …"));
     setModal(true);
+    setMinimumWidth(320);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Konverter läuft …"), this));
     auto* name = new QLabel(raw_name, this);
