@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const kurvilo::WindowRect rect{s.window_left, s.window_top, s.window_right, s.window_bottom};
     const kurvilo::WindowGeometry g = kurvilo::fit_window_rect(rect, {0, 0, 1920, 1080});
     const int grip = std::min(g.width, kurvilo::window_grip);
-    if (g.width < 0 || g.width > kurvilo::window_size_max || g.height < 0 || g.height > kurvilo::window_size_max ||
+    if (g.width < kurvilo::window_size_min || g.width > kurvilo::window_size_max ||
+        g.height < kurvilo::window_size_min || g.height > kurvilo::window_size_max ||
         g.x + g.width < grip || g.x > 1920 - grip || g.y < 0 || g.y > 1080 - kurvilo::window_grip) {
         std::abort();
     }

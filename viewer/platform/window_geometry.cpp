@@ -15,8 +15,8 @@ int clamped(std::int64_t value, std::int64_t low, std::int64_t high) {
 
 WindowGeometry fit_window_rect(const WindowRect& rect, const DesktopArea& desktop) {
     WindowGeometry g;
-    g.width = clamped(std::int64_t{rect.right} - rect.left, 0, window_size_max);
-    g.height = clamped(std::int64_t{rect.bottom} - rect.top, 0, window_size_max);
+    g.width = clamped(std::int64_t{rect.right} - rect.left, window_size_min, window_size_max);
+    g.height = clamped(std::int64_t{rect.bottom} - rect.top, window_size_min, window_size_max);
     const std::int64_t grip_x = std::min(g.width, window_grip);
     g.x = clamped(rect.left, std::int64_t{desktop.left} - g.width + grip_x, std::int64_t{desktop.right} - grip_x);
     // The title bar is at the top: it stays inside the desktop from above and below.

@@ -24,8 +24,10 @@ struct WindowGeometry {
     bool operator==(const WindowGeometry&) const = default;
 };
 
-// X11 keeps window sizes in 16 bits; no screen is larger.
+// X11 keeps window sizes in 16 bits; no screen is larger. A window smaller than the least
+// could not be seen or grabbed.
 inline constexpr int window_size_max = 32767;
+inline constexpr int window_size_min = 100;
 // Pixels of the window that stay on the desktop at least, across and down.
 inline constexpr int window_grip = 50;
 
