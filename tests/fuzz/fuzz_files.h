@@ -6,17 +6,24 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
 namespace kurvilo::fuzz {
 
+// Removed again when the fuzzer ends.
 inline const std::string& scratch_folder() {
     static const std::string folder = [] {
         std::string pattern = "/tmp/kurvilo-fuzz-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
         return pattern;
     }();
+    static const bool cleaned_at_exit = std::atexit([] {
+        std::error_code error;
+        std::filesystem::remove_all(scratch_folder(), error);
+    }) == 0;
+    (void)cleaned_at_exit;
     return folder;
 }
 
