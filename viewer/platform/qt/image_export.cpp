@@ -1,24 +1,30 @@
-// The image export: command line, the log opened as the window would open it, and the chart
-// rendered onto a white image, a PDF page or an SVG drawing of the client size.
+// The image export: command line, the log opened by the shell exactly as the window opens
+// the log of its command line (settings search, import filters, the same fit for the same
+// client size), and the chart painted as the window paints it onto a white image, a PDF page
+// or an SVG drawing of the client size.
 #include "platform/qt/image_export.h"
 
-#include "chart/render_chart.h"
-#include "logdata/log_open.h"
 #include "platform/console_host.h"
 #include "platform/qt/painter_surface.h"
+#include "shell/program_start.h"
+#include "shell/shell.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+#include <QTemporaryDir>
 
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace kurvilo {
 
@@ -34,10 +40,6 @@ struct ExportRequest {
 };
 
 enum class ImageFormat { png, pdf, svg };
-
-// The window's frame inside its client area and the window's text unit.
-constexpr int window_text_unit = 10;
-Rect client_frame(int width, int height) { return {0, 20, width - 10, height}; }
 
 void print_usage() {
     std::fputs("Aufruf: kurvilo --export BILDDATEI [--size BREITExHOEHE] LOGDATEI\n"
@@ -95,22 +97,22 @@ std::optional<ImageFormat> format_of(const std::string& path) {
 }
 
 // Paints the erased window background and the chart onto an active painter.
-void paint_chart(QPainter& painter, AppState& app, Host& host, int width, int height) {
+void paint_chart(QPainter& painter, Shell& shell, int width, int height) {
     painter.fillRect(QRect(0, 0, width, height), Qt::white);
     PainterSurface surface(painter, width, height);
-    render_chart(app, host, surface, client_frame(width, height), window_text_unit);
+    shell.on_paint(surface);
 }
 
-bool write_png(const ExportRequest& request, AppState& app, Host& host) {
+bool write_png(const ExportRequest& request, Shell& shell) {
     QImage image(request.width, request.height, QImage::Format_RGB32);
     {
         QPainter painter(&image);
-        paint_chart(painter, app, host, request.width, request.height);
+        paint_chart(painter, shell, request.width, request.height);
     }
     return image.save(QString::fromStdString(request.image_path), "PNG");
 }
 
-bool write_pdf(const ExportRequest& request, AppState& app, Host& host) {
+bool write_pdf(const ExportRequest& request, Shell& shell) {
     QPdfWriter writer(QString::fromStdString(request.image_path));
     // One point per pixel: the page has the client's size and proportions.
     writer.setResolution(72);
@@ -119,11 +121,11 @@ bool write_pdf(const ExportRequest& request, AppState& app, Host& host) {
     writer.setCreator("Kurvilo");
     QPainter painter;
     if (!painter.begin(&writer)) return false;
-    paint_chart(painter, app, host, request.width, request.height);
+    paint_chart(painter, shell, request.width, request.height);
     return painter.end();
 }
 
-bool write_svg(const ExportRequest& request, AppState& app, Host& host) {
+bool write_svg(const ExportRequest& request, Shell& shell) {
     QSvgGenerator generator;
     generator.setFileName(QString::fromStdString(request.image_path));
     generator.setSize(QSize(request.width, request.height));
@@ -133,15 +135,15 @@ bool write_svg(const ExportRequest& request, AppState& app, Host& host) {
     generator.setTitle("Kurvilo");
     QPainter painter;
     if (!painter.begin(&generator)) return false;
-    paint_chart(painter, app, host, request.width, request.height);
+    paint_chart(painter, shell, request.width, request.height);
     return painter.end();
 }
 
-bool write_image(ImageFormat format, const ExportRequest& request, AppState& app, Host& host) {
+bool write_image(ImageFormat format, const ExportRequest& request, Shell& shell) {
     switch (format) {
-    case ImageFormat::png: return write_png(request, app, host);
-    case ImageFormat::pdf: return write_pdf(request, app, host);
-    case ImageFormat::svg: return write_svg(request, app, host);
+    case ImageFormat::png: return write_png(request, shell);
+    case ImageFormat::pdf: return write_pdf(request, shell);
+    case ImageFormat::svg: return write_svg(request, shell);
     }
     return false;
 }
@@ -166,18 +168,34 @@ int run_image_export(int argc, char** argv) {
 
     // No window is shown: the export needs no display, unless a platform was asked for.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt wants a private runtime folder and warns on every run without one (a shell without a
+    // desktop session: cron, ssh, a build machine); a temporary one stands in for it.
+    QTemporaryDir runtime_folder;
+    if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR") && runtime_folder.isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_folder.path()));
     QGuiApplication application(argc, argv);
     // Qt takes the locale from the environment; the log's numbers use decimal points.
     std::setlocale(LC_NUMERIC, "C");
 
+    // The start of the window with this log on its command line. Nothing is written back:
+    // neither the settings file nor the filter list change through an export.
+    StartupInput input;
+    input.command_items = {QCoreApplication::applicationFilePath().toStdString(), request->log_path};
+    input.full_command_line = input.command_items[0] + " " + request->log_path;
+    input.working_directory = working_directory();
+    ShellSeams seams = program_seams(input);
+    seams.log.save_settings = nullptr;
+    seams.save_filter_list = nullptr;
     AppState app;
     ConsoleHost host(request->width, request->height);
-    open_log(app, host, request->log_path, LogSeams{});
+    Shell shell(app, host, std::move(seams));
+    shell.start_up(input);
+    shell.on_create();
     if (!app.log.log_file) {
         std::fprintf(stderr, "kurvilo: kein Bild geschrieben\n");
         return 1;
     }
-    if (!write_image(*format, *request, app, host)) {
+    if (!write_image(*format, *request, shell)) {
         std::fprintf(stderr, "kurvilo: \"%s\" konnte nicht geschrieben werden\n",
                      request->image_path.c_str());
         return 1;
