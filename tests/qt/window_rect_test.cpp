@@ -3,9 +3,9 @@
 // arithmetic in 64 bits, so the sanitizer build finds no overflow either).
 #include "platform/qt/main_window.h"
 
-#include "platform/qt/qt_app.h"
 #include "platform/window_geometry.h"
 #include "qt_test_app.h"
+#include "shell/program_start.h"
 #include "support/scratch_dir.h"
 
 #include <QGuiApplication>
