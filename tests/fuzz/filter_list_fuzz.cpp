@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     app.settings.separator = static_cast<signed char>(data[0]);
     kurvilo::load_filter_list(app);
     const auto choices = kurvilo::open_dialog_choices(app.filters);
-    if (choices.size() != (app.filters.empty() ? 3 : app.filters.size() + 1)) std::abort();
+    if (choices.size() != app.filters.size() + 3) std::abort();  // the filters, then CSV, text and all files
     for (std::size_t i = 0; i < app.filters.size(); ++i) {
         const kurvilo::FilterEntry* found = kurvilo::find_filter(app.filters, app.filters[i].extension);
         if (found == nullptr || found > &app.filters[i]) std::abort();
