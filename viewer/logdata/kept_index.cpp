@@ -9,6 +9,7 @@
 #include "logdata/row_index.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/private_folder.h"
 
 #include <cstdio>
 #include <cstring>
@@ -74,7 +75,8 @@ std::optional<LogStamp> stamp_of(LogFile& log) {
 }  // namespace
 
 std::optional<std::string> kept_index_path(const std::string& log_path) {
-    const auto folder = temp_folder();
+    // Only a folder no one else can write to: a planted link there could redirect the writing.
+    const std::optional<std::string> folder = private_temp_folder(true).path;
     if (!folder) return std::nullopt;
     char name[64];
     std::snprintf(name, sizeof name, "index-%016llx.kvi", static_cast<unsigned long long>(fnv1a(log_path)));
@@ -123,7 +125,7 @@ std::optional<RowScan> take_kept_index(LogFile& log, const std::string& kept_pat
 }
 
 void purge_kept_indexes(std::int64_t expiry_s) {
-    const auto folder = temp_folder();
+    const std::optional<std::string> folder = private_temp_folder(false).path;
     if (!folder) return;
     const std::int64_t cut_off = static_cast<std::int64_t>(std::time(nullptr)) - expiry_s;
     std::error_code error;
@@ -156,8 +158,6 @@ void keep_index(LogFile& log, const std::string& kept_path, int channel_count, c
     const std::string& payload = writer.bytes();
     if (static_cast<double>(payload.size()) > most_share * static_cast<double>(stamp->size)) return;
 
-    const std::string folder(kept_path, 0, last_separator(kept_path));
-    if (!create_private_folder(folder)) return;
     const std::string temporary = kept_path + ".new";
     std::error_code error;
     std::filesystem::remove(fs_path(temporary), error);

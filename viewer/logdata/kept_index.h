@@ -15,8 +15,8 @@ namespace kurvilo {
 
 class LogFile;
 
-// The kept file of the log at log_path: in the temporary folder, named by a hash of the path.
-// None when there is no such folder.
+// The kept file of the log at log_path: in the private temporary folder (made if need be),
+// named by a hash of the path. None when there is no such folder.
 std::optional<std::string> kept_index_path(const std::string& log_path);
 
 // The scan's results for log as it is now, from the kept file at kept_path: the index and the

@@ -4,6 +4,7 @@
 
 #include "platform/file_dialog.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -108,6 +109,18 @@ public:
     // Shows a modal file dialog owned by the main window; the chosen path, or none when the
     // dialog was cancelled.
     virtual std::optional<std::string> choose_file(const FileDialogRequest& request) = 0;
+
+    // Asked again and again while a converter runs, with the milliseconds since it started.
+    // A window shows after about a second a small modal window "Konverter läuft …" with
+    // raw_name, the time elapsed and "Abbrechen", and keeps it (and itself) painted; false
+    // once "Abbrechen" was pressed. Without a window the converter is simply waited for.
+    virtual bool converter_running(const std::string& raw_name, std::int64_t elapsed_ms) {
+        (void)raw_name;
+        (void)elapsed_ms;
+        return true;
+    }
+    // The converter has ended or was stopped: that window closes.
+    virtual void converter_ended() {}
 };
 
 }  // namespace kurvilo
