@@ -85,6 +85,17 @@ void join_blocks(const SummaryLevel& below, std::size_t first, std::size_t count
     }
 }
 
+// Room for a sixteenth more, where a vector has much more than that.
+template <typename T>
+void keep_little_room(std::vector<T>& items) {
+    const std::size_t room = items.size() + items.size() / 16;
+    if (items.capacity() <= items.size() + items.size() / 4) return;
+    std::vector<T> kept;
+    kept.reserve(room);
+    kept.assign(items.begin(), items.end());
+    items.swap(kept);
+}
+
 ChannelRuns runs_of_kinds(CellKinds kinds) {
     switch (kinds) {
     case CellKinds::all_valid: return ChannelRuns{1, false, false, false};
@@ -214,13 +225,12 @@ void RowSummaries::finish() {
                         channel_count_, level);
     }
     finished_blocks_ = levels_[0].spans.size();
-    // The summaries stay as long as the log is open: little room to spare.
+    // The summaries stay as long as the log is open: little room to spare, but enough that
+    // the rows a growing log gains do not move them all at once.
     for (SummaryLevel& level : levels_) {
-        if (level.spans.capacity() > level.spans.size() + level.spans.size() / 4) {
-            level.spans.shrink_to_fit();
-            level.values.shrink_to_fit();
-            level.layout.shrink_to_fit();
-        }
+        keep_little_room(level.spans);
+        keep_little_room(level.values);
+        keep_little_room(level.layout);
     }
 }
 
