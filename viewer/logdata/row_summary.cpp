@@ -85,10 +85,10 @@ void join_blocks(const SummaryLevel& below, std::size_t first, std::size_t count
     }
 }
 
-// Room for a sixteenth more, where a vector has much more than that.
+// Room for a thirty-second more, where a vector has much more than that.
 template <typename T>
 void keep_little_room(std::vector<T>& items) {
-    const std::size_t room = items.size() + items.size() / 16;
+    const std::size_t room = items.size() + items.size() / 32;
     if (items.capacity() <= items.size() + items.size() / 4) return;
     std::vector<T> kept;
     kept.reserve(room);
