@@ -6,6 +6,7 @@
 #include "logdata/kept_bytes.h"
 #include "logdata/log_file.h"
 #include "logdata/row_parse.h"
+#include "logdata/row_scan.h"
 
 #include <algorithm>
 #include <array>
@@ -155,8 +156,9 @@ std::uint64_t seek_read_for_instant(LogFile& log, Instant t, char separator) {
         log.rewind();
         index_rest_of_file(log, index, separator);
     } else if (log.file_size() > index.indexed_end()) {
-        log.seek(index.indexed_end());
-        index_rest_of_file(log, index, separator);
+        // Rows appended since: read on, in parts on several threads when they are many.
+        RowScan not_needed;
+        scan_rest(log, index.summaries().channel_count(), separator, not_needed);
     }
     const RowIndex::Block* block = index.block_for(t);
     if (block == nullptr) {

@@ -26,8 +26,9 @@ namespace {
 // shorter, blank lines among them, is passed over.
 constexpr std::size_t shortest_row = 13;
 
-// Below this size one thread reads faster than several can start.
-constexpr std::uint64_t parallel_from_size = std::uint64_t{64} << 20;
+// Below this size one thread reads faster than several can start (a thread starts in well
+// under a millisecond; 4 MB take some ten on one).
+constexpr std::uint64_t parallel_from_size = std::uint64_t{4} << 20;
 constexpr unsigned most_parts = 16;
 
 struct Part {
@@ -91,12 +92,13 @@ void scan_part(LogFile& reader, Part part, bool with_header, int channel_count, 
     }
 }
 
-// Where parts begin: right after the first line end at or after each even share of the file.
-std::vector<Part> split_at_line_ends(LogFile& log, std::uint64_t size, unsigned parts) {
-    std::vector<std::uint64_t> starts = {0};
+// Where parts of the bytes from begin to size begin: right after the first line end at or after
+// each even share of them.
+std::vector<Part> split_at_line_ends(LogFile& log, std::uint64_t begin, std::uint64_t size, unsigned parts) {
+    std::vector<std::uint64_t> starts = {begin};
     std::array<char, 65536> bytes;
     for (unsigned k = 1; k < parts; ++k) {
-        std::uint64_t at = std::max(size / parts * k, starts.back());
+        std::uint64_t at = std::max(begin + (size - begin) / parts * k, starts.back());
         std::uint64_t found = UINT64_MAX;
         while (found == UINT64_MAX && at < size) {
             const std::size_t got = log.read_bytes(at, bytes.data(), bytes.size());
@@ -124,10 +126,11 @@ void merge(const RowScan& part, RowScan& into) {
     into.any_value = into.any_value || part.any_value;
 }
 
-}  // namespace
-
-RowScan scan_rows(LogFile& log, int channel_count, char separator, unsigned parts) {
-    const std::vector<Part> split = split_at_line_ends(log, log.file_size(), std::max(parts, 1u));
+// The parts from begin to the end of the file, each read on a thread of its own (the first on
+// this one, with the header when begin is the file's start), in file order.
+std::vector<PartResult> scan_parts(LogFile& log, std::uint64_t begin, unsigned parts, int channel_count,
+                                   char separator) {
+    const std::vector<Part> split = split_at_line_ends(log, begin, log.file_size(), std::max(parts, 1u));
     std::vector<PartResult> results(split.size());
     std::vector<std::unique_ptr<LogFile>> readers;
     std::vector<std::thread> threads;
@@ -142,9 +145,15 @@ RowScan scan_rows(LogFile& log, int channel_count, char separator, unsigned part
             scan_part(reader, split[i], false, channel_count, separator, results[i]);
         }
     }
-    scan_part(log, split[0], true, channel_count, separator, results[0]);
+    scan_part(log, split[0], begin == 0, channel_count, separator, results[0]);
     for (std::thread& thread : threads) thread.join();
+    return results;
+}
 
+}  // namespace
+
+RowScan scan_rows(LogFile& log, int channel_count, char separator, unsigned parts) {
+    std::vector<PartResult> results = scan_parts(log, 0, parts, channel_count, separator);
     RowScan found;
     RowIndex& index = log.row_index();
     index = std::move(results[0].index);
@@ -159,16 +168,18 @@ RowScan scan_rows(LogFile& log, int channel_count, char separator, unsigned part
 
 void scan_rest(LogFile& log, int channel_count, char separator, RowScan& found) {
     RowIndex& index = log.row_index();
-    PartResult rest;
-    scan_part(log, Part{index.indexed_end(), UINT64_MAX}, false, channel_count, separator, rest);
-    merge(rest.found, found);
-    index.append(rest.index);
+    const std::uint64_t begin = index.indexed_end();
+    const unsigned parts = scan_parts_for(log.file_size() - std::min(begin, log.file_size()));
+    for (const PartResult& rest : scan_parts(log, begin, parts, channel_count, separator)) {
+        merge(rest.found, found);
+        index.append(rest.index);
+    }
     index.finish(log);
     log.rewind();
 }
 
-unsigned scan_parts_for(std::uint64_t file_size) {
-    if (file_size < parallel_from_size) return 1;
+unsigned scan_parts_for(std::uint64_t bytes) {
+    if (bytes < parallel_from_size) return 1;
     return std::clamp(std::thread::hardware_concurrency(), 1u, most_parts);
 }
 

@@ -27,11 +27,12 @@ struct RowScan {
 // rebuilds its row index; leaves it rewound.
 RowScan scan_rows(LogFile& log, int channel_count, char separator, unsigned parts);
 
-// Reads on from the end of the log's row index to the end of the file, extending the index:
-// what a scan of the whole file finds, merged into found (the scan of the indexed part).
+// Reads on from the end of the log's row index to the end of the file, extending the index (in
+// parts on several threads when the rest is large): what a scan of the whole file finds,
+// merged into found (the scan of the indexed part). Leaves the log rewound.
 void scan_rest(LogFile& log, int channel_count, char separator, RowScan& found);
 
-// How many parts a file of this size is read in on this machine.
-unsigned scan_parts_for(std::uint64_t file_size);
+// How many parts this many bytes of a log are read in on this machine.
+unsigned scan_parts_for(std::uint64_t bytes);
 
 }  // namespace kurvilo
