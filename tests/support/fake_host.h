@@ -102,6 +102,12 @@ public:
         return choice;
     }
 
+    // Records the export; it succeeds unless view_image_fails.
+    bool write_view_image(const std::string& path, ImageFormat format) override {
+        view_images.push_back({path, format});
+        return !view_image_fails;
+    }
+
     bool timer_running(int id) const { return timers.count(id) != 0; }
 
     std::string status() const { return status_texts.empty() ? std::string() : status_texts.back(); }
@@ -138,6 +144,8 @@ public:
     std::vector<std::string> opened_documents;
     std::vector<FileDialogRequest> file_dialogs;
     std::vector<std::optional<std::string>> file_choices;
+    std::vector<std::pair<std::string, ImageFormat>> view_images;
+    bool view_image_fails = false;
 };
 
 }  // namespace kurvilo::test

@@ -5,14 +5,9 @@
 #include "chart/render_chart.h"
 #include "logdata/log_open.h"
 #include "platform/console_host.h"
-#include "platform/qt/painter_surface.h"
+#include "platform/qt/chart_image.h"
 
 #include <QGuiApplication>
-#include <QImage>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QSvgGenerator>
 
 #include <clocale>
 #include <cstdio>
@@ -32,8 +27,6 @@ struct ExportRequest {
     int width = 800;
     int height = 600;
 };
-
-enum class ImageFormat { png, pdf, svg };
 
 // The window's frame inside its client area and the window's text unit.
 constexpr int window_text_unit = 10;
@@ -86,66 +79,6 @@ std::optional<ExportRequest> parse_request(int argc, char** argv) {
     return request;
 }
 
-std::optional<ImageFormat> format_of(const std::string& path) {
-    const QString suffix = QString::fromStdString(path).section('.', -1).toLower();
-    if (suffix == "png") return ImageFormat::png;
-    if (suffix == "pdf") return ImageFormat::pdf;
-    if (suffix == "svg") return ImageFormat::svg;
-    return std::nullopt;
-}
-
-// Paints the erased window background and the chart onto an active painter.
-void paint_chart(QPainter& painter, AppState& app, Host& host, int width, int height) {
-    painter.fillRect(QRect(0, 0, width, height), Qt::white);
-    PainterSurface surface(painter, width, height);
-    render_chart(app, host, surface, client_frame(width, height), window_text_unit);
-}
-
-bool write_png(const ExportRequest& request, AppState& app, Host& host) {
-    QImage image(request.width, request.height, QImage::Format_RGB32);
-    {
-        QPainter painter(&image);
-        paint_chart(painter, app, host, request.width, request.height);
-    }
-    return image.save(QString::fromStdString(request.image_path), "PNG");
-}
-
-bool write_pdf(const ExportRequest& request, AppState& app, Host& host) {
-    QPdfWriter writer(QString::fromStdString(request.image_path));
-    // One point per pixel: the page has the client's size and proportions.
-    writer.setResolution(72);
-    writer.setPageSize(QPageSize(QSizeF(request.width, request.height), QPageSize::Point));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setCreator("Kurvilo");
-    QPainter painter;
-    if (!painter.begin(&writer)) return false;
-    paint_chart(painter, app, host, request.width, request.height);
-    return painter.end();
-}
-
-bool write_svg(const ExportRequest& request, AppState& app, Host& host) {
-    QSvgGenerator generator;
-    generator.setFileName(QString::fromStdString(request.image_path));
-    generator.setSize(QSize(request.width, request.height));
-    generator.setViewBox(QRect(0, 0, request.width, request.height));
-    // 96 dots an inch: the drawing's pixels are a browser's CSS pixels.
-    generator.setResolution(96);
-    generator.setTitle("Kurvilo");
-    QPainter painter;
-    if (!painter.begin(&generator)) return false;
-    paint_chart(painter, app, host, request.width, request.height);
-    return painter.end();
-}
-
-bool write_image(ImageFormat format, const ExportRequest& request, AppState& app, Host& host) {
-    switch (format) {
-    case ImageFormat::png: return write_png(request, app, host);
-    case ImageFormat::pdf: return write_pdf(request, app, host);
-    case ImageFormat::svg: return write_svg(request, app, host);
-    }
-    return false;
-}
-
 }  // namespace
 
 bool is_export_command(int argc, char** argv) {
@@ -157,7 +90,7 @@ bool is_export_command(int argc, char** argv) {
 int run_image_export(int argc, char** argv) {
     const std::optional<ExportRequest> request = parse_request(argc, argv);
     if (!request) return 2;
-    const std::optional<ImageFormat> format = format_of(request->image_path);
+    const std::optional<ImageFormat> format = image_format_of(request->image_path);
     if (!format) {
         std::fprintf(stderr, "kurvilo: \"%s\": unbekanntes Bildformat (.png, .pdf oder .svg)\n",
                      request->image_path.c_str());
@@ -177,7 +110,10 @@ int run_image_export(int argc, char** argv) {
         std::fprintf(stderr, "kurvilo: kein Bild geschrieben\n");
         return 1;
     }
-    if (!write_image(*format, *request, app, host)) {
+    const auto draw = [&](Surface& surface) {
+        render_chart(app, host, surface, client_frame(request->width, request->height), window_text_unit);
+    };
+    if (!write_chart_image(request->image_path, *format, request->width, request->height, Qt::white, draw)) {
         std::fprintf(stderr, "kurvilo: \"%s\" konnte nicht geschrieben werden\n",
                      request->image_path.c_str());
         return 1;

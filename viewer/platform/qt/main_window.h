@@ -57,6 +57,7 @@ public:
     bool print_page(const std::string& document_name, const PagePainter& draw) override;
     void open_document(const std::string& path) override;
     std::optional<std::string> choose_file(const FileDialogRequest& request) override;
+    bool write_view_image(const std::string& path, ImageFormat format) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

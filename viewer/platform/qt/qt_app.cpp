@@ -8,6 +8,7 @@
 #include "platform/qt/main_window.h"
 #include "settings/settings_search.h"
 #include "shell/command_line.h"
+#include "shell/recent_logs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -100,6 +101,7 @@ ShellSeams program_seams(const StartupInput& input) {
     seams.load_filter_list = [](AppState& app, Host&) { load_filter_list(app); };
     seams.save_filter_list = [](AppState& app, Host&) { save_filter_list(app); };
     seams.purge_temp_files = [](AppState& app, Host&) { purge_temp_files(app.settings.temp_expiry_s); };
+    seams.recent_logs_file = recent_logs_file().value_or(std::string());
     return seams;
 }
 

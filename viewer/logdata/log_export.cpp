@@ -1,0 +1,133 @@
+// The data export: the header from the channel table, then the rows of the span as their cells
+// stand in the log. Reading starts where the row index says the span can begin and runs to the
+// end of the file, since rows out of order may lie anywhere after it.
+#include "logdata/log_export.h"
+
+#include "logdata/log_file.h"
+#include "logdata/row_index.h"
+#include "logdata/row_parse.h"
+#include "platform/file_by_rename.h"
+#include "platform/paths.h"
+#include "platform/text_encoding.h"
+
+#include <charconv>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+namespace kurvilo {
+
+namespace {
+
+#ifdef _WIN32
+constexpr std::string_view line_end = "\r\n";
+#else
+constexpr std::string_view line_end = "\n";
+#endif
+
+// Lines this short are no rows; the range scan skips them too.
+constexpr std::size_t shortest_row_length = 13;
+
+// A name or unit holding the separator, "#" or a line break would split the header wrongly;
+// such characters become "_".
+std::string header_text(const std::string& text, char separator) {
+    std::string safe = text;
+    for (char& c : safe)
+        if (c == separator || c == '#' || c == '\n' || c == '\r') c = '_';
+    return safe;
+}
+
+std::string hex8(Colour colour) {
+    char digits[8];
+    for (int i = 7; i >= 0; --i) {
+        digits[i] = "0123456789ABCDEF"[colour & 0xF];
+        colour >>= 4;
+    }
+    return std::string(digits, 8);
+}
+
+// Six decimals with a point, whatever the locale.
+std::string fixed6(double value) {
+    char text[400];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
+    return result.ec == std::errc() ? std::string(text, result.ptr) : std::string("0.000000");
+}
+
+std::string channel_cell(const Channel& channel, char separator) {
+    return header_text(channel.name, separator) + '#' + hex8(channel.colour) + "#1#" +
+           header_text(channel.unit, separator) + '#' + std::to_string(channel.line_style) + '#' +
+           fixed6(channel.offset);
+}
+
+bool visible(const LogState& log, int channel) {
+    return channel < static_cast<int>(log.channels.size()) && log.channels[channel].visible != 0;
+}
+
+bool put(std::FILE* out, std::string_view text) {
+    return std::fwrite(text.data(), 1, text.size(), out) == text.size();
+}
+
+// Date, time and the visible channels' cells of one row.
+bool put_row(std::FILE* out, const LogState& log, std::string_view line, char separator) {
+    CellWalker walker(line, separator);
+    const char sep[1] = {separator};
+    bool ok = put(out, walker.cell());
+    ok = put(out, {sep, 1}) && put(out, walker.next_cell()) && ok;
+    for (int i = 0; i < log.channel_count; ++i) {
+        const std::string_view cell = walker.next_cell();
+        if (visible(log, i)) ok = put(out, {sep, 1}) && put(out, cell) && ok;
+    }
+    return put(out, line_end) && ok;
+}
+
+}  // namespace
+
+std::string export_header(const LogState& log, char separator) {
+    std::string header = std::string("Datum") + separator + "Zeit";
+    for (int i = 0; i < log.channel_count; ++i)
+        if (visible(log, i)) header += separator + channel_cell(log.channels[i], separator);
+    return header + '\n';
+}
+
+std::optional<long> write_rows(AppState& app, std::FILE* out, Instant from, Instant to) {
+    if (!app.log.log_file) return std::nullopt;
+    const char separator = static_cast<char>(app.settings.separator);
+    std::string header = encode_file_text(export_header(app.log, separator));
+    header.replace(header.size() - 1, 1, line_end);
+    if (!put(out, header)) return std::nullopt;
+
+    LogFile& file = *app.log.log_file;
+    if (seek_for_instant(file, from, separator)) file.read_line();  // the header
+    long rows = 0;
+    for (;;) {
+        const LineRead read = file.read_line();
+        if (read.reached_end) break;  // a last line without its line feed is no row yet
+        if (read.length < shortest_row_length) continue;
+        const Instant t = row_instant(read.text, separator);
+        if (t < 0 || t < from || t > to) continue;
+        if (!put_row(out, app.log, read.text, separator)) return std::nullopt;
+        ++rows;
+    }
+    file.rewind();
+    return rows;
+}
+
+RowExportResult export_rows(AppState& app, const std::string& path, Instant from, Instant to) {
+    const std::unique_ptr<FileByRename> file = FileByRename::create(path);
+    if (!file) return {};
+    const std::optional<long> rows = write_rows(app, file->stream(), from, to);
+    if (!rows) return {};
+    if (*rows == 0) return {RowExportOutcome::no_rows, 0};
+    if (!file->commit()) return {};
+    return {RowExportOutcome::written, *rows};
+}
+
+bool is_open_log(const LogState& log, const std::string& path) {
+    std::error_code error;
+    const auto same = [&](const std::string& other) {
+        return !other.empty() && std::filesystem::equivalent(fs_path(path), fs_path(other), error);
+    };
+    return same(log.file_path) || (log.log_file && same(log.log_file->path()));
+}
+
+}  // namespace kurvilo

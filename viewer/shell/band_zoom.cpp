@@ -1,0 +1,30 @@
+// The band zoom, in the geometry of the drawn plot (left edge 100, width W - 110), so that the
+// rows under the band are the rows shown afterwards.
+#include "shell/band_zoom.h"
+
+#include "chart/chart_layout.h"
+#include "chart/shown_span.h"
+#include "shell/view_navigation.h"
+
+#include <algorithm>
+
+namespace kurvilo {
+
+bool zoom_to_band(AppState& state, Host& host, int left_x, int right_x) {
+    const ChartLayout plot =
+        chart_layout(window_frame(host.client_width(), host.client_height()), window_text_unit);
+    if (plot.plot_width <= 0) return false;
+    const int left = std::clamp(left_x, plot.plot_left, plot.plot_left + plot.plot_width);
+    const int right = std::clamp(right_x, plot.plot_left, plot.plot_left + plot.plot_width);
+    if (right - left < band_zoom_min_px) return false;
+
+    ViewState& view = state.view;
+    record_view(view);
+    const double start = static_cast<double>(view.window_start) + (left - plot.plot_left) * view.seconds_per_pixel;
+    view.seconds_per_pixel = (right - left) * view.seconds_per_pixel / plot.plot_width;
+    view.window_start = instant_of(start);
+    host.invalidate();
+    return true;
+}
+
+}  // namespace kurvilo
