@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
 namespace kurvilo {
 namespace {
@@ -40,7 +41,10 @@ std::string exported(LogBench& bench, Instant from, Instant to, long expected_ro
     const RowExportResult result = export_rows(bench.app, out, from, to);
     EXPECT_EQ(result.outcome, RowExportOutcome::written);
     EXPECT_EQ(result.rows, expected_rows);
-    return read_file(out);
+    // Lines end in CR LF on Windows, as every file the viewer writes there.
+    std::string text = read_file(out);
+    std::erase(text, '\r');
+    return text;
 }
 
 TEST(DataExport, HeaderCarriesEveryAttributeOfTheVisibleChannelsAsTheyAreNow) {
