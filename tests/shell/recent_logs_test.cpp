@@ -108,6 +108,19 @@ TEST_F(RecentLogs, OpenedLogsAreListedNewestFirstAndSurviveARestart) {
     EXPECT_EQ(listed(), (std::vector<std::string>{b, a, c}));
 }
 
+TEST_F(RecentLogs, LogsOpenedThroughTheOpenDialogAndTheCommandLineAreListed) {
+    const std::string a = log("a.csv"), b = log("b.csv");
+    ShellSeams seams;
+    seams.recent_logs_file = list_file;
+    state = std::make_unique<AppState>();
+    shell = std::make_unique<Shell>(*state, host, seams);
+    shell->start_up({{"/usr/bin/kurvilo", a}, "/usr/bin/kurvilo " + a, dir.path()});
+    shell->on_create();
+    host.file_choices = {b};
+    shell->on_command(901);
+    EXPECT_EQ(listed(), (std::vector<std::string>{b, a}));
+}
+
 TEST_F(RecentLogs, TenLogsKeepTheLastEight) {
     std::vector<std::string> opened;
     for (int i = 0; i < 10; ++i) {
