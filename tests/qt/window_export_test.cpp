@@ -122,7 +122,7 @@ TEST_F(WindowExport, ABandDraggedWithCtrlBecomesThePlotsWidthAndBackReturns) {
     QTest::mouseRelease(&client, Qt::LeftButton, Qt::ControlModifier, QPoint(250, 120));
     const int plot_width = window->client_width() - 110;
     EXPECT_EQ(state.view.window_start, start + static_cast<Instant>((250 - 100) * scale));
-    EXPECT_DOUBLE_EQ(state.view.seconds_per_pixel, 150 * scale / plot_width);
+    EXPECT_DOUBLE_EQ(state.view.seconds_per_pixel, 150 * scale / (plot_width - 1));
     EXPECT_EQ(state.view.history_count, recorded + 1);
 
     // The band's left and right edge are now the plot's.

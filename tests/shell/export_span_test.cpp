@@ -2,6 +2,8 @@
 // recording, with the messages for spans that cannot be shown.
 #include "shell/export_span.h"
 
+#include "shell/export_request.h"
+
 #include "support/portable.h"
 
 #include <gtest/gtest.h>
@@ -93,11 +95,60 @@ TEST(ChooseSpan, SpansThatCannotBeShownAreRefusedWithTheirReason) {
     }
 }
 
-TEST(ShowSpan, TheSpanFillsThePlot) {
+TEST(ShowSpan, TheSpanFillsThePlotFromItsFirstToItsLastColumn) {
     ViewState view;
     show_span(view, {1000000, 1000000 + 86400}, 690);
     EXPECT_EQ(view.window_start, 1000000);
-    EXPECT_DOUBLE_EQ(view.seconds_per_pixel, 86400.0 / 690);
+    EXPECT_DOUBLE_EQ(view.seconds_per_pixel, 86400.0 / 689);  // the last instant in the last column
+}
+
+TEST(ExportRequest, OptionsInAnyOrder) {
+    const auto parsed = parse_export_request({"--last", "24h", "log.csv", "--export-data", "rows.csv", "--size",
+                                              "1200x800", "--export", "bild.svg"});
+    ASSERT_TRUE(std::holds_alternative<ExportRequest>(parsed));
+    const ExportRequest& request = std::get<ExportRequest>(parsed);
+    EXPECT_EQ(request.image_path, "bild.svg");
+    EXPECT_EQ(request.data_path, "rows.csv");
+    EXPECT_EQ(request.log_path, "log.csv");
+    EXPECT_EQ(request.width, 1200);
+    EXPECT_EQ(request.height, 800);
+    EXPECT_EQ(request.span.last_seconds, 86400);
+    EXPECT_FALSE(request.span.from);
+
+    const auto rows_only =
+        parse_export_request({"--export-data", "rows.csv", "--from", "13.01.2026 06:00:00", "--to", "14.01.2026", "l"});
+    ASSERT_TRUE(std::holds_alternative<ExportRequest>(rows_only));
+    EXPECT_TRUE(std::get<ExportRequest>(rows_only).image_path.empty());
+    EXPECT_EQ(std::get<ExportRequest>(rows_only).span.from, local_instant(2026, 1, 13, 6));
+    EXPECT_EQ(std::get<ExportRequest>(rows_only).span.to, local_instant(2026, 1, 14));
+    EXPECT_TRUE(asks_for_export({"log.csv", "--export-data", "x.csv"}));
+    EXPECT_FALSE(asks_for_export({"log.csv", "/TOTAL"}));
+}
+
+TEST(ExportRequest, WrongCommandLinesAreNamed) {
+    const struct {
+        std::vector<std::string> words;
+        const char* message;
+        bool usage;
+    } cases[] = {
+        {{"--export", "a.png", "--from", "13.1.2026 25:00", "log.csv"},
+         "--from \"13.1.2026 25:00\": kein Datum der Form TT.MM.JJJJ hh:mm:ss (z. B. 13.01.2026 06:00:00)", false},
+        {{"--export", "a.png", "--to", "gestern", "log.csv"},
+         "--to \"gestern\": kein Datum der Form TT.MM.JJJJ hh:mm:ss (z. B. 13.01.2026 06:00:00)", false},
+        {{"--export", "a.png", "--last", "1w", "log.csv"}, "--last \"1w\": keine Dauer wie 30m, 24h oder 7d", false},
+        {{"--export", "a.png", "--size", "0x600", "log.csv"},
+         "ungültige Größe \"0x600\" (erwartet z. B. 800x600, höchstens 16384x16384)", false},
+        {{"--export", "a.png", "log.csv", "--last"}, "--last ohne Wert", true},
+        {{"--export", "a.png", "log.csv", "other.csv"}, "mehr als eine Logdatei: \"other.csv\"", true},
+        {{"--export", "a.png"}, "", true},
+        {{"--size", "800x600", "log.csv"}, "", true},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parse_export_request(c.words);
+        ASSERT_TRUE(std::holds_alternative<ExportUsageError>(parsed)) << c.message;
+        EXPECT_EQ(std::get<ExportUsageError>(parsed).message, c.message);
+        EXPECT_EQ(std::get<ExportUsageError>(parsed).show_usage, c.usage) << c.message;
+    }
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ bool zoom_to_band(AppState& state, Host& host, int left_x, int right_x) {
     ViewState& view = state.view;
     record_view(view);
     const double start = static_cast<double>(view.window_start) + (left - plot.plot_left) * view.seconds_per_pixel;
-    view.seconds_per_pixel = (right - left) * view.seconds_per_pixel / plot.plot_width;
+    // The band's last column becomes the plot's last column (left + width - 1).
+    view.seconds_per_pixel = (right - left) * view.seconds_per_pixel / std::max(plot.plot_width - 1, 1);
     view.window_start = instant_of(start);
     host.invalidate();
     return true;

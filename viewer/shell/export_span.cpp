@@ -95,20 +95,24 @@ SpanChoice choose_span(const SpanOptions& options, const LogState& log) {
         return {std::nullopt, "--last kann nicht mit --from oder --to zusammen angegeben werden"};
     ExportSpan span{options.from.value_or(log.first_instant), options.to.value_or(log.last_instant)};
     if (options.last_seconds) span = {log.last_instant - *options.last_seconds, log.last_instant};
-    if (span.from >= span.to)
-        return {std::nullopt, "der Zeitraum von " + span_instant_text(span.from) + " bis " + span_instant_text(span.to) +
-                                  " ist leer"};
+    const std::string named = "der Zeitraum von " + span_instant_text(span.from) + " bis " + span_instant_text(span.to);
+    // Both edges given the wrong way round is the user's slip; one edge beyond the recording
+    // says where the recording lies.
+    const bool empty = span.from >= span.to;
+    if (empty && options.from && options.to) return {std::nullopt, named + " ist leer"};
     if (span.to < log.first_instant || span.from > log.last_instant)
-        return {std::nullopt, "der Zeitraum von " + span_instant_text(span.from) + " bis " + span_instant_text(span.to) +
-                                  " liegt außerhalb der Aufzeichnung (" + span_instant_text(log.first_instant) +
+        return {std::nullopt, named + " liegt außerhalb der Aufzeichnung (" + span_instant_text(log.first_instant) +
                                   " bis " + span_instant_text(log.last_instant) + ")"};
+    if (empty) return {std::nullopt, named + " ist leer"};
     return {span, {}};
 }
 
+// The last instant lands in the plot's last pixel column (x = left + width - 1), which the
+// curves still reach; at left + width it would lie on the edge and not be drawn.
 void show_span(ViewState& view, const ExportSpan& span, int plot_width) {
-    if (plot_width <= 0) return;
+    if (plot_width <= 1) return;
     view.window_start = span.from;
-    view.seconds_per_pixel = static_cast<double>(span.to - span.from) / plot_width;
+    view.seconds_per_pixel = static_cast<double>(span.to - span.from) / (plot_width - 1);
 }
 
 std::string span_instant_text(Instant t) {

@@ -41,8 +41,8 @@ struct SpanChoice {
 // "--last" and "--from"/"--to", or outside the recording.
 SpanChoice choose_span(const SpanOptions& options, const LogState& log);
 
-// The view that shows the span across the plot: its start at the left edge, its end at the
-// right edge.
+// The view that shows the span across the plot: its first instant in the plot's first pixel
+// column, its last in the last.
 void show_span(ViewState& view, const ExportSpan& span, int plot_width);
 
 // "DD.MM.YYYY hh:mm:ss" of an instant, as the messages name it.

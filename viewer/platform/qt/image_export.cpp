@@ -1,100 +1,80 @@
-// The image export: command line, the log opened as the window would open it, and the chart
-// rendered onto a white image, a PDF page or an SVG drawing of the client size.
+// The image export: command line, the log opened as the window would open it, the chart
+// rendered onto a white image, a PDF page or an SVG drawing of the client size, and the rows
+// of the span shown written as a log.
 #include "platform/qt/image_export.h"
 
+#include "chart/chart_layout.h"
 #include "chart/render_chart.h"
+#include "chart/shown_span.h"
+#include "logdata/log_export.h"
 #include "logdata/log_open.h"
 #include "platform/console_host.h"
 #include "platform/qt/chart_image.h"
+#include "shell/export_request.h"
 
 #include <QGuiApplication>
 
 #include <clocale>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
+#include <variant>
+#include <vector>
 
 namespace kurvilo {
 
 namespace {
 
-constexpr int max_side = 16384;
-
-struct ExportRequest {
-    std::string image_path;
-    std::string log_path;
-    int width = 800;
-    int height = 600;
-};
-
-// The window's frame inside its client area and the window's text unit.
-constexpr int window_text_unit = 10;
-Rect client_frame(int width, int height) { return {0, 20, width - 10, height}; }
-
-void print_usage() {
-    std::fputs("Aufruf: kurvilo --export BILDDATEI [--size BREITExHOEHE] LOGDATEI\n"
-               "  BILDDATEI endet auf .png, .pdf oder .svg; Standardgröße 800x600\n",
-               stderr);
+// Prints why the command line is wrong; the exit status is 2.
+int refuse(const ExportUsageError& error) {
+    if (!error.message.empty()) std::fprintf(stderr, "kurvilo: %s\n", error.message.c_str());
+    if (error.show_usage) std::fputs(export_usage_text, stderr);
+    return 2;
 }
 
-std::optional<std::pair<int, int>> parse_size(const char* text) {
-    int width = 0;
-    int height = 0;
-    char rest = 0;
-    if (std::sscanf(text, "%dx%d%c", &width, &height, &rest) != 2) return std::nullopt;
-    if (width < 1 || height < 1 || width > max_side || height > max_side) return std::nullopt;
-    return std::pair{width, height};
-}
-
-std::optional<ExportRequest> parse_request(int argc, char** argv) {
-    ExportRequest request;
-    bool have_image = false;
-    bool have_log = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--export" && i + 1 < argc) {
-            request.image_path = argv[++i];
-            have_image = true;
-        } else if (arg == "--size" && i + 1 < argc) {
-            const auto size = parse_size(argv[++i]);
-            if (!size) {
-                std::fprintf(stderr, "kurvilo: ungültige Größe \"%s\" (erwartet z. B. 800x600, "
-                                     "höchstens %dx%d)\n", argv[i], max_side, max_side);
-                return std::nullopt;
-            }
-            std::tie(request.width, request.height) = *size;
-        } else if (!have_log) {
-            request.log_path = arg;
-            have_log = true;
-        } else {
-            print_usage();
-            return std::nullopt;
-        }
+// The rows of the span (or, without span options, of the view the image shows) as a log.
+int write_rows_file(const ExportRequest& request, AppState& app, const std::optional<ExportSpan>& chosen) {
+    const char* path = request.data_path.c_str();
+    if (is_open_log(app.log, request.data_path)) {
+        std::fprintf(stderr, "kurvilo: \"%s\" ist die Logdatei selbst; die Zeilen werden nicht hineingeschrieben\n",
+                     path);
+        return 2;
     }
-    if (!have_image || !have_log) {
-        print_usage();
-        return std::nullopt;
+    std::optional<ExportSpan> span = chosen;
+    if (!span) {
+        const auto shown =
+            shown_time_span(app.view, app.log, window_frame(request.width, request.height), window_text_unit);
+        if (shown) span = ExportSpan{shown->from, shown->to};
     }
-    return request;
+    const RowExportResult result =
+        span ? export_rows(app, request.data_path, span->from, span->to) : RowExportResult{};
+    switch (result.outcome) {
+    case RowExportOutcome::written: return 0;
+    case RowExportOutcome::no_rows:
+        std::fprintf(stderr, "kurvilo: im Zeitraum liegen keine Zeilen; \"%s\" wurde nicht geschrieben\n", path);
+        return 1;
+    case RowExportOutcome::not_written: break;
+    }
+    std::fprintf(stderr, "kurvilo: \"%s\" konnte nicht geschrieben werden\n", path);
+    return 1;
 }
 
 }  // namespace
 
-bool is_export_command(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--export") == 0) return true;
-    return false;
-}
+bool is_export_command(int argc, char** argv) { return asks_for_export(std::vector<std::string>(argv + 1, argv + argc)); }
 
 int run_image_export(int argc, char** argv) {
-    const std::optional<ExportRequest> request = parse_request(argc, argv);
-    if (!request) return 2;
-    const std::optional<ImageFormat> format = image_format_of(request->image_path);
-    if (!format) {
-        std::fprintf(stderr, "kurvilo: \"%s\": unbekanntes Bildformat (.png, .pdf oder .svg)\n",
-                     request->image_path.c_str());
-        return 2;
+    const auto parsed = parse_export_request(std::vector<std::string>(argv + 1, argv + argc));
+    if (const auto* error = std::get_if<ExportUsageError>(&parsed)) return refuse(*error);
+    const ExportRequest* request = &std::get<ExportRequest>(parsed);
+    std::optional<ImageFormat> format;
+    if (!request->image_path.empty()) {
+        format = image_format_of(request->image_path);
+        if (!format) {
+            std::fprintf(stderr, "kurvilo: \"%s\": unbekanntes Bildformat (.png, .pdf oder .svg)\n",
+                         request->image_path.c_str());
+            return 2;
+        }
     }
 
     // No window is shown: the export needs no display, unless a platform was asked for.
@@ -107,18 +87,26 @@ int run_image_export(int argc, char** argv) {
     ConsoleHost host(request->width, request->height);
     open_log(app, host, request->log_path, LogSeams{});
     if (!app.log.log_file) {
-        std::fprintf(stderr, "kurvilo: kein Bild geschrieben\n");
+        std::fprintf(stderr, "kurvilo: %s\n", format ? "kein Bild geschrieben" : "keine Zeilen geschrieben");
         return 1;
     }
+    // A span of the command line replaces the saved or whole-file view.
+    std::optional<ExportSpan> span;
+    if (request->span.any()) {
+        const SpanChoice choice = choose_span(request->span, app.log);
+        if (!choice.span) return refuse({choice.error});
+        span = choice.span;
+        show_span(app.view, *span, chart_layout(window_frame(request->width, request->height), window_text_unit).plot_width);
+    }
     const auto draw = [&](Surface& surface) {
-        render_chart(app, host, surface, client_frame(request->width, request->height), window_text_unit);
+        render_chart(app, host, surface, window_frame(request->width, request->height), window_text_unit);
     };
-    if (!write_chart_image(request->image_path, *format, request->width, request->height, Qt::white, draw)) {
+    if (format && !write_chart_image(request->image_path, *format, request->width, request->height, Qt::white, draw)) {
         std::fprintf(stderr, "kurvilo: \"%s\" konnte nicht geschrieben werden\n",
                      request->image_path.c_str());
         return 1;
     }
-    return 0;
+    return request->data_path.empty() ? 0 : write_rows_file(*request, app, span);
 }
 
 }  // namespace kurvilo
