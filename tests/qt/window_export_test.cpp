@@ -104,6 +104,41 @@ TEST_F(WindowExport, TheExportedImageIsTheWindowsDrawingPixelForPixel) {
     }
 }
 
+TEST_F(WindowExport, TheDataExportOfTheViewReopensWithTheSameCurvesInTheSameView) {
+    // 60 s/px from 06.01. 04:00: the plot's 690 pixels span 69 rows ten minutes apart, so both
+    // edges lie on rows, and the reopened log, which starts and ends there, needs no
+    // correction of its view to stay inside its recording.
+    ChartWidget& client = window->client();
+    ASSERT_EQ(window->client_width(), 800);
+    state.view.window_start = local_instant(2026, 1, 6, 4, 0);
+    state.view.seconds_per_pixel = 60;
+    window->invalidate();
+    window->render_pending();
+    const ViewState view = state.view;
+    ASSERT_EQ(view.window_start, local_instant(2026, 1, 6, 4, 0));
+    const QImage shown = client.shown_image().convertToFormat(QImage::Format_RGB32);
+
+    const std::string rows = dir.file("ausschnitt.csv");
+    choose_in_next_file_dialog(rows);
+    menu_action(*window->menuBar(), 941)->trigger();
+    ASSERT_TRUE(std::filesystem::exists(rows));
+    EXPECT_TRUE(client.status_text().endsWith(QStringLiteral(" Zeilen exportiert"))) << client.status_text().toStdString();
+
+    window->shell().open_file(rows);
+    ASSERT_EQ(state.log.file_path, rows);
+    state.view.window_start = view.window_start;
+    state.view.seconds_per_pixel = view.seconds_per_pixel;
+    state.view.value_range = view.value_range;
+    state.view.value_offset = view.value_offset;
+    window->invalidate();
+    window->render_pending();
+    const QImage reopened = client.shown_image().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(state.view.window_start, view.window_start);
+    EXPECT_EQ(state.log.first_instant, view.window_start);
+    EXPECT_EQ(state.log.last_instant, view.window_start + 690 * 60);
+    EXPECT_TRUE(reopened == shown) << "the reopened rows draw differently";
+}
+
 TEST_F(WindowExport, ABandDraggedWithCtrlBecomesThePlotsWidthAndBackReturns) {
     ChartWidget& client = window->client();
     const Instant start = state.view.window_start;
