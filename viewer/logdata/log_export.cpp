@@ -67,18 +67,23 @@ bool put(std::FILE* out, std::string_view text) {
     return std::fwrite(text.data(), 1, text.size(), out) == text.size();
 }
 
-// Date, time and the visible channels' cells of one row.
-bool put_row(std::FILE* out, const LogState& log, std::string_view line, char separator) {
+// Date, time and the visible channels' cells of one row, appended to the pending output.
+void append_row(std::string& pending, const LogState& log, std::string_view line, char separator) {
     CellWalker walker(line, separator);
-    const char sep[1] = {separator};
-    bool ok = put(out, walker.cell());
-    ok = put(out, {sep, 1}) && put(out, walker.next_cell()) && ok;
+    pending += walker.cell();
+    pending += separator;
+    pending += walker.next_cell();
     for (int i = 0; i < log.channel_count; ++i) {
         const std::string_view cell = walker.next_cell();
-        if (visible(log, i)) ok = put(out, {sep, 1}) && put(out, cell) && ok;
+        if (!visible(log, i)) continue;
+        pending += separator;
+        pending += cell;
     }
-    return put(out, line_end) && ok;
+    pending += line_end;
 }
+
+// Rows are gathered and written in large pieces rather than cell by cell.
+constexpr std::size_t write_block_bytes = 1 << 16;
 
 }  // namespace
 
@@ -99,16 +104,24 @@ std::optional<long> write_rows(AppState& app, std::FILE* out, Instant from, Inst
     LogFile& file = *app.log.log_file;
     if (seek_for_instant(file, from, separator)) file.read_line();  // the header
     long rows = 0;
+    std::string pending;
+    bool ok = true;
     for (;;) {
         const LineRead read = file.read_line();
         if (read.reached_end) break;  // a last line without its line feed is no row yet
         if (read.length < shortest_row_length) continue;
         const Instant t = row_instant(read.text, separator);
         if (t < 0 || t < from || t > to) continue;
-        if (!put_row(out, app.log, read.text, separator)) return std::nullopt;
+        append_row(pending, app.log, read.text, separator);
         ++rows;
+        if (pending.size() >= write_block_bytes) {
+            ok = put(out, pending);
+            pending.clear();
+            if (!ok) break;
+        }
     }
     file.rewind();
+    if (!ok || !put(out, pending)) return std::nullopt;
     return rows;
 }
 
