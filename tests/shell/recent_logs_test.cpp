@@ -79,7 +79,7 @@ protected:
         write_file(path, test::log_with_channels(2));
         return path;
     }
-    std::vector<std::string> listed() const {
+    std::vector<std::string> listed() {
         std::vector<std::string> paths;
         for (const RecentLog& entry : shell->recent_logs()) paths.push_back(entry.path);
         return paths;
@@ -118,6 +118,19 @@ TEST_F(RecentLogs, LogsOpenedThroughTheOpenDialogAndTheCommandLineAreListed) {
     shell->on_create();
     host.file_choices = {b};
     shell->on_command(901);
+    EXPECT_EQ(listed(), (std::vector<std::string>{b, a}));
+}
+
+TEST_F(RecentLogs, LogsThatAnotherWindowOpensAppearInTheMenu) {
+    const std::string a = log("a.csv"), b = log("b.csv");
+    shell->open_file(a);
+    test::FakeHost other_host;
+    AppState other_state;
+    ShellSeams seams;
+    seams.recent_logs_file = list_file;
+    Shell other(other_state, other_host, seams);
+    other.start_up({{"/usr/bin/kurvilo"}, "/usr/bin/kurvilo", dir.path()});
+    other.open_file(b);
     EXPECT_EQ(listed(), (std::vector<std::string>{b, a}));
 }
 

@@ -13,7 +13,12 @@ void Shell::open_file(const std::string& path) {
     host_.invalidate();
 }
 
-std::vector<RecentLog> Shell::recent_logs() const { return recent_logs_with_state(shell_.recent_logs); }
+// Read again each time the menu opens, so that logs another window opened meanwhile appear;
+// a chosen entry is one of these.
+std::vector<RecentLog> Shell::recent_logs() {
+    if (!seams_.recent_logs_file.empty()) shell_.recent_logs = read_recent_logs(seams_.recent_logs_file);
+    return recent_logs_with_state(shell_.recent_logs);
+}
 
 // A file that is gone is not opened: the log on screen stays, and the entry stays in the list
 // (the drive may only be away).

@@ -59,7 +59,7 @@ public:
     // with the file its dialog returns; a file dropped onto the window arrives here too.
     void open_file(const std::string& path);
     // "&Zuletzt geöffnet": the entries as the menu shows them, and opening one of them.
-    std::vector<RecentLog> recent_logs() const;
+    std::vector<RecentLog> recent_logs();
     void open_recent_log(std::size_t index);
 
     void on_key_down(Key key, KeyModifiers modifiers);
