@@ -122,10 +122,14 @@ char* find(char* p, char* end, char c) {
     return p;
 }
 
-// Every way the run ends early: the message is printed already; the prompt and the key wait follow.
+// Every way the run ends early: the message is printed already; the warnings so far, the prompt
+// and the key wait follow. Prompt and wait only at a terminal: nobody could press the key otherwise,
+// and a viewer that shows the output should show the message alone.
 int give_up(Converter& c, bool prompt) {
-    if (prompt) std::fputs("Weiter mit Entertaste.", c.console);
-    wait_for_key();
+    tell_warnings(c, !prompt);   // without the prompt the message ends without a line feed
+    if (prompt && c.interactive) std::fputs("Weiter mit Entertaste.", c.console);
+    std::fflush(c.console);
+    if (c.interactive) wait_for_key();
     return -1;
 }
 
@@ -169,12 +173,10 @@ int prepare_line(char* begin, char*& end, char separator) {
 
 bool starts_a_number(char c) { return is_digit(c) || c == '.' || c == '-'; }
 
-// The fields from p on: each one counts, but only those up to the last one a formula can see
-// are looked at. Fields past the arrays' last slot cannot be named by any formula.
-void read_fields(Converter& c, char* line, char* p, char* end, char separator, int separators) {
-    for (const char* q = line; q < p; ++q) separators -= *q == separator;
-    c.values_read = p < end ? separators + (end[-1] != separator) : 0;
-    for (int index = 1; p < end && index <= c.last_x_needed; ++index) {
+// The fields of [p, end) into X from `index` on: each one counts, but only those up to the last
+// one a formula can see are looked at. Fields past the arrays' last slot cannot be named by any formula.
+void read_field_run(Converter& c, char* p, char* end, char separator, int index) {
+    for (; p < end && index <= c.last_x_needed; ++index) {
         char* field_end = find(p, end, separator);
         if (c.x_needed[static_cast<std::size_t>(index)]) {
             const char* start = p;
@@ -183,6 +185,40 @@ void read_fields(Converter& c, char* line, char* p, char* end, char separator, i
         }
         p = field_end < end ? field_end + 1 : end;
     }
+}
+
+int count_separators(const char* p, const char* end, char separator) {
+    int n = 0;
+    for (; p < end; ++p) n += *p == separator;
+    return n;
+}
+
+// The fields after the date and time, from p on; `separators` counts those of the whole line.
+void read_fields(Converter& c, char* line, char* p, char* end, char separator, int separators) {
+    separators -= count_separators(line, p, separator);
+    c.values_read = p < end ? separators + (end[-1] != separator) : 0;
+    read_field_run(c, p, end, separator, 1);
+}
+
+// With the date and time in a later field: the fields before it are X1 and on, the fields after
+// it follow on from there.
+void read_fields_around(Converter& c, char* line, char* time_start, char* rest, char* end, char separator,
+                        int separators) {
+    const int before = count_separators(line, time_start, separator) + (time_start == end && line < end && end[-1] != separator);
+    separators -= count_separators(line, rest, separator);
+    const int after = rest < end ? separators + (end[-1] != separator) : 0;
+    c.values_read = before + after;
+    read_field_run(c, line, time_start, separator, 1);
+    read_field_run(c, rest, end, separator, 1 + before);
+}
+
+// Where field `field` (1-based) of the line begins; the line's end when it has fewer fields.
+char* start_of_field(char* p, char* end, char separator, int field) {
+    for (int i = 1; i < field && p < end; ++i) {
+        p = find(p, end, separator);
+        if (p < end) ++p;
+    }
+    return p;
 }
 
 std::int64_t start_time_from_name(Converter& c, const char* raw_path) {
@@ -229,6 +265,39 @@ std::string header_line(const Converter& c) {
     return header;
 }
 
+void note_unfinished_line(Converter& c, const Line& line) {
+    std::string_view text(line.begin, static_cast<std::size_t>(line.end - line.begin));
+    if (text.ends_with('\r')) text.remove_suffix(1);
+    if (text.empty()) return;
+    c.warnings.unfinished_last_line = true;
+    c.warnings.last_line = first_characters(text, 60);
+}
+
+void note_short_line(Converter& c, int fields) {
+    Warnings& w = c.warnings;
+    if (w.short_lines++ == 0) {
+        w.first_short_line = c.lines_read;
+        w.first_short_fields = fields;
+    }
+}
+
+void note_incomplete_time(Converter& c) {
+    if (c.warnings.incomplete_times++ == 0) c.warnings.first_incomplete_line = c.lines_read;
+}
+
+// A row not later than the one before: a swapped pattern, a clock set back, or a pattern that
+// does not read the time at all.
+void check_order(Converter& c) {
+    const Values& v = c.values;
+    if (c.SatzNr == 0 || v.aktzeit > v.altzeit) return;
+    Warnings& w = c.warnings;
+    if (w.backwards++ == 0) {
+        w.first_backwards_line = c.lines_read;
+        w.first_backwards_time = v.aktzeit;
+        w.first_backwards_previous = v.altzeit;
+    }
+}
+
 }  // namespace
 
 void convert_lines(Converter& c, LineReader& reader, OutputBuffer& out, const TimePattern& pattern) {
@@ -237,19 +306,33 @@ void convert_lines(Converter& c, LineReader& reader, OutputBuffer& out, const Ti
     const char separator = static_cast<char>(s.field_separator);
     for (;;) {
         Line line = reader.next();
-        if (line.at_eof) break;   // a last line without line feed is not converted
+        ++c.lines_read;
+        if (line.at_eof) {   // a last line without line feed is not converted
+            note_unfinished_line(c, line);
+            break;
+        }
         char* end = line.end;
         const int separators = prepare_line(line.begin, end, separator);
         const bool leading = end > line.begin && *line.begin == separator;
-        if (separators - leading < s.Inspalten) continue;   // counted after the first character
-        char* fields = line.begin;
-        if (s.Intervall == 0) {
-            const TimeRead time = ParseTime(pattern, line.begin, end, c.clock);
-            v.aktzeit = time.instant;
-            fields = time.rest;
-            if (s.Minzeit != 0 && c.SatzNr != 0 && v.altzeit + s.Minzeit < v.aktzeit) Ausg(c, out, v.aktzeit - s.Minzeit);
+        if (separators - leading < s.Inspalten) {   // counted after the first character
+            note_short_line(c, separators - leading);
+            continue;
         }
-        read_fields(c, line.begin, fields, end, separator, separators);
+        if (s.Intervall == 0) {
+            char* const time_start = s.Zeitfeld > 1 ? start_of_field(line.begin, end, separator, s.Zeitfeld) : line.begin;
+            const TimeRead time = ParseTime(pattern, time_start, end, c.clock);
+            v.aktzeit = time.instant;
+            if (time.incomplete) note_incomplete_time(c);
+            check_order(c);
+            if (s.Minzeit != 0 && c.SatzNr != 0 && v.altzeit + s.Minzeit < v.aktzeit) Ausg(c, out, v.aktzeit - s.Minzeit);
+            if (time_start == line.begin)
+                read_fields(c, line.begin, time.rest, end, separator, separators);
+            else
+                read_fields_around(c, line.begin, time_start, time.rest, end, separator, separators);
+        } else {
+            check_order(c);
+            read_fields(c, line.begin, line.begin, end, separator, separators);
+        }
         for (int i = 1; i < c.spalten; ++i) {
             const auto slot = static_cast<std::size_t>(i);
             v.Y[slot] = evaluate(c.feld[slot].parsed, v);
@@ -276,7 +359,7 @@ int convert(Converter& c, const char* raw_path, const char* config_path, const c
     LineReader reader(raw);
     const TimePattern pattern = compile_time_pattern(s.time_format);
     find_start_time(c, reader, raw_stamp, raw_path, pattern);
-    for (int i = 0; i < s.Kopfzeilen; ++i)
+    for (int i = 0; i < s.Kopfzeilen; ++i, ++c.lines_read)
         if (reader.next().at_eof) break;
 
     // Writing over the raw file (or the configuration) would destroy what is being read.
@@ -294,10 +377,14 @@ int convert(Converter& c, const char* raw_path, const char* config_path, const c
             append = true;
         }
     }
-    std::FILE* target = std::fopen(target_path, append ? "a" : "w");
+    bool foreign_link = false;
+    std::FILE* target = open_target(target_path, append, foreign_link);
     if (!target) {
         std::fclose(raw);
-        std::fprintf(c.console, "Zieldatei %s konnte nicht erstellt werden!\n", target_path);
+        if (foreign_link)
+            std::fprintf(c.console, "Zieldatei %s ist ein Verweis eines anderen Benutzers!\n", target_path);
+        else
+            std::fprintf(c.console, "Zieldatei %s konnte nicht erstellt werden!\n", target_path);
         return give_up(c, true);
     }
     OutputBuffer out(target);
@@ -307,6 +394,8 @@ int convert(Converter& c, const char* raw_path, const char* config_path, const c
     }
     convert_lines(c, reader, out, pattern);
     bool written = out.flush();
+    FileStamp target_stamp;
+    const bool stamped = stamp_of(target, target_stamp);
     written = std::fclose(target) == 0 && written;
     std::fclose(raw);
     if (!written) {
@@ -314,10 +403,13 @@ int convert(Converter& c, const char* raw_path, const char* config_path, const c
         std::fprintf(c.console, "\nZieldatei %s konnte nicht geschrieben werden!\n", target_path);
         return give_up(c, true);
     }
-    set_file_times(target_path, raw_stamp);
+    // Only the file just written gets the raw file's time, not one put at its name meanwhile.
+    if (stamped && is_same_file(target_path, target_stamp)) set_file_times(target_path, raw_stamp);
+    tell_warnings(c, false);
     if (c.values_read == 0) {
         std::fputs("Keine Daten umgesetzt!", c.console);
-        wait_for_key();
+        std::fflush(c.console);
+        if (c.interactive) wait_for_key();
     }
     return 0;
 }
@@ -476,7 +568,18 @@ bool strtod(const char* begin, const char* end, double& out) {
 TimePattern compile_time_pattern(std::string_view format) {
     TimePattern pattern;
     TimeField current = TimeField::none;
-    for (char c : format) {
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        const char c = format[i];
+        // A character in apostrophes ('T', 'Z') is a delimiter that also ends the current part:
+        // what follows it up to the next letter belongs to no part, so 's'Z'' keeps the seconds
+        // from the separator after the Z. Without this form an apostrophe, one character and an
+        // apostrophe read a date part in apostrophes, which no raw file has.
+        if (c == '\'' && i + 2 < format.size() && format[i + 2] == '\'') {
+            pattern.steps.push_back(TimePattern::Step{format[i + 1], current});
+            current = TimeField::none;
+            i += 2;
+            continue;
+        }
         switch (c) {
             case 'T': current = TimeField::day; break;
             case 'M': current = TimeField::month; break;
@@ -493,9 +596,13 @@ TimePattern compile_time_pattern(std::string_view format) {
 TimeRead ParseTime(const TimePattern& pattern, char* text, char* end, LocalClock& clock) {
     CivilTime t{2000, 1, 1, 0, 0, 0};
     char* pos = text;
+    bool incomplete = false;
     for (const TimePattern::Step& step : pattern.steps) {
         char* found = find(pos, end, step.delimiter);
-        if (found == end) continue;   // a delimiter the text lacks is skipped; the position stays
+        if (found == end) {   // a delimiter the text lacks is skipped; the position stays
+            incomplete = incomplete || step.field != TimeField::none;
+            continue;
+        }
         // Only the text before the delimiter counts, as if the delimiter were a terminator.
         const int number = read_integer(pos, found);
         pos = found + 1;
@@ -509,7 +616,7 @@ TimeRead ParseTime(const TimePattern& pattern, char* text, char* end, LocalClock
             case TimeField::second: t.second = number; break;
         }
     }
-    return TimeRead{clock.instant(t), pos};
+    return TimeRead{clock.instant(t), pos, incomplete};
 }
 
 // Writes n's decimal digits, two at a time.
@@ -593,6 +700,7 @@ void Ausg(Converter& c, OutputBuffer& out, std::int64_t t) {
     }
     if (++c.Geduld > 1000) {
         c.Geduld = 0;
+        c.progress_shown = true;
         std::fprintf(c.console, "\r%02d.%02d.%04d", local.day, local.month, local.year);
         std::fflush(c.console);   // the console shows it now, not when a buffer fills
     }
@@ -602,6 +710,7 @@ void Ausg(Converter& c, OutputBuffer& out, std::int64_t t) {
 
 int main(int argc, char** argv) {
     Converter c;
+    c.interactive = input_is_terminal();
     if (argc < 2) {
         std::fputs("Benutzung:\nrohwand <rohdatei> [configdatei] [zieldatei]\n", c.console);
         return give_up(c, true);
@@ -611,14 +720,16 @@ int main(int argc, char** argv) {
 #else
     tzset();
 #endif
-    const char* config_path = argc > 2 ? argv[2] : "config.txt";
-    const char* target_path = argc > 3 ? argv[3] : "temp.csv";
+    return run_conversion(c, argv[1], argc > 2 ? argv[2] : "config.txt", argc > 3 ? argv[3] : "temp.csv");
+}
+
+int run_conversion(Converter& c, const char* raw_path, const char* config_path, const char* target_path) {
     if (!read_configuration(c, config_path)) return give_up(c, true);
     if (!try_columns(c)) return give_up(c, false);
     finish_time_format(c);
     std::fputs("Beginne mit konvertieren...\n", c.console);
     c.values.aktzeit = conversion_start_time;
-    return convert(c, argv[1], config_path, target_path);
+    return convert(c, raw_path, config_path, target_path);
 }
 
 }  // namespace rohwand

@@ -32,6 +32,24 @@ struct Settings {
     int appendmode = 0;                  // "Erweitern"
     double MinWert = -1.79769e308;       // the decimal numbers as written, not the largest double
     double MaxWert = 1.79769e308;
+    int Zeitfeld = 0;                    // field (1-based) where the time pattern starts; 0 and 1: the first
+};
+
+// What a run passed over without stopping; told on standard error once the run is over, so that
+// standard output stays as it always was.
+struct Warnings {
+    std::vector<std::string> configuration;     // unknown keys, one finished message each
+    std::int64_t short_lines = 0;               // lines with too few fields
+    std::int64_t first_short_line = 0;
+    int first_short_fields = 0;
+    std::int64_t incomplete_times = 0;          // rows with a date or time part the pattern did not find
+    std::int64_t first_incomplete_line = 0;
+    std::int64_t backwards = 0;                 // rows not later than the row before
+    std::int64_t first_backwards_line = 0;
+    std::int64_t first_backwards_time = 0;
+    std::int64_t first_backwards_previous = 0;
+    bool unfinished_last_line = false;          // a last line without line feed, not converted
+    std::string last_line;
 };
 
 // What one step of an evaluation does to its level: start it at 0, or apply an operand to it.
@@ -84,8 +102,13 @@ struct Converter {
     int SatzNr = 0;
     int Geduld = 0;
     int values_read = 0;
+    std::int64_t lines_read = 0;                 // raw lines read so far, header lines included
+    bool progress_shown = false;                 // a progress line stands open on the console
+    Warnings warnings;
     LocalClock clock;
     std::FILE* console = stdout;
+    std::FILE* warning_console = stderr;
+    bool interactive = false;                    // standard input is a terminal: prompt and wait after errors
 };
 
 // A parsed formula, or the message that ends the program instead.
@@ -94,10 +117,12 @@ struct ParseResult {
     std::string error;
 };
 
-// Result of reading a date and time: the instant and where the line continues.
+// Result of reading a date and time: the instant, where the line continues, and whether a
+// delimiter that ends a date or time part was missing (that part kept its start value).
 struct TimeRead {
     std::int64_t instant;
     char* rest;
+    bool incomplete;
 };
 
 // Delimiter steps of a finished time format: which field the text before each delimiter fills.
@@ -113,6 +138,10 @@ struct TimePattern {
 // Runs the converter with the program's arguments; gives the exit status.
 int main(int argc, char** argv);
 
+// The whole run after the command line: configuration, trial evaluation, conversion, warnings.
+// Gives the exit status.
+int run_conversion(Converter& converter, const char* raw_path, const char* config_path, const char* target_path);
+
 // Walks a formula's text once, exactly as an evaluation walks it, and keeps its steps.
 ParseResult parse(const std::string& formula, std::string_view column_name);
 
@@ -126,6 +155,8 @@ double evaluate(const Formula& formula, Values& values);
 // Gives false, leaving `out` alone, when no number can be read.
 bool strtod(const char* begin, const char* end, double& out);
 
+// The pattern's letters name fields, every other character is a delimiter; a character between
+// two apostrophes ('T') is a delimiter that ends the current field.
 TimePattern compile_time_pattern(std::string_view finished_format);
 
 // Reads a date and time from [text, end) by the pattern, starting from 1 January 2000.
@@ -153,5 +184,12 @@ bool try_columns(Converter& converter);
 
 // Cuts the time format at its last ";", appends the separator and prints the settings lines.
 void finish_time_format(Converter& converter);
+
+// Prints the warnings gathered so far on the warning console, one line each.
+void tell_warnings(Converter& converter, bool after_open_line);
+
+// The first `limit` characters of a text (UTF-8 when it is valid UTF-8, else one byte each),
+// with "..." when something was cut.
+std::string first_characters(std::string_view text, std::size_t limit);
 
 }  // namespace rohwand

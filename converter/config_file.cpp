@@ -19,7 +19,7 @@ constexpr IntKey int_keys[] = {
     {"Separator", &Settings::field_separator}, {"Minzeit", &Settings::Minzeit},
     {"Spalten", &Settings::Inspalten},         {"Startzeit", &Settings::Startzeit},
     {"Intervall", &Settings::Intervall},       {"Kopfzeilen", &Settings::Kopfzeilen},
-    {"Erweitern", &Settings::appendmode},
+    {"Erweitern", &Settings::appendmode},      {"Zeitfeld", &Settings::Zeitfeld},
 };
 
 struct DoubleKey {
@@ -38,11 +38,28 @@ bool counts_as_column(const Line& line) {
     return line.begin < line.end && *line.begin != ' ' && count_after_first(line.begin, line.end, ';') > 0;
 }
 
+bool is_known_key(std::string_view key) {
+    for (const IntKey& k : int_keys)
+        if (key == k.key) return true;
+    for (const DoubleKey& k : double_keys)
+        if (key == k.key) return true;
+    return key == "Zeitformat";
+}
+
+// A misspelt key would otherwise change nothing without a word.
+void warn_unknown_key(Converter& c, std::string_view key, std::int64_t line_number) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%lld", static_cast<long long>(line_number));
+    c.warnings.configuration.push_back("Warnung: unbekannter Schl\xC3\xBCssel \"" + first_characters(key, 60) +
+                                       "\" in Zeile " + number + " der Configdatei!\n");
+}
+
 // Unrecognised keys and values that do not scan leave the settings as they are.
-bool read_setting(Converter& c, const char* begin, const char* equals, const char* end) {
+bool read_setting(Converter& c, const char* begin, const char* equals, const char* end, std::int64_t line_number) {
     if (*begin == '"') ++begin;
     const std::string_view key(begin, static_cast<std::size_t>(equals - begin));
     const std::string value(equals + 1, end);
+    if (!is_known_key(key)) warn_unknown_key(c, key, line_number);
     for (const IntKey& k : int_keys) {
         int v;
         if (key == k.key && std::sscanf(value.c_str(), "%d;", &v) == 1) c.settings.*k.field = v;
@@ -91,12 +108,12 @@ bool read_column(Converter& c, char* begin, char* end) {
     return true;
 }
 
-bool read_line(Converter& c, Line line) {
+bool read_line(Converter& c, Line line, std::int64_t line_number) {
     char* begin = line.begin;
     char* end = line.end;
     if (char* lf = static_cast<char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)))) *lf = ';';
     if (const char* equals = static_cast<const char*>(std::memchr(begin, '=', static_cast<std::size_t>(end - begin))))
-        return read_setting(c, begin, equals, end);
+        return read_setting(c, begin, equals, end, line_number);
     // A leading space switches a column line off.
     if (begin == end || *begin == ' ' || count_after_first(begin, end, ';') < 2) return true;
     return read_column(c, begin, end);
@@ -140,9 +157,9 @@ bool read_configuration(Converter& c, std::FILE* file) {
     reader.rewind();
     c.feld.reserve(static_cast<std::size_t>(counted) + 5);
     bool ok = true;
-    for (;;) {
+    for (std::int64_t line_number = 1;; ++line_number) {
         const Line line = reader.next();
-        ok = read_line(c, line);
+        ok = read_line(c, line, line_number);
         if (!ok || line.at_eof) break;
     }
     if (!ok) return false;

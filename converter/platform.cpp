@@ -1,4 +1,4 @@
-// POSIX and Windows forms of the key wait, file stamps and file times.
+// POSIX and Windows forms of the key wait, file stamps, opening the target and file times.
 #include "platform.h"
 
 #ifdef _WIN32
@@ -9,6 +9,7 @@
 #include <sys/utime.h>
 #include <ctime>
 #else
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -17,11 +18,25 @@
 
 namespace rohwand {
 
+bool may_follow_link(std::uint64_t link_owner, std::uint64_t user) { return link_owner == user || link_owner == 0; }
+
 #ifdef _WIN32
+
+// _isatty also holds for the NUL device; only a console has a console mode.
+bool input_is_terminal() {
+    DWORD mode;
+    return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+}
 
 void wait_for_key() {
     std::fflush(stdout);
-    if (_isatty(_fileno(stdin))) _getch();
+    _getch();
+}
+
+// Links on Windows need privileges to make; the target opens as the C library opens it.
+std::FILE* open_target(const char* path, bool append, bool& foreign_link) {
+    foreign_link = false;
+    return std::fopen(path, append ? "a" : "w");
 }
 
 namespace {
@@ -65,9 +80,10 @@ bool set_file_times(const char* path, const FileStamp& modified) {
 
 #else
 
+bool input_is_terminal() { return isatty(STDIN_FILENO) != 0; }
+
 void wait_for_key() {
     std::fflush(stdout);
-    if (!isatty(STDIN_FILENO)) return;
     termios saved;
     if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
     termios quiet = saved;
@@ -92,6 +108,23 @@ FileStamp from_stat(const struct stat& st) {
     return s;
 }
 }  // namespace
+
+std::FILE* open_target(const char* path, bool append, bool& foreign_link) {
+    struct stat st;
+    const bool is_link = lstat(path, &st) == 0 && S_ISLNK(st.st_mode);
+    foreign_link = is_link && !may_follow_link(st.st_uid, geteuid());
+    if (foreign_link) return nullptr;
+    // The flags fopen uses, and a link put at the name after the look is not followed.
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC) | (is_link ? 0 : O_NOFOLLOW);
+    const int fd = open(path, flags, 0666);
+    if (fd < 0) {
+        foreign_link = errno == ELOOP && !is_link;
+        return nullptr;
+    }
+    std::FILE* file = fdopen(fd, append ? "a" : "w");
+    if (!file) close(fd);
+    return file;
+}
 
 bool stamp_of(std::FILE* file, FileStamp& out) {
     struct stat st;

@@ -1,5 +1,5 @@
 // What rohwand needs from the operating system beyond the C library's streams: the key wait,
-// a file's identity and modification time, and setting a file's times.
+// a file's identity and modification time, opening the target, and setting a file's times.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +15,20 @@ struct FileStamp {
     bool is_directory = false;
 };
 
-// Flushes standard output and waits for one key press, read without echo, but only when
-// standard input is a terminal: started from a viewer or a script nobody could press it.
+// True when standard input is a terminal (a console): only then is anybody there to press a key.
+bool input_is_terminal();
+
+// Flushes standard output and waits for one key press, read without echo.
 void wait_for_key();
+
+// Whether a target that is a symbolic link may be written through: the link is the user's own
+// (or the system's). A link someone else put at the target's name would make the run overwrite
+// whatever it points to.
+bool may_follow_link(std::uint64_t link_owner, std::uint64_t user);
+
+// Opens the target for writing (emptied) or appending. A symbolic link at the name is followed
+// only when may_follow_link allows it; `foreign_link` tells that this was why nothing opened.
+std::FILE* open_target(const char* path, bool append, bool& foreign_link);
 
 bool stamp_of(std::FILE* file, FileStamp& out);
 bool stamp_of(const char* path, FileStamp& out);

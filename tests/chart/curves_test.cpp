@@ -249,12 +249,16 @@ TEST(Curves, GrownLogIsDrawnIntoItsNewRows) {
                std::ios::app);
     bench.app.view.window_start = end;
     bench.render();
-    // The clamp puts the old end at the right edge; the segment from it into the first new row
-    // is the last one drawn, and that row raises last_instant.
+    // The clamp puts the old end on the plot's last pixel column (the first row 11 pixels left
+    // of the plot); the segment from it into the first new row is the last one that starts
+    // inside the plot, and the one after it, clipped away, ends the drawing. Both new rows
+    // raise last_instant.
     const std::vector<Segment> found = segments(bench.surface, red);
-    ASSERT_EQ(found.size(), 8u);
-    EXPECT_EQ(found.back(), (Segment{790, 420, 890, 270}));
-    EXPECT_EQ(bench.app.log.last_instant, end + 100);
+    ASSERT_EQ(found.size(), 9u);
+    EXPECT_EQ(found.front()[0], 89);
+    EXPECT_EQ(found[7], (Segment{789, 420, 889, 270}));
+    EXPECT_EQ(found[8][0], 889);
+    EXPECT_EQ(bench.app.log.last_instant, end + 200);
 }
 
 TEST(Curves, KeyDownEndsTheDrawingAndBereitIsShown) {
@@ -267,7 +271,7 @@ TEST(Curves, KeyDownEndsTheDrawingAndBereitIsShown) {
         log += row;
     }
     CurveBench bench(log);
-    bench.app.view.seconds_per_pixel = 100;  // clamped to 17.17: nearly the whole log fits
+    bench.app.view.seconds_per_pixel = 17.17;  // nearly the whole log fits
     auto rightmost = [&] {
         int x = 0;
         for (const RecordedLine& line : bench.surface.lines_in(red)) x = std::max({x, line.x0, line.x1});
@@ -288,7 +292,7 @@ TEST(Curves, KeyDownEndsTheDrawingAndBereitIsShown) {
     bench.host.keyboard_pumps = 0;
     bench.render();
     EXPECT_GE(bench.host.keyboard_pumps, 1);
-    EXPECT_GE(rightmost(), 790);
+    EXPECT_GE(rightmost(), 789);  // the last row lies on the plot's last pixel column
 }
 
 // A log of many index blocks, one row a second, with one stray row early on that lies after

@@ -1,45 +1,12 @@
 // The headless export as a user runs it: the kurvilo program with --export and no display.
-#include "log_fixture.h"
+#include "run_kurvilo.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
 namespace kurvilo::test {
 namespace {
-
-struct ExportRun {
-    int exit_code;
-    std::string errors;
-};
-
-std::string quoted(const std::string& text) { return "'" + text + "'"; }
-
-// Runs kurvilo with the arguments in an environment without any display.
-ExportRun run_kurvilo(const std::string& arguments) {
-    const std::filesystem::path errors = temp_log_path("stderr.txt");
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
-                                quoted(KURVILO_BINARY) + " " + arguments + " 2>" +
-                                quoted(errors.string());
-    const int status = std::system(command.c_str());
-    std::ifstream in(errors);
-    std::stringstream text;
-    text << in.rdbuf();
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
-}
-
-std::string read_all(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 constexpr const char* small_log = "Datum;Zeit;Außen#000000FF;Kessel#00FF0000\n"
                                   "20.10.2012;10:00:00;-5,5;60\n"
@@ -61,6 +28,7 @@ TEST(ImageExport, WritesAPngOfTheClientSizeWithoutADisplay) {
     const ExportRun run =
         run_kurvilo("--export " + quoted(png.string()) + " --size 640x480 " + quoted(log.string()));
     ASSERT_EQ(run.exit_code, 0) << run.errors;
+    EXPECT_EQ(run.errors, "") << "a normal run prints nothing, no warning of Qt's either";
 
     QImage image(QString::fromStdString(png.string()));
     ASSERT_FALSE(image.isNull());
@@ -123,6 +91,118 @@ TEST(ImageExport, FailsWithAClearMessage) {
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << c.arguments << "\n" << run.errors;
         EXPECT_FALSE(std::filesystem::exists(png)) << c.arguments;
     }
+}
+
+// A settings file as the viewer writes it: window rectangle, steps, scale, pair mode, test
+// mode, font, unit, button steps, separator, the log it was saved for, the vertical view, the
+// window's start and the expiry of temporary logs.
+std::string settings_file(int separator, const std::string& saved_for, double seconds_per_pixel, float value_range,
+                          float value_offset, long long window_start) {
+    char text[2048];
+    std::snprintf(text, sizeof text,
+                  "0\n800\n0\n600\n3600\n86400\n%f\n0\n0\ncourier new\nErl\n50\n50\n%d\n%s\n%f\n%f\n%lld\n86400\n",
+                  seconds_per_pixel, separator, saved_for.c_str(), static_cast<double>(value_range),
+                  static_cast<double>(value_offset), window_start);
+    return text;
+}
+
+constexpr QRgb red_pixel = qRgb(255, 0, 0);
+
+QImage exported(const std::filesystem::path& png) {
+    return QImage(QString::fromStdString(png.string())).convertToFormat(QImage::Format_RGB32);
+}
+
+int count_in(const QImage& image, const QRect& area, QRgb colour) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixel(x, y) == colour) ++count;
+    return count;
+}
+
+// A comma-separated log opens only with separator 44, which the "kurvilo.ini" of its folder
+// sets; a bare name is found from the working directory, as the window finds it.
+TEST(ImageExport, ACommaLogOpensWithTheSeparatorOfItsFoldersSettings) {
+    const std::filesystem::path folder = temp_log_path("komma");
+    const std::filesystem::path bare = temp_log_path("ohne");
+    for (const auto& f : {folder, bare}) {
+        std::filesystem::create_directories(f);
+        write_text(f / "messung.csv", "Datum,Zeit,A#000000FF\n20.10.2012,10:00:00,1.5\n"
+                                      "20.10.2012,11:00:00,2.5\n20.10.2012,12:00:00,1.0\n");
+    }
+    write_text(folder / "kurvilo.ini", settings_file(44, "", 60, 60, 0, 0));
+
+    const ExportRun run = run_kurvilo("--export chart.png --size 800x560 messung.csv", folder);
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    EXPECT_GT(count_in(exported(folder / "chart.png"), QRect(100, 20, 690, 371), red_pixel), 600);
+
+    const ExportRun refused = run_kurvilo("--export chart.png messung.csv", bare);
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_NE(refused.errors.find("Spalte 1 ungleich Datum"), std::string::npos) << refused.errors;
+}
+
+// A log with a settings file of its own, saved for this very log, keeps its saved view: value
+// 10 on a full scale of 20 lies halfway up the plot (y = 390 - 185), where the whole-file fit
+// (a full scale of 1 from 9) would draw it at the plot's top.
+TEST(ImageExport, ALogWithItsOwnSettingsFileShowsItsSavedView) {
+    const std::filesystem::path log = temp_log_path("eigen.csv");
+    const std::filesystem::path png = temp_log_path("eigen.png");
+    write_text(log, "Datum;Zeit;A#000000FF\n20.10.2012;00:00:00;10\n21.10.2012;00:00:00;10\n"
+                    "22.10.2012;00:00:00;10\n");
+    write_text(temp_log_path("eigen.ini"), settings_file(59, log.string(), 60, 20, 0, 0));
+    const ExportRun run = run_kurvilo("--export " + quoted(png.string()) + " --size 800x560 " + quoted(log.string()));
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    const QImage image = exported(png);
+    EXPECT_GT(count_in(image, QRect(100, 205, 690, 1), red_pixel), 600);
+    EXPECT_EQ(count_in(image, QRect(100, 20, 690, 10), red_pixel), 0);
+}
+
+// A raw file goes through the import filter of the per-user filter list; its log is converted
+// once, and a second export of the unchanged raw file uses it again.
+TEST(ImageExport, ARawFileIsConvertedOnceThroughItsImportFilter) {
+    const std::filesystem::path folder = temp_log_path("roh");
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path raw = folder / "anlage.roh";
+    write_text(raw, "Datum;Zeit;A#000000FF\n20.10.2012;10:00:00;1\n20.10.2012;11:00:00;3\n20.10.2012;12:00:00;2\n");
+    write_text(folder / "anlage.txt", "a configuration the converter is handed\n");
+    // The converter copies the raw file and gives its log the raw file's time, as rohwand does.
+    const std::filesystem::path converter = folder / "wandle";
+    write_text(converter, "#!/bin/sh\necho run >> " + quoted((folder / "runs").string()) +
+                              "\ncp \"$1\" \"$3\" && touch -r \"$1\" \"$3\"\n");
+    std::filesystem::permissions(converter, std::filesystem::perms::owner_all);
+    const std::filesystem::path filter_list = profile_folder() / "config" / "kurvilo" / "kurvilo.flf";
+    write_text(filter_list, "roh;Rohdaten;" + converter.string() + ";" + (folder / "anlage.txt").string() + "\n");
+
+    for (const char* name : {"first.png", "second.png"}) {
+        const ExportRun run = run_kurvilo("--export " + quoted((folder / name).string()) + " " + quoted(raw.string()));
+        EXPECT_EQ(run.exit_code, 0) << run.errors;
+        EXPECT_GT(count_in(exported(folder / name), QRect(100, 20, 690, 450), red_pixel), 300) << name;
+    }
+    std::filesystem::remove(filter_list);
+    EXPECT_EQ(read_all(folder / "runs"), "run\n") << "converted once";
+}
+
+// The newest rows are what users look for: a spike in the very last row of 100 days raises the
+// scale and is drawn, on the plot's last pixel column.
+TEST(ImageExport, ASpikeInTheLastRowIsDrawn) {
+    std::string text = "Datum;Zeit;A#000000FF\n";
+    for (int day = 0; day < 100; ++day) {
+        char row[64];
+        for (int hour = 0; hour < 24; ++hour) {
+            std::snprintf(row, sizeof row, "%02d.%02d.2025;%02d:00:00;%d\n", 1 + day % 28, 1 + day / 28, hour,
+                          day == 99 && hour == 23 ? 50 : 10);
+            text += row;
+        }
+    }
+    const auto log = temp_log_path("spitze.csv");
+    const auto png = temp_log_path("spitze.png");
+    write_text(log, text);
+    ASSERT_EQ(run_kurvilo("--export " + quoted(png.string()) + " --size 800x560 " + quoted(log.string())).exit_code, 0);
+    // Full scale 50 from 5: the spike's 50 lies at y = 390 - 333 = 57.
+    const QImage image = exported(png);
+    EXPECT_GT(count_in(image, QRect(785, 55, 5, 5), red_pixel), 0);
+    EXPECT_EQ(count_in(image, QRect(100, 20, 680, 300), red_pixel), 0) << "only the last row is high";
 }
 
 }  // namespace

@@ -62,9 +62,14 @@ TEST(ViewClamp, PullsTheViewBackInsideTheRecording) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const ClampCase cases[] = {
         {"start before the first row", 1000, 1000 + 69000 * 10, 0, 50, 60, 690, 1000, 50, 60},
-        {"wider than 1.01 times the recording", 0, 69000, 0, 200, 60, 690, -690, 101, 60},
+        {"wider than 1.01 times the recording", 0, 69000, 0, 200, 60, 690, -689, 101, 60},
+        // The whole-recording scale stays; the view ends with the recording, so the first row
+        // moves a few pixels right of the plot's left edge.
+        {"a short recording's whole scale stays", 0, 7500, 0, 11, 60, 690, -89, 11, 60},
+        {"the whole-recording fit stays", 0, 86400, 0, 126, 60, 690, -539, 126, 60},
         {"recording shorter than the plot", 0, 600, 5000, 10, 60, 690, 600, 1.0, 60},
-        {"end beyond the last row", 0, 690000, 690000, 100, 60, 690, 621000, 100, 60},
+        // The last row on the plot's last pixel column, left of its clipped right edge.
+        {"end beyond the last row", 0, 690000, 690000, 100, 60, 690, 621001, 100, 60},
         {"zero scale", 0, 690000, 100, 0, 60, 690, 100, 1.0, 60},
         {"negative scale", 0, 690000, 100, -5, 60, 690, 100, 1.0, 60},
         {"NaN scale", 0, 690000, 100, nan, 60, 690, 100, 1.0, 60},

@@ -15,13 +15,6 @@
 namespace kurvilo::test {
 namespace {
 
-std::string read_text(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
     std::stringstream in(text);
@@ -55,12 +48,12 @@ struct TwoDays {
 TEST(SpanExport, FromAndToChooseTheRowsWithBothEdgesAndRowsOutOfOrder) {
     TwoDays two_days;
     const auto out = temp_log_path("rows.csv");
-    const KurviloRun run = run_kurvilo_program("--export-data " + shell_quoted(out.string()) +
+    const ExportRun run = run_kurvilo("--export-data " + quoted(out.string()) +
                                                " --from '12.01.2026 06:00:00' --to '13.01.2026 06:00' " +
-                                               shell_quoted(two_days.log.string()));
+                                               quoted(two_days.log.string()));
     ASSERT_EQ(run.exit_code, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
-    const std::vector<std::string> lines = lines_of(read_text(out));
+    const std::vector<std::string> lines = lines_of(read_all(out));
     ASSERT_EQ(lines.size(), 1u + 145 + 1);  // header, 06:00 to 06:00 every ten minutes, the repeated row
     EXPECT_EQ(lines[0].rfind("Datum;Zeit;Marke#00FF0000#1#", 0), 0u) << lines[0];
     EXPECT_EQ(lines[1], row(12, 6, 0, 100, 36));
@@ -71,9 +64,9 @@ TEST(SpanExport, FromAndToChooseTheRowsWithBothEdgesAndRowsOutOfOrder) {
 TEST(SpanExport, TheImageShowsTheSpanFromThePlotsLeftToItsRightEdge) {
     TwoDays two_days;
     const auto png = temp_log_path("span.png");
-    const KurviloRun run =
-        run_kurvilo_program("--export " + shell_quoted(png.string()) +
-                            " --from '12.01.2026 06:00:00' --to '13.01.2026 06:00:00' " + shell_quoted(two_days.log.string()));
+    const ExportRun run =
+        run_kurvilo("--export " + quoted(png.string()) +
+                            " --from '12.01.2026 06:00:00' --to '13.01.2026 06:00:00' " + quoted(two_days.log.string()));
     ASSERT_EQ(run.exit_code, 0) << run.errors;
     const QImage image(QString::fromStdString(png.string()));
     ASSERT_FALSE(image.isNull());
@@ -94,10 +87,10 @@ TEST(SpanExport, TheImageShowsTheSpanFromThePlotsLeftToItsRightEdge) {
 TEST(SpanExport, LastCountsBackFromTheLastRow) {
     TwoDays two_days;
     const auto out = temp_log_path("last.csv");
-    const KurviloRun run = run_kurvilo_program("--export-data " + shell_quoted(out.string()) + " --last 3h " +
-                                               shell_quoted(two_days.log.string()));
+    const ExportRun run = run_kurvilo("--export-data " + quoted(out.string()) + " --last 3h " +
+                                               quoted(two_days.log.string()));
     ASSERT_EQ(run.exit_code, 0) << run.errors;
-    const std::vector<std::string> lines = lines_of(read_text(out));
+    const std::vector<std::string> lines = lines_of(read_all(out));
     ASSERT_EQ(lines.size(), 1u + 19);
     EXPECT_EQ(lines[1], row(13, 20, 50, 0, (144 + 125) % 37));
     EXPECT_EQ(lines.back(), row(13, 23, 50, 0, (287) % 37));
@@ -105,9 +98,9 @@ TEST(SpanExport, LastCountsBackFromTheLastRow) {
 
 TEST(SpanExport, BadSpansAreRefusedWithTheirReason) {
     TwoDays two_days;
-    const std::string log = " " + shell_quoted(two_days.log.string());
+    const std::string log = " " + quoted(two_days.log.string());
     const auto out = temp_log_path("bad.csv");
-    const std::string data = "--export-data " + shell_quoted(out.string());
+    const std::string data = "--export-data " + quoted(out.string());
     const struct {
         std::string arguments;
         const char* message;
@@ -130,7 +123,7 @@ TEST(SpanExport, BadSpansAreRefusedWithTheirReason) {
         {data + " --last 24" + log, "kurvilo: --last \"24\": keine Dauer wie 30m, 24h oder 7d\n"},
     };
     for (const auto& c : cases) {
-        const KurviloRun run = run_kurvilo_program(c.arguments);
+        const ExportRun run = run_kurvilo(c.arguments);
         EXPECT_EQ(run.exit_code, 2) << c.arguments;
         EXPECT_EQ(run.errors, c.message) << c.arguments;
         EXPECT_FALSE(std::filesystem::exists(out)) << c.arguments;
@@ -139,12 +132,12 @@ TEST(SpanExport, BadSpansAreRefusedWithTheirReason) {
 
 TEST(SpanExport, TheLogItselfIsNeverTheTarget) {
     TwoDays two_days;
-    const std::string before = read_text(two_days.log);
-    const KurviloRun run = run_kurvilo_program("--export-data " + shell_quoted(two_days.log.string()) + " --last 1h " +
-                                               shell_quoted(two_days.log.string()));
+    const std::string before = read_all(two_days.log);
+    const ExportRun run = run_kurvilo("--export-data " + quoted(two_days.log.string()) + " --last 1h " +
+                                               quoted(two_days.log.string()));
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_NE(run.errors.find("ist die Logdatei selbst"), std::string::npos) << run.errors;
-    EXPECT_EQ(read_text(two_days.log), before);
+    EXPECT_EQ(read_all(two_days.log), before);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace rohwand {
 namespace {
 
@@ -15,6 +17,7 @@ TEST(ParseTime, Patterns) {
         const char* text;
         std::int64_t expected;
         const char* rest;
+        bool incomplete = false;   // a date or time part's delimiter was missing
     };
     const Row rows[] = {
         {"T.M.J h:m:s;", "21.12.2026 13:05:09;1.5;2;", local_instant(2026, 12, 21, 13, 5, 9), "1.5;2;"},
@@ -22,13 +25,21 @@ TEST(ParseTime, Patterns) {
         {"T.M.J h:m:s;;;", "21.12.2026 13:05:09;7;8;9;", local_instant(2026, 12, 21, 13, 5, 8), "9;"},
         {"h:m:s;", "13:05:09;1;", local_instant(2000, 1, 1, 13, 5, 9), "1;"},                   // no date: 1 January 2000
         {"h:m:s;", "10:75:00;", local_instant(2000, 1, 1, 11, 15, 0), ""},                      // minute 75 carries over
-        {"T.M.J h:m:s;", "21.12.2026;5;", local_instant(2000, 12, 21, 0, 0, 2026), "5;"},        // missing delimiters skipped
+        {"T.M.J h:m:s;", "21.12.2026;5;", local_instant(2000, 12, 21, 0, 0, 2026), "5;", true},  // missing delimiters skipped
         {";T.M.J h:m:s;", "7;21.12.2026 13:05:09;", local_instant(2026, 12, 21, 13, 5, 9), ""},  // nothing before the first letter
         {"T.M.J h:m:s;", " 21. +12.-2026 13:05:09;", local_instant(-2026 + 2000, 12, 21, 13, 5, 9), ""},
         {"T1M;", "21.12;", local_instant(2000, 0, 2, 0, 0, 0), ""},                            // the delimiter ends the number
         {"T.M.J h:m:s;", "29.03.2026 02:30:00;", local_instant(2026, 3, 29, 2, 30, 0), ""},     // a time that does not exist
         {"T.M.J h:m:s;", "25.10.2026 02:30:00;", local_instant(2026, 10, 25, 2, 30, 0), ""},    // one that exists twice
-        {"J-M-T_h-m-s\t", "2026-12-21_08-30-15.dat", local_instant(2026, 12, 21, 8, 30, 0), "15.dat"},  // no tab: seconds stay 0
+        {"J-M-T_h-m-s\t", "2026-12-21_08-30-15.dat", local_instant(2026, 12, 21, 8, 30, 0), "15.dat", true},  // no tab: seconds stay 0
+        // A character in apostrophes is a delimiter that ends its part: ISO 8601 times.
+        {"J-M-T'T'h:m:s'Z',", "2010-01-01T13:05:09Z,5,", local_instant(2010, 1, 1, 13, 5, 9), "5,"},
+        {"J-M-T'T'h:m:s,", "2010-01-01T13:05:09.750Z,5,", local_instant(2010, 1, 1, 13, 5, 9), "5,"},
+        {"J-M-T'T'h:m:sZ,", "2010-01-01T13:05:09Z,5,", local_instant(2010, 1, 1, 13, 5, 0), "5,"},  // plain Z: the separator reads the seconds
+        {"h'h'm'm's's';", "13h05m09s;1;", local_instant(2000, 1, 1, 13, 5, 9), "1;"},
+        {"J-M-T'T';", "2010-06-01T13:05:09;1;", local_instant(2010, 6, 1, 0, 0, 0), "1;"},        // the time dropped
+        {"J-M-TTh:m:s,", "2010-01-01T13:05:09,", local_instant(2010, 1, 1, 1, 5, 9), ""},   // TT: the day's letter is dead
+        {"J-M-T h:m:s,", "2010-01-01T13:05:09,", local_instant(2010, 1, 1, 1, 5, 9), "", true},
     };
     LocalClock clock;
     for (const Row& row : rows) {
@@ -36,6 +47,32 @@ TEST(ParseTime, Patterns) {
         const TimeRead read = ParseTime(compile_time_pattern(row.pattern), text.data(), text.data() + text.size(), clock);
         EXPECT_EQ(read.instant, row.expected) << row.pattern << " " << row.text;
         EXPECT_EQ(std::string(read.rest), row.rest) << row.pattern << " " << row.text;
+        EXPECT_EQ(read.incomplete, row.incomplete) << row.pattern << " " << row.text;
+    }
+}
+
+// Apostrophes that do not enclose exactly one character are delimiters as any other: the pattern
+// reads as it does with another delimiter in their place.
+TEST(ParseTime, ApostrophesOutsideTheLiteralFormKeepTheirMeaning) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"'TM';", "'7'8;"},
+        {"T''M;", "21''12;"},
+        {"'T.M.J h:m:s';", "'21.12.2026 13:05:09';"},
+        {"T.M.J'h:m:s;", "21.12.2026'13:05:09;"},
+        {"T.M.J h:m:s'", "21.12.2026 13:05:09'1'"},
+    };
+    LocalClock clock;
+    const auto read = [&](std::string pattern, std::string text) {
+        const TimeRead r = ParseTime(compile_time_pattern(pattern), text.data(), text.data() + text.size(), clock);
+        return std::pair(r.instant, std::string(r.rest));
+    };
+    const auto replaced = [](std::string s) {
+        std::replace(s.begin(), s.end(), '\'', '!');
+        return s;
+    };
+    for (const auto& [pattern, text] : rows) {
+        const auto [instant, rest] = read(pattern, text);
+        EXPECT_EQ(std::pair(instant, replaced(rest)), read(replaced(pattern), replaced(text))) << pattern << " " << text;
     }
 }
 

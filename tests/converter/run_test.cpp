@@ -1,7 +1,6 @@
 // End-to-end runs of the built rohwand: a fixture folder is copied to a scratch folder, the
 // program runs there, and its output file, console text, exit status and file times are checked.
-#include "support/portable.h"
-#include "support/run_program.h"
+#include "rohwand_run.h"
 
 #include <gtest/gtest.h>
 
@@ -15,35 +14,15 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const fs::path data_dir = ROHWAND_TEST_DATA;
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void write_file(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+using namespace rohwand_test;
 
 using kurvilo::test::text_mode;
-
-struct RunResult {
-    int status;
-    std::string console;
-};
 
 #ifndef _WIN32
 // Runs rohwand in `dir` with `stdin_fd` as its standard input (a fresh /dev/null when -1).
@@ -69,26 +48,6 @@ pid_t start(const fs::path& dir, const std::vector<std::string>& args, int stdin
 }
 
 #endif
-
-RunResult run(const fs::path& dir, const std::vector<std::string>& args) {
-    const kurvilo::test::ProgramRun r = kurvilo::test::run_program(ROHWAND_PROGRAM, args, dir.string());
-    return {r.status, r.output};
-}
-
-// A scratch copy of a fixture folder, fresh for every use and removed when the program ends;
-// its name is unique, as other builds may run these tests at the same time.
-fs::path scratch(const std::string& fixture) {
-    static struct Root {
-        fs::path path;
-        Root() : path(kurvilo::test::make_scratch_folder("rohwand_run_")) {}
-        ~Root() { fs::remove_all(path); }
-    } root;
-    static int uses = 0;
-    const fs::path dir = root.path / std::to_string(++uses);
-    fs::create_directories(dir);
-    if (!fixture.empty()) fs::copy(data_dir / fixture, dir, fs::copy_options::recursive);
-    return dir;
-}
 
 // Equal at the file system's full resolution.
 void expect_same_modification_time(const fs::path& target, const fs::path& raw) {
@@ -195,26 +154,27 @@ struct FailureCase {
     std::string console_end;
 };
 
+// With standard input from the null device, as the viewer runs it, nobody could press the key:
+// the message stands alone, without the prompt.
 TEST(Rohwand, Failures) {
-    const std::string go_on = "Weiter mit Entertaste.";
     const FailureCase cases[] = {
-        {"no arguments", "", {}, "Benutzung:\nrohwand <rohdatei> [configdatei] [zieldatei]\n" + go_on},
+        {"no arguments", "", {}, "Benutzung:\nrohwand <rohdatei> [configdatei] [zieldatei]\n"},
         {"missing configuration", "basic", {"messung.txt", "fehlt.txt", "out.csv"},
-         "Configdatei fehlt.txt nicht gefunden!\n" + go_on},
-        {"configuration is a folder", "basic", {"messung.txt", ".", "out.csv"}, "Configdatei . nicht gefunden!\n" + go_on},
+         "Configdatei fehlt.txt nicht gefunden!\n"},
+        {"configuration is a folder", "basic", {"messung.txt", ".", "out.csv"}, "Configdatei . nicht gefunden!\n"},
         {"missing raw file", "basic", {"fehlt.dat", "config.txt", "out.csv"},
-         "Beginne mit konvertieren...\nEingabedatei fehlt.dat konnte nicht ge\xC3\xB6" "ffnet werden!\n" + go_on},
+         "Beginne mit konvertieren...\nEingabedatei fehlt.dat konnte nicht ge\xC3\xB6" "ffnet werden!\n"},
         {"raw file is a folder", "basic", {".", "config.txt", "out.csv"},
-         "Eingabedatei . konnte nicht ge\xC3\xB6" "ffnet werden!\n" + go_on},
+         "Eingabedatei . konnte nicht ge\xC3\xB6" "ffnet werden!\n"},
         {"formula error", "errors", {"raw.txt", "formula.txt", "out.csv"}, read_file(data_dir / "errors/console.txt")},
         {"target cannot be created", "basic", {"messung.txt", "config.txt", "fehlt/out.csv"},
-         "Zieldatei fehlt/out.csv konnte nicht erstellt werden!\n" + go_on},
+         "Zieldatei fehlt/out.csv konnte nicht erstellt werden!\n"},
         {"target is the raw file", "basic", {"messung.txt", "config.txt", "messung.txt"},
-         "Zieldatei messung.txt ist eine der Eingabedateien!\n" + go_on},
+         "Zieldatei messung.txt ist eine der Eingabedateien!\n"},
         {"appending to the raw file", "append", {"raw.txt", "config.txt", "./raw.txt"},
-         "Zieldatei ./raw.txt ist eine der Eingabedateien!\n" + go_on},
+         "Zieldatei ./raw.txt ist eine der Eingabedateien!\n"},
         {"target is the configuration", "basic", {"messung.txt", "config.txt", "config.txt"},
-         "Zieldatei config.txt ist eine der Eingabedateien!\n" + go_on},
+         "Zieldatei config.txt ist eine der Eingabedateien!\n"},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,6 +185,7 @@ TEST(Rohwand, Failures) {
         const RunResult r = run(dir, c.args);
         EXPECT_EQ(r.status, 255);
         EXPECT_TRUE(r.console.ends_with(text_mode(c.console_end))) << r.console;
+        EXPECT_EQ(r.console.find("Weiter mit Entertaste."), std::string::npos);
         EXPECT_FALSE(fs::exists(dir / "out.csv"));
         EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), files_before);
         std::vector<std::string> contents_after;

@@ -62,16 +62,34 @@ TEST(ScanRange, EqualValuesAndZerosGiveAFullScaleOfOne) {
     EXPECT_EQ(bench.app.view.value_offset, 0.0f);
 }
 
-TEST(ScanRange, OneDayInAnEightHundredPixelWindowIs120SecondsPerPixel) {
+// The window's plot is W - 110 pixels wide; the scale is the smallest whole number of seconds
+// that puts the last row inside it: span div plot width + 1.
+TEST(ScanRange, OneDayInAnEightHundredPixelWindowIs126SecondsPerPixel) {
     LogBench bench;
     bench.open("Datum;Zeit;A\n20.10.2012;00:00:00;1\n21.10.2012;00:00:00;2\n");
-    EXPECT_EQ(bench.app.view.seconds_per_pixel, 120.0);
+    EXPECT_EQ(bench.app.view.seconds_per_pixel, 126.0) << "86400 / 690 = 125.2";
+    bench.open("Datum;Zeit;A\n20.10.2012;00:00:00;1\n20.10.2012;19:10:00;2\n", "even.csv");
+    EXPECT_EQ(bench.app.view.seconds_per_pixel, 101.0)
+        << "69000 / 690 = 100 would put the last row on the plot's clipped right edge";
     bench.open("Datum;Zeit;A\n20.10.2012;00:00:00;1\n20.10.2012;00:05:00;2\n", "short.csv");
-    EXPECT_EQ(bench.app.view.seconds_per_pixel, 1.0) << "300 / 720 is 0, which becomes 1";
-    bench.host.width = 80;
+    EXPECT_EQ(bench.app.view.seconds_per_pixel, 1.0) << "300 / 690 is 0, which becomes 1";
+    bench.host.width = 110;
     bench.app.view.seconds_per_pixel = 33;
     bench.open("Datum;Zeit;A\n20.10.2012;00:00:00;1\n21.10.2012;00:00:00;2\n", "narrow.csv");
-    EXPECT_EQ(bench.app.view.seconds_per_pixel, 33.0) << "no width to fit into: the scale stays";
+    EXPECT_EQ(bench.app.view.seconds_per_pixel, 33.0) << "no plot to fit into: the scale stays";
+}
+
+// A cell too large for single precision, or reading as inf, is a gap in the curves; it must
+// not take the vertical scale of the whole log with it.
+TEST(ScanRange, NonFiniteCellsStayOutOfTheFit) {
+    for (const char* cell : {"1e39", "inf", "-inf", "-1e39", "nan"}) {
+        LogBench bench;
+        bench.open(std::string("Datum;Zeit;A\n20.10.2012;00:00:00;0\n20.10.2012;00:01:00;") + cell +
+                   "\n20.10.2012;00:02:00;50\n");
+        ASSERT_TRUE(bench.app.log.log_file) << cell;
+        EXPECT_EQ(bench.app.view.value_range, 70.0f) << cell;
+        EXPECT_EQ(bench.app.view.value_offset, 0.0f) << cell;
+    }
 }
 
 TEST(ScanRange, WithoutRescaleOnlyTheSpanIsFound) {
@@ -98,7 +116,7 @@ TEST(ScanRange, WithoutAnyValueTheVerticalViewStays) {
     ASSERT_TRUE(bench.app.log.log_file);
     EXPECT_EQ(bench.app.view.value_range, 25.0f);
     EXPECT_EQ(bench.app.view.value_offset, 3.0f);
-    EXPECT_EQ(bench.app.view.seconds_per_pixel, 120.0);
+    EXPECT_EQ(bench.app.view.seconds_per_pixel, 126.0);
 }
 
 TEST(ScanRange, ALogWithoutDataRowsIsClosedWithTheMessage) {
@@ -149,7 +167,7 @@ TEST(ScanRange, RecordingsAfter2038StartAtTheirFirstRow) {
     EXPECT_EQ(bench.app.log.first_instant, local_instant(2040, 6, 1));
     EXPECT_EQ(bench.app.log.last_instant, local_instant(2040, 6, 2));
     EXPECT_EQ(bench.app.view.window_start, local_instant(2040, 6, 1));
-    EXPECT_EQ(bench.app.view.seconds_per_pixel, 120.0);
+    EXPECT_EQ(bench.app.view.seconds_per_pixel, 126.0);
 }
 
 TEST(ScanRange, DoesNothingWithoutALog) {

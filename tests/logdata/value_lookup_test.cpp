@@ -80,10 +80,17 @@ TEST(LookupValueAt, PairModeWithAnOddChannelCountPairsTheLastWithTheSpare) {
     EXPECT_EQ(bench.at(t, 3, 1), "A + B 20.10.2012 19:07:00 = 3.000000 Erl (1.000000 und 2.000000)");
 }
 
-TEST(LookupValueAt, APartnerWithoutValueAddsNothing) {
-    LookupBench bench("Datum;Zeit;A;B\n20.10.2012;19:07:00;4;1.#IND00\n");
-    EXPECT_EQ(bench.at(local_instant(2012, 10, 20, 19, 7), 4, 1),
-              "A + B 20.10.2012 19:07:00 = 4.000000 Erl (4.000000 und 0.000000)");
+// The pair's curve has a gap where the partner has no value (invalid or empty); the readout
+// names no pair there either, but the next pair whose cells both hold values.
+TEST(LookupValueAt, APairWhosePartnerHasNoValueIsNoCandidate) {
+    for (const char* partner : {"1.#IND00", "", "x"}) {
+        LookupBench bench(std::string("Datum;Zeit;A;B;C;D\n20.10.2012;19:07:00;4;") + partner + ";100;1\n");
+        const Instant t = local_instant(2012, 10, 20, 19, 7);
+        EXPECT_EQ(bench.at(t, 4, 1), "C + D 20.10.2012 19:07:00 = 101.000000 Erl (100.000000 und 1.000000)")
+            << partner;
+        bench.app.log.channels[2].visible = 0;
+        EXPECT_EQ(bench.at(t, 4, 1), "Suche nach: 20.10.2012, 19:07:00 --> Wert = 4.000000 ...") << partner;
+    }
 }
 
 TEST(LookupValueAt, ANotANumberCellIsNoCandidate) {

@@ -46,7 +46,7 @@ head -c 5 "$root/usr/share/kurvilo/kurvilo.pdf" | grep -q '%PDF-' || fail "manua
 "$root/usr/bin/rohwand" "$examples/kesselhaus.exp" "$examples/kesselhaus.txt" "$work/kesselhaus.csv" \
   </dev/null >"$work/rohwand.log" || { cat "$work/rohwand.log" >&2; fail "rohwand failed"; }
 expected='Datum;Zeit;Außentemperatur#00C07000#1#°C;Vorlauf#000000E0#1#°C;Rücklauf#00E00000#1#°C;Spreizung#00008080#1#K#1;Kessel#000080FF#1#°C;Warmwasser#00008000#1#°C;Brenner#00404040#0#%#0;Gasverbrauch#00800080#1#m³/h#3;Leistung#000040C0#1#kW#2
-12.01.2026;00:00:00;-5.530000;51.000000;42.300000;8.700000;51.500000;48.000000;0.000000;0.030282;0.317964'
+12.01.2026;00:00:00;-5.530000;51.000000;42.300000;8.700000;51.500000;48.000000;0.000000;0.000000;0.000000'
 [ "$(head -2 "$work/kesselhaus.csv")" = "$expected" ] || fail "rohwand wrote: $(head -2 "$work/kesselhaus.csv")"
 [ "$(wc -l <"$work/kesselhaus.csv")" -eq 1402 ] || fail "rohwand wrote $(wc -l <"$work/kesselhaus.csv") lines"
 [ "$(stat -c %Y "$work/kesselhaus.csv")" = "$(stat -c %Y "$examples/kesselhaus.exp")" ] ||

@@ -4,6 +4,7 @@
 #include "shell/measurement_report.h"
 
 #include "print_fixture.h"
+#include "shell/view_navigation.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,9 @@
 namespace kurvilo::test {
 namespace {
 
-TEST(ReportInstant, PointerXFrom80TruncatedToWholeSeconds) {
+// The clicked instant is the one drawn under the point: x = 100, the plot's left edge in any
+// client width, is window_start.
+TEST(ReportInstant, PointerXFromThePlotsLeftEdgeTruncatedToWholeSeconds) {
     ViewState view;
     view.window_start = 1000000;
     struct Case {
@@ -22,13 +25,15 @@ TEST(ReportInstant, PointerXFrom80TruncatedToWholeSeconds) {
         Instant instant;
     };
     const Case cases[] = {
-        {60.0, 80, 1000000}, {60.0, 81, 1000060}, {60.0, 100, 1001200},
-        {0.5, 83, 1000001},  // 1.5 seconds in: the fraction is cut
-        {0.5, 79, 999999},   // 999999.5 is cut toward zero
+        {60.0, 100, 1000000}, {60.0, 101, 1000060}, {60.0, 80, 998800},
+        {0.5, 103, 1000001},  // 1.5 seconds in: the fraction is cut
+        {0.5, 99, 999999},    // 999999.5 is cut toward zero
     };
-    for (const Case& c : cases) {
-        view.seconds_per_pixel = c.seconds_per_pixel;
-        EXPECT_EQ(report_instant(view, c.x), c.instant) << c.seconds_per_pixel << " at " << c.x;
+    for (const int width : {800, 1234}) {
+        for (const Case& c : cases) {
+            view.seconds_per_pixel = c.seconds_per_pixel;
+            EXPECT_EQ(instant_at_client_x(view, width, c.x), c.instant) << c.seconds_per_pixel << " at " << c.x;
+        }
     }
 }
 
@@ -84,10 +89,13 @@ TEST_F(MeasurementReport, LinesForEveryKindOfRow) {
     for (const Case& c : cases) EXPECT_EQ(report_at(10, c.minute, c.second), c.report) << c.name;
 }
 
-TEST_F(MeasurementReport, LastLineWithoutLineFeedIsNoRow) {
+// The report reads lines to the end of the log, a last line without line feed included.
+TEST_F(MeasurementReport, LastLineWithoutLineFeedIsReported) {
     write_file(folder.file("log.csv"), std::string(fixture_log) + "12.01.2026;10:05:00;30");
-    EXPECT_EQ(report_at(10, 5),
-              "geklickt 12.01.2026 10:05:00\nkeine Zeile zu oder nach diesem Zeitpunkt gefunden\n");
+    EXPECT_EQ(report_at(10, 5), "geklickt 12.01.2026 10:05:00\ngefunden 12.01.2026 10:05:00\nin Zeile Nr: 6\n" +
+                                    std::string(28, '=') + "\nT1 = 30.000000 degC\n");
+    EXPECT_EQ(report_at(10, 5, 1),
+              "geklickt 12.01.2026 10:05:01\nkeine Zeile zu oder nach diesem Zeitpunkt gefunden\n");
 }
 
 TEST(MeasurementReportSeparator, CommaSeparatorSplitsAtCommasAndKeepsThem) {
@@ -191,7 +199,7 @@ protected:
         open_log_text(app, host, logs, fixture_log);
         env.set("TEMP", temp.path());
         env.set("TMP", std::nullopt);
-        // x = 80 + 60 lies one minute after the window's start, on the second row.
+        // x = 100 + 60 lies one minute after the window's start, on the second row.
         app.view.window_start = local(2026, 1, 12, 10, 0);
         app.view.seconds_per_pixel = 1.0;
     }
@@ -199,7 +207,7 @@ protected:
         return "geklickt 12.01.2026 10:01:00\ngefunden 12.01.2026 10:01:00\nin Zeile Nr: 2\n"
                "============================\nT1 = 1.000000 degC\nP1 = 1234.560000 Erl\nQ = 8.000000 \n";
     }
-    const int anchor_on_second_row = 140;
+    const int anchor_on_second_row = 160;
     ScratchDir logs;
     ScratchDir programs;
     ScratchDir temp;

@@ -28,7 +28,7 @@ protected:
 TEST_F(PrintCommands, ContextMenuPointGivesTheReportItsInstant) {
     host.origin = {300, 200};
     host.popup_choice = 924;
-    shell.on_context_menu(300 + 80 + 61, 200 + 150);  // 61 seconds after the window's start
+    shell.on_context_menu(300 + 100 + 61, 200 + 150);  // 61 seconds after the window's start
     const std::string report = programs.file("kurvilo_tmp.txt");
     ASSERT_EQ(host.opened_documents, std::vector<std::string>{report});
     EXPECT_EQ(read_file(report), text_mode("geklickt 12.01.2026 10:01:01\ngefunden 12.01.2026 10:02:00\n"

@@ -75,9 +75,9 @@ TEST(ReportOpen, RightClickWritesTheReportAndHandsItToTheDesktop) {
     state.view.window_start = local(2026, 1, 12, 10, 0);
     state.view.seconds_per_pixel = 1.0;
 
-    // 30 pixels right of x = 80: half a minute into the window, between the two rows.
+    // 30 pixels right of the plot's left edge: half a minute into the window, between the two rows.
     ChartWidget& client = window.client();
-    const QPoint at(110, 100);
+    const QPoint at(130, 100);
     choose_measure_values_from_context_menu();
     QContextMenuEvent click(QContextMenuEvent::Mouse, at, client.mapToGlobal(at));
     QApplication::sendEvent(&client, &click);

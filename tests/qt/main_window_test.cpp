@@ -12,9 +12,11 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -264,6 +266,118 @@ TEST_F(QtMainWindowWithLog, TheWindowFollowsRowsAnotherProgramAppends) {
     // The first follow step draws the new row, the second jumps to it.
     EXPECT_TRUE(QTest::qWaitFor([&] { return state.view.window_start > first + 3600; }, 5000));
     EXPECT_EQ(state.log.last_instant, first + 5 * 3600);
+}
+
+// A red pixel of channel A's curve within a pixel of (x, y) in what the window shows.
+bool red_near(const QImage& image, int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const QColor c = image.pixelColor(x + dx, y + dy);
+            if (c.red() > 200 && c.green() < 100 && c.blue() < 100) return true;
+        }
+    }
+    return false;
+}
+
+// A writer appends five rows a second (rows a minute apart) while the window follows with
+// "Refreshzeit" 1 at a fine scale and 2 in the whole-file view; each second of the minute is
+// one expiry of the refresh timer, delivered at once instead of waited for. After every follow
+// step the newest complete row is drawn on the plot's last pixel column.
+TEST_F(QtMainWindowWithLog, FollowingDrawsTheNewestRowAtThePlotsRightEdge) {
+    struct Case {
+        double scale;  // 0: the whole-file view after opening
+        int refresh_s;
+    };
+    for (const Case c : {Case{2.0, 1}, Case{0.0, 2}}) {
+        SCOPED_TRACE(c.scale);
+        state = AppState{};
+        test::GrowingLog log;
+        log.path = test::write_temp_file(c.scale > 0 ? "fine.csv" : "whole.csv", log.initial(1440));
+        start(log.path);
+        if (c.scale > 0) state.view.seconds_per_pixel = c.scale;
+        state.view.value_range = 60;
+        state.view.value_offset = 0;
+        state.settings.refresh_s = c.refresh_s;
+        const int right = window->client_width() - 11;
+        const int bottom = window->client_height() - 170;
+        for (int second = 1; second <= 60; ++second) {
+            log.append(5);
+            window->shell().on_timer(refresh_timer_id);
+            window->render_pending();
+            if (second % c.refresh_s != 0) continue;
+            const int newest = log.rows - 1;
+            ASSERT_EQ(state.log.last_instant, state.log.first_instant + Instant{newest} * 60) << second;
+            const int x = 100 + static_cast<int>((state.log.last_instant - state.view.window_start) /
+                                                 state.view.seconds_per_pixel);
+            ASSERT_EQ(x, right) << second;
+            const int y = bottom - static_cast<int>((bottom - 20) * test::GrowingLog::value(newest) / 60);
+            ASSERT_TRUE(red_near(window->client().shown_image(), x, y)) << "second " << second;
+        }
+    }
+}
+
+// The window is on the screen before the command line's log is read, and a status text is
+// painted as soon as it is set, so "Minima/Maxima werden gesucht, bitte warten!" is seen
+// while a long scan keeps the event loop waiting.
+TEST_F(QtMainWindowWithLog, TheWindowIsShownBeforeTheLogIsReadAndStatusTextsArePaintedAtOnce) {
+    const std::string path = test::write_temp_file("log.csv", test::log_with_channels(2));
+    bool shown_when_read = false;
+    ShellSeams seams;
+    seams.log.load_settings = [&](AppState&, Host&, const std::string&) {
+        shown_when_read = window->isVisible() && window->windowHandle()->isExposed();
+    };
+    window = std::make_unique<MainWindow>(state, seams);
+    window->shell().start_up({{"/usr/bin/kurvilo", path}, "/usr/bin/kurvilo " + path, "/tmp"});
+    window->create();
+    EXPECT_TRUE(shown_when_read);
+
+    struct PaintedTexts : QObject {
+        QStringList texts;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint) texts << static_cast<QLabel*>(watched)->text();
+            return false;
+        }
+    } painted;
+    QLabel* label = window->client().findChild<QStatusBar*>()->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    label->installEventFilter(&painted);
+    window->set_status_text("Minima/Maxima werden gesucht, bitte warten!");
+    EXPECT_TRUE(painted.texts.contains(QStringLiteral("Minima/Maxima werden gesucht, bitte warten!")))
+        << "painted without the event loop";
+    label->removeEventFilter(&painted);
+}
+
+// In the real window the readout under a drawn day line names that day's midnight: the time
+// it shows lies at most one pixel's worth of seconds before 00:00:00 (or is 00:00:00), in the
+// whole-file view after opening and zoomed in with "+".
+TEST_F(QtMainWindowWithLog, ThePointerOnADrawnDayLineReadsMidnight) {
+    std::string text = "Datum;Zeit;A#000000FF\n";
+    for (int hour = 0; hour < 240; ++hour) {
+        char row[64];
+        std::snprintf(row, sizeof row, "%02d.03.2026;%02d:00:00;%d\n", 1 + hour / 24, hour % 24, hour % 7);
+        text += row;
+    }
+    start(test::write_temp_file("days.csv", text));
+    ChartWidget& client = window->client();
+    for (const int zoom_ins : {0, 2}) {
+        SCOPED_TRACE(zoom_ins);
+        for (int i = 0; i < zoom_ins; ++i) QTest::keyClick(&client, '+');
+        window->render_pending();
+        const QImage image = client.shown_image();
+        int day_lines = 0;
+        for (int x = 100; x < window->client_width() - 10; ++x) {
+            if (image.pixel(x, 100) != qRgb(0, 0, 0)) continue;
+            ++day_lines;
+            QTest::mouseMove(&client, QPoint(x, 100));
+            int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
+            const std::string readout = client.status_text().toStdString();
+            ASSERT_EQ(std::sscanf(readout.c_str(), "%d.%d.%d, %d:%d:%d", &day, &month, &year, &hour, &minute, &second), 6)
+                << readout;
+            const int before_midnight = (86400 - (hour * 3600 + minute * 60 + second)) % 86400;
+            EXPECT_LT(before_midnight, state.view.seconds_per_pixel) << "x " << x << ": " << readout;
+        }
+        EXPECT_GE(day_lines, zoom_ins == 0 ? 9 : 1);
+    }
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 
 #include "platform/qt/chart_widget.h"
 #include "platform/qt/menu_builder.h"
-#include "platform/qt/qt_app.h"
 #include "qt_test_app.h"
+#include "shell/program_start.h"
 #include "support/scratch_dir.h"
 
 #include <QFileDialog>

@@ -34,7 +34,7 @@ protected:
 TEST_F(Commands, WiderAndNarrowerZoomAtTheFixedAnchor) {
     shell.shell_state().zoom_anchor_x = 77;
     shell.on_command(909);
-    EXPECT_EQ(shell.shell_state().zoom_anchor_x, 430);
+    EXPECT_EQ(shell.shell_state().zoom_anchor_x, 445);  // the middle of the plot, 100 + 690 / 2
     EXPECT_EQ(state.view.seconds_per_pixel, 180);
     shell.on_command(910);
     shell.on_command(910);
@@ -51,10 +51,10 @@ TEST_F(Commands, WiderTwiceThenBackTwiceRestoresTheView) {
 }
 
 TEST_F(Commands, CentreBringsTheContextMenuPointToTheMiddle) {
-    shell.shell_state().zoom_anchor_x = 160;  // 100 pixels right of the shell's margin of 60
+    shell.shell_state().zoom_anchor_x = 160;  // 60 pixels right of the plot's left edge
     shell.on_command(925);
     EXPECT_EQ(state.view.seconds_per_pixel, 360);
-    EXPECT_EQ(state.view.window_start, 50'000'000 + (100 - 370) * 360);
+    EXPECT_EQ(state.view.window_start, 50'000'000 + (60 - 345) * 360);  // now 345 pixels in
     EXPECT_EQ(state.view.history_count, 1);
 }
 

@@ -122,14 +122,16 @@ bool same_lines(const std::vector<test::RecordedLine>& a, const std::vector<test
 
 TEST_F(ExportCommands, DataExportWritesTheRowsOfTheViewThatOpenAgainWithTheSameCurves) {
     open(day_log());
-    // Two hours from 06:00 at 12 s/px: 600 of the plot's 690 pixels are rows, each its own column.
+    // 137 minutes from 06:00 at about 12 s/px, each row its own column, with rows in the plot's
+    // first and last column: the reopened log, which starts and ends there, keeps the view.
     state.view.window_start = local_instant(2026, 1, 14, 6, 0);
-    state.view.seconds_per_pixel = 12;
+    state.view.seconds_per_pixel = 11.914;
     state.view.value_range = 40;
     state.view.value_offset = 0;
     const test::RecordingSurface before = drawing_of(state, host);
     const ViewState view = state.view;
-    const Instant right_edge = view.window_start + 690 * 12;
+    // The last instant drawn: the plot's right edge itself lies outside its clip.
+    const Instant right_edge = view.window_start + 137 * 60;
 
     const std::string out = dir.file("ausschnitt.csv");
     host.file_choices = {out};
@@ -139,8 +141,8 @@ TEST_F(ExportCommands, DataExportWritesTheRowsOfTheViewThatOpenAgainWithTheSameC
     EXPECT_EQ(host.file_dialogs[0].default_extension, "csv");
     EXPECT_TRUE(host.file_dialogs[0].confirm_overwrite);
     EXPECT_TRUE(host.message_boxes.empty());
-    // 06:00 up to 08:18, both edges included.
-    EXPECT_EQ(host.status(), "139 Zeilen exportiert");
+    // 06:00 up to 08:17, the rows drawn from the plot's left to its right edge.
+    EXPECT_EQ(host.status(), "138 Zeilen exportiert");
 
     AppState again;
     again.settings = state.settings;
@@ -149,14 +151,14 @@ TEST_F(ExportCommands, DataExportWritesTheRowsOfTheViewThatOpenAgainWithTheSameC
     ASSERT_NE(again.log.log_file, nullptr);
     EXPECT_EQ(again.log.channel_count, 2) << "only the visible channels";
     EXPECT_EQ(again.log.first_instant, view.window_start);
-    EXPECT_EQ(again.log.last_instant, right_edge - (right_edge - view.window_start) % 60);
+    EXPECT_EQ(again.log.last_instant, right_edge);
     again.view.window_start = view.window_start;
     again.view.seconds_per_pixel = view.seconds_per_pixel;
     again.view.value_range = view.value_range;
     again.view.value_offset = view.value_offset;
     const test::RecordingSurface after = drawing_of(again, again_host);
 
-    const int first_x = 100, last_x = 100 + static_cast<int>((again.log.last_instant - view.window_start) / 12);
+    const int first_x = 100, last_x = 789;
     for (const Colour colour : {Colour{0x0000FF}, Colour{0xFF0000}}) {
         const auto old_lines = lines_between(before, colour, first_x, last_x);
         EXPECT_GT(old_lines.size(), 100u);

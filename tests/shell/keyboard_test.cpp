@@ -44,7 +44,8 @@ TEST_F(Keys, ArrowKeysStepShiftAndGoBack) {
         {"up", Key::up, {}, 5'000'000, 6},
         {"down", Key::down, {}, 5'000'000, -6},
         {"home", Key::home, {}, 0, 0},
-        {"end", Key::end, {}, 10'000'000 - 70'000, 0},  // W 800: (800 - 100) * 100
+        // W 800: the last row on the plot's last pixel column, 690 * 100 - 1 seconds in.
+        {"end", Key::end, {}, 10'000'000 - 68'999, 0},
     };
     for (const Case& c : cases) {
         state.view.window_start = 5'000'000;
@@ -99,12 +100,12 @@ TEST_F(Keys, CharactersZoomAroundTheMiddleAndAreCaseSensitive) {
         EXPECT_EQ(state.view.seconds_per_pixel, c.expected_spp) << static_cast<int>(c.character);
         EXPECT_EQ(state.view.value_range, c.expected_range) << static_cast<int>(c.character);
     }
-    // The middle instant (370 pixels in) stays where it was after "+".
+    // The plot's middle instant (345 of its 690 pixels in) stays where it was after "+".
     state.view.seconds_per_pixel = 100;
     state.view.window_start = 5'000'000;
     shell.on_char(U'+');
-    EXPECT_EQ(state.view.window_start + 370 * 50, 5'000'000 + 370 * 100);
-    EXPECT_EQ(shell.shell_state().zoom_anchor_x, 430);
+    EXPECT_EQ(state.view.window_start + 345 * 50, 5'000'000 + 345 * 100);
+    EXPECT_EQ(shell.shell_state().zoom_anchor_x, 445);
 }
 
 }  // namespace

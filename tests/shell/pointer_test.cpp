@@ -64,7 +64,7 @@ protected:
 
 TEST_F(Pointer, ReadoutShowsTheInstantAndValueUnderThePointer) {
     open(4);
-    shell.on_pointer_move(170, 205);  // 90 pixels right of x 80; 185 of 370 pixels above 390
+    shell.on_pointer_move(190, 205);  // 90 pixels right of the plot's left edge; 185 of 370 pixels above 390
     EXPECT_EQ(host.status(), "12.01.2026, 01:30:00 --> Wert = 32.500000");
     EXPECT_EQ(state.view.lookup_instant, 1768172400 + 5400);
     EXPECT_EQ(state.view.lookup_value, 32.5);
@@ -72,11 +72,11 @@ TEST_F(Pointer, ReadoutShowsTheInstantAndValueUnderThePointer) {
     EXPECT_EQ(host.timers[hover_timer_id], 1000);
 
     state.view.pair_mode = 1;  // the height counts twice, the offset once
-    shell.on_pointer_move(170, 205);
+    shell.on_pointer_move(190, 205);
     EXPECT_EQ(host.status(), "12.01.2026, 01:30:00 --> Wert = 62.500000");
 
     host.status_texts.clear();
-    shell.on_pointer_move(79, 205);  // left of the readout: the text stays
+    shell.on_pointer_move(99, 205);  // left of the plot: the text stays
     EXPECT_TRUE(host.status_texts.empty());
     EXPECT_FALSE(host.timer_running(hover_timer_id));
 }
@@ -91,18 +91,18 @@ TEST_F(Pointer, AClientWithoutPlotHeightReadsTheValueAtTheBottomLine) {
                                           {191, "12.01.2026, 01:30:00 --> Wert = 62.500000"}}) {
         SCOPED_TRACE(c.client_height);
         host.height = c.client_height;
-        shell.on_pointer_move(170, 20);
+        shell.on_pointer_move(190, 20);
         EXPECT_EQ(host.status(), c.status);
     }
 }
 
 TEST_F(Pointer, RestingForASecondShowsTheValueLookup) {
     open(2);
-    shell.on_pointer_move(170, 205);
+    shell.on_pointer_move(190, 205);
     shell.on_timer(hover_timer_id);
     EXPECT_FALSE(host.timer_running(hover_timer_id));
     EXPECT_EQ(host.status(), lookup_value_at(state));
-    shell.on_pointer_move(171, 205);  // moving again restores the readout
+    shell.on_pointer_move(191, 205);  // moving again restores the readout
     EXPECT_EQ(host.status(), "12.01.2026, 01:31:00 --> Wert = 32.500000");
 }
 
@@ -253,7 +253,7 @@ TEST_F(Pointer, TheChosenContextCommandActsAtTheMenuPoint) {
     state.view.window_start = 1'000'000;
     host.popup_choice = 925;  // "&zentrieren"
     shell.on_context_menu(160, 100);
-    EXPECT_EQ(state.view.window_start, 1'000'000 + (160 - 60 - 370) * 360);
+    EXPECT_EQ(state.view.window_start, 1'000'000 + (160 - 100 - 345) * 360);  // to the plot's middle
     host.popup_choice = 0;  // dismissed
     shell.on_context_menu(460, 100);
     EXPECT_EQ(state.view.history_count, 1);

@@ -109,10 +109,12 @@ TEST_F(Lifecycle, TotalOptionFitsTheWholeRecordingOnEverySizeChange) {
     ASSERT_TRUE(shell.shell_state().total_option);
     state.view.window_start = 0;
     const int invalidations = host.invalidations;
-    shell.on_size(780, 500);  // one hour over 720 pixels
+    shell.on_size(780, 500);  // one hour inside a plot of 670 pixels: 3600 div 670 + 1
     EXPECT_EQ(state.view.window_start, state.log.first_instant);
-    EXPECT_EQ(state.view.seconds_per_pixel, 5);
-    shell.on_size(3660, 500);
+    EXPECT_EQ(state.view.seconds_per_pixel, 6);
+    shell.on_size(3710, 500);  // 3600 pixels: one second a pixel would end on the clipped edge
+    EXPECT_EQ(state.view.seconds_per_pixel, 2);
+    shell.on_size(3711, 500);
     EXPECT_EQ(state.view.seconds_per_pixel, 1);
     EXPECT_EQ(host.invalidations, invalidations);
     EXPECT_EQ(state.view.history_count, 0);
@@ -169,7 +171,7 @@ TEST_F(Lifecycle, RefreshTimerSendsTheEndKeyEveryRefreshSeconds) {
     };
     state.settings.refresh_s = 3;
     EXPECT_EQ(follow_steps_in(9), (std::vector<int>{3, 6, 9}));
-    EXPECT_EQ(state.view.window_start, 1'000'000 - 700 * 360);
+    EXPECT_EQ(state.view.window_start, 1'000'000 - (690 * 360 - 1));  // the end inside the plot
 
     state.settings.refresh_s = 0;
     EXPECT_TRUE(follow_steps_in(10).empty());

@@ -27,11 +27,11 @@ protected:
 TEST_F(ViewNavigation, ZoomAtTheFixedAnchorKeepsTheMiddleInstant) {
     state.view.window_start = 1'000'000;
     state.view.seconds_per_pixel = 360;
-    host.width = 800;
-    ASSERT_EQ(fixed_zoom_anchor(host), 430);
-    zoom_at_anchor(state, host, 430, 2.0f);
+    host.width = 800;  // the plot runs from x = 100 over 690 pixels; its middle is 445
+    ASSERT_EQ(fixed_zoom_anchor(host), 445);
+    zoom_at_anchor(state, host, 445, 2.0f);
     EXPECT_EQ(state.view.seconds_per_pixel, 180);
-    EXPECT_EQ(state.view.window_start, 1'066'600);  // 1133200 - 370 * 180
+    EXPECT_EQ(state.view.window_start, 1'062'100);  // 1000000 + 345 * 360 - 345 * 180
     EXPECT_EQ(state.view.history_count, 1);
     EXPECT_EQ(host.invalidations, 1);
 }
@@ -40,25 +40,25 @@ TEST_F(ViewNavigation, ZoomAtAClickedPointBringsItsInstantToTheMiddle) {
     state.view.window_start = 0;
     state.view.seconds_per_pixel = 10;
     host.width = 800;
-    zoom_at_anchor(state, host, 160, 1.0f);  // instant 1000 moves to 370 pixels from the edge
+    zoom_at_anchor(state, host, 160, 1.0f);  // instant 600 moves to the plot's middle, x = 445
     EXPECT_EQ(state.view.seconds_per_pixel, 10);
-    EXPECT_EQ(state.view.window_start, 1000 - 3700);
+    EXPECT_EQ(state.view.window_start, 600 - 3450);
 }
 
 TEST_F(ViewNavigation, ZoomToANegativeScaleFallsBackToOneSecond) {
-    zoom_at_anchor(state, host, 430, -2.0f);
+    zoom_at_anchor(state, host, 445, -2.0f);
     EXPECT_EQ(state.view.seconds_per_pixel, 1.0);
 }
 
 TEST_F(ViewNavigation, ZoomTruncatesTowardZeroToWholeSeconds) {
     state.view.window_start = 0;
     state.view.seconds_per_pixel = 1.5;
-    host.width = 801;                       // h = 370
-    zoom_at_anchor(state, host, 61, 1.0f);  // c = trunc(1.5) = 1
-    EXPECT_EQ(state.view.window_start, 1 - 555);
+    host.width = 801;                        // a plot of 691 pixels: h = 345
+    zoom_at_anchor(state, host, 101, 1.0f);  // c = trunc(1.5) = 1
+    EXPECT_EQ(state.view.window_start, 1 - 517);
     state.view.window_start = 0;
-    zoom_at_anchor(state, host, 59, 1.0f);  // c = trunc(-1.5) = -1, not -2
-    EXPECT_EQ(state.view.window_start, -1 - 555);
+    zoom_at_anchor(state, host, 99, 1.0f);  // c = trunc(-1.5) = -1, not -2
+    EXPECT_EQ(state.view.window_start, -1 - 517);
 }
 
 TEST_F(ViewNavigation, StepsStopAtTheRecordingsEndsAndAreRecorded) {
@@ -94,7 +94,8 @@ TEST_F(ViewNavigation, JumpsToStartAndEndAreNotRecorded) {
     host.width = 600;
     state.view.seconds_per_pixel = 10;
     jump_to_end(state, host);
-    EXPECT_EQ(state.view.window_start, state.log.last_instant - 5000);  // (600 - 100) * 10
+    // A plot of 600 - 110 pixels: the last row on its last pixel column, 4899 seconds in.
+    EXPECT_EQ(state.view.window_start, state.log.last_instant - 4899);
     jump_to_start(state, host);
     EXPECT_EQ(state.view.window_start, state.log.first_instant);
     state.view.seconds_per_pixel = 1e6;
@@ -195,20 +196,21 @@ TEST_F(ViewNavigation, OneWheelNotchShowsOneHundredTwentyPixelsEarlier) {
     EXPECT_EQ(state.view.history_count, 0);
 }
 
-TEST_F(ViewNavigation, TotalFitUsesWholeSecondsOverWidthLessSixty) {
+// The scale of "g&anze Datei": span div (W - 110) + 1, so the last row lies inside the plot.
+TEST_F(ViewNavigation, TotalFitPutsTheWholeRecordingInsideThePlot) {
     struct Case {
         Instant span;
         int width;
         double expected_spp;
     };
-    for (const Case c : std::vector<Case>{{86400, 780, 120}, {100, 780, 1}, {86399, 780, 119}}) {
+    for (const Case c : std::vector<Case>{{86400, 780, 129}, {100, 780, 1}, {67000, 780, 101}, {66999, 780, 100}}) {
         state.log.last_instant = state.log.first_instant + c.span;
         fit_total(state, c.width);
         EXPECT_EQ(state.view.window_start, state.log.first_instant);
         EXPECT_EQ(state.view.seconds_per_pixel, c.expected_spp) << c.span;
     }
     state.view.window_start = 7;
-    fit_total(state, 60);
+    fit_total(state, 110);  // no plot width
     EXPECT_EQ(state.view.window_start, 7);
     EXPECT_EQ(host.invalidations, 0);
 }

@@ -1,6 +1,8 @@
-// The view corrections that precede every drawing of the chart.
+// The view corrections that precede every drawing of the chart, and how much of the recording
+// a plot of a given width holds.
 #include "chart/view_clamp.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kurvilo {
@@ -19,6 +21,16 @@ Instant truncated_instant(double value) {
 
 }  // namespace
 
+Instant seconds_inside_plot(double seconds_per_pixel, int plot_width) {
+    if (plot_width <= 0 || !(seconds_per_pixel > 0)) return 0;
+    return std::max<Instant>(0, truncated_instant(std::ceil(plot_width * seconds_per_pixel) - 1));
+}
+
+double whole_recording_seconds_per_pixel(Instant span, int plot_width) {
+    if (plot_width <= 0 || span < 0) return 1.0;
+    return static_cast<double>(span / plot_width + 1);
+}
+
 void clamp_view(ViewState& view, const LogState& log, int plot_width) {
     // A NaN (from a settings file) compares false everywhere below and would survive.
     if (std::isnan(view.seconds_per_pixel)) view.seconds_per_pixel = 1.0;
@@ -27,14 +39,17 @@ void clamp_view(ViewState& view, const LogState& log, int plot_width) {
     if (view.window_start < log.first_instant) view.window_start = log.first_instant;
 
     if (plot_width > 0) {
-        // At most a hundredth more than the whole recording fits into the plot.
-        const Instant q = (log.last_instant - log.first_instant) / plot_width;
-        if (view.seconds_per_pixel > 1.01 * static_cast<double>(q))
-            view.seconds_per_pixel = 1.01 * static_cast<double>(q);
+        // At most a hundredth more than the whole recording fits into the plot; a short
+        // recording's whole-recording scale, a whole number of seconds, may be coarser.
+        const Instant span = log.last_instant - log.first_instant;
+        const Instant q = span / plot_width;
+        const double most =
+            q == 0 ? 0.0 : std::max(1.01 * static_cast<double>(q), whole_recording_seconds_per_pixel(span, plot_width));
+        if (view.seconds_per_pixel > most) view.seconds_per_pixel = most;
 
-        // The view never extends beyond the end of the recording.
-        const Instant t = truncated_instant(static_cast<double>(log.last_instant) -
-                                            plot_width * view.seconds_per_pixel);
+        // The view never extends beyond the end of the recording, and the last row stays
+        // inside the plot, left of its clipped right edge.
+        const Instant t = log.last_instant - seconds_inside_plot(view.seconds_per_pixel, plot_width);
         if (t < view.window_start) view.window_start = t;
     }
 

@@ -10,4 +10,13 @@ namespace kurvilo {
 // it are skipped.
 void clamp_view(ViewState& view, const LogState& log, int plot_width);
 
+// The most seconds from the window's start to an instant that is still drawn inside a plot
+// this wide: the largest whole number below plot_width × seconds_per_pixel, since the plot's
+// right edge itself lies outside its clip. 0 for a plot without width.
+Instant seconds_inside_plot(double seconds_per_pixel, int plot_width);
+
+// The whole-recording scale: the smallest whole number of seconds per pixel that puts the
+// last instant inside the plot when the first lies at its left edge (span div W + 1).
+double whole_recording_seconds_per_pixel(Instant span, int plot_width);
+
 }  // namespace kurvilo

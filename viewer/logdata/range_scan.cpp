@@ -2,6 +2,8 @@
 // one maximum over all cells of all channels (found by the row pass), and the rescaling.
 #include "logdata/range_scan.h"
 
+#include "chart/view_clamp.h"
+#include "chart/window_plot.h"
 #include "logdata/log_file.h"
 #include "logdata/log_open.h"
 #include "logdata/row_scan.h"
@@ -24,9 +26,11 @@ void fit_view(const RowScan& found, int client_width, ViewState& view) {
         }
     }
     view.window_start = found.first;
-    // A chart 80 pixels wide or narrower has no width to fit into; its scale stays.
-    const int chart_width = client_width - 80;
-    if (chart_width > 0) view.seconds_per_pixel = static_cast<double>((found.last - found.first) / chart_width);
+    // The whole recording inside the window's plot, its last row too; a window without a plot
+    // has no width to fit into, and its scale stays.
+    const int plot_width = window_plot(client_width).width;
+    if (plot_width > 0)
+        view.seconds_per_pixel = whole_recording_seconds_per_pixel(found.last - found.first, plot_width);
 }
 
 // "%E" of v: the leading integer (sign included) and the exponent.

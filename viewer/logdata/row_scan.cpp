@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <system_error>
@@ -48,6 +49,9 @@ void take_values(std::string_view text, char separator, int channel_count, RowSc
         float value;
         const bool number = cells.next_cell_number(commas, value);
         if (!number || (may_be_invalid && cell_is_invalid(cells.cell()))) continue;
+        // inf, and numbers beyond single precision such as 1e39, are gaps in the curves; as
+        // extremes they would leave no finite scale for the whole log.
+        if (!std::isfinite(value)) continue;
         found.any_value = true;
         if (value < found.minimum) found.minimum = value;
         if (value > found.maximum) found.maximum = value;

@@ -90,7 +90,10 @@ std::string lookup_value_at(AppState& state) {
         }
     } else {
         for (int i = 0; i < log.channel_count; i += 2) {
-            if (channels[i].visible != 0 && has_value[i]) {
+            // A partner without a value breaks the pair's curve there; the spare record
+            // behind an odd last channel counts as 0.
+            const bool partner_has_value = i + 1 >= log.channel_count || has_value[i + 1];
+            if (channels[i].visible != 0 && has_value[i] && partner_has_value) {
                 consider(winner, i, std::fabs(channels[i].sample + channels[i + 1].sample - view.lookup_value));
             }
         }

@@ -2,8 +2,7 @@
 // rows under the band are the rows shown afterwards.
 #include "shell/band_zoom.h"
 
-#include "chart/chart_layout.h"
-#include "chart/shown_span.h"
+#include "chart/window_plot.h"
 #include "shell/view_navigation.h"
 
 #include <algorithm>
@@ -11,18 +10,17 @@
 namespace kurvilo {
 
 bool zoom_to_band(AppState& state, Host& host, int left_x, int right_x) {
-    const ChartLayout plot =
-        chart_layout(window_frame(host.client_width(), host.client_height()), window_text_unit);
-    if (plot.plot_width <= 0) return false;
-    const int left = std::clamp(left_x, plot.plot_left, plot.plot_left + plot.plot_width);
-    const int right = std::clamp(right_x, plot.plot_left, plot.plot_left + plot.plot_width);
+    const PlotSpan plot = window_plot(host.client_width());
+    if (plot.width <= 0) return false;
+    const int left = std::clamp(left_x, plot.left, plot.left + plot.width);
+    const int right = std::clamp(right_x, plot.left, plot.left + plot.width);
     if (right - left < band_zoom_min_px) return false;
 
     ViewState& view = state.view;
     record_view(view);
-    const double start = static_cast<double>(view.window_start) + (left - plot.plot_left) * view.seconds_per_pixel;
+    const double start = static_cast<double>(view.window_start) + (left - plot.left) * view.seconds_per_pixel;
     // The band's last column becomes the plot's last column (left + width - 1).
-    view.seconds_per_pixel = (right - left) * view.seconds_per_pixel / std::max(plot.plot_width - 1, 1);
+    view.seconds_per_pixel = (right - left) * view.seconds_per_pixel / std::max(plot.width - 1, 1);
     view.window_start = instant_of(start);
     host.invalidate();
     return true;

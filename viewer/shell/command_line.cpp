@@ -2,6 +2,10 @@
 // split it and use only the "/TOTAL" search.
 #include "shell/command_line.h"
 
+#include "platform/paths.h"
+
+#include <cctype>
+
 namespace kurvilo {
 
 std::vector<std::string> split_command_line(const std::string& executable_path, std::string_view text) {
@@ -23,6 +27,27 @@ std::vector<std::string> split_command_line(const std::string& executable_path, 
         }
     }
     return items;
+}
+
+namespace {
+
+// On Windows a path from a drive's root, from the current drive's root ("\daten") or a
+// network share counts as absolute: only a bare name or a folder-relative path is completed.
+bool is_absolute(const std::string& path) {
+    if (!path.empty() && is_path_separator(path[0])) return true;
+#ifdef _WIN32
+    if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) return true;
+#endif
+    return false;
+}
+
+}  // namespace
+
+std::string absolute_log_path(const std::string& working_directory, const std::string& path) {
+    if (path.empty() || working_directory.empty() || is_absolute(path)) return path;
+    // "./" and "../" steps are resolved, so that every spelling of a name records the same file.
+    const std::u8string normal = fs_path(join_path(working_directory, path)).lexically_normal().u8string();
+    return std::string(normal.begin(), normal.end());
 }
 
 bool has_total_option(std::string_view full_command_line) {

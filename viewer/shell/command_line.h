@@ -13,6 +13,11 @@ namespace kurvilo {
 // an unclosed quote drops its fragment and everything after it. Item 0 is executable_path.
 std::vector<std::string> split_command_line(const std::string& executable_path, std::string_view text);
 
+// The log named on the command line as a path from the root: a relative name is taken from
+// the working directory, so that the settings search finds its folder's "kurvilo.ini" and the
+// settings file records this very file. An empty or absolute path stays as it is.
+std::string absolute_log_path(const std::string& working_directory, const std::string& path);
+
 // Case-sensitive substring search in the full command line, executable path included.
 bool has_total_option(std::string_view full_command_line);
 

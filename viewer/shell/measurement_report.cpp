@@ -18,8 +18,6 @@ namespace kurvilo {
 
 namespace {
 
-// As the pointer readout: x = 80 (not the plot's 100) stands for window_start.
-constexpr int report_left = 80;
 constexpr std::string_view report_suffix = "_tmp.txt";
 constexpr std::string_view report_fallback_name = "kurvilo_tmp.txt";
 constexpr const char* no_row_line = "keine Zeile zu oder nach diesem Zeitpunkt gefunden\n";
@@ -47,8 +45,8 @@ struct FoundRow {
 
 // The first row whose instant is at or after t, in file order. The row index skips the blocks
 // that lie wholly before t and tells how many lines they hold, so the row and its number are
-// those of a read from the first line. A last line without line feed is no row: it may still
-// be being written.
+// those of a read from the first line. A last line without line feed is read as well: the
+// report reads lines until the end of the log, the last one included.
 std::optional<FoundRow> find_row_at_or_after(LogFile& file, Instant t, char separator) {
     std::uint64_t next_read = seek_read_for_instant(file, t, separator);
     if (next_read == 0) {
@@ -57,9 +55,10 @@ std::optional<FoundRow> find_row_at_or_after(LogFile& file, Instant t, char sepa
     }
     for (;; ++next_read) {
         const LineRead read = file.read_line();
-        if (read.reached_end) return std::nullopt;
+        if (read.reached_end && read.text.empty()) return std::nullopt;
         const Instant instant = row_instant(read.text, separator);
         if (instant >= t) return FoundRow{std::string(read.text), instant, next_read};
+        if (read.reached_end) return std::nullopt;
     }
 }
 
@@ -98,10 +97,6 @@ bool write_report(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-Instant report_instant(const ViewState& view, int x) {
-    return instant_of((x - report_left) * view.seconds_per_pixel + static_cast<double>(view.window_start));
-}
-
 std::string measurement_report_text(AppState& app, Instant clicked) {
     LogState& log = app.log;
     if (!log.log_file) return {};
@@ -133,7 +128,8 @@ std::optional<std::string> write_report_file(const std::string& executable_path,
 
 void write_measurement_report(AppState& app, Host& host, int zoom_anchor_x, const std::string& executable_path) {
     if (!app.log.log_file) return;
-    const std::string text = measurement_report_text(app, report_instant(app.view, zoom_anchor_x));
+    const Instant clicked = instant_at_client_x(app.view, host.client_width(), zoom_anchor_x);
+    const std::string text = measurement_report_text(app, clicked);
     if (const std::optional<std::string> path = write_report_file(executable_path, text)) host.open_document(*path);
 }
 

@@ -14,8 +14,6 @@ namespace kurvilo {
 // What the report shows for a channel whose cell holds no number.
 inline constexpr double report_value_without_number = 1234.56;
 
-// The instant at client x, as the pointer readout computes it: x = 80 is window_start.
-Instant report_instant(const ViewState& view, int x);
 
 // The report for the clicked instant (UTF-8, lines ended by "\n"); empty without an open log.
 // When no row lies at or after the instant, the report says so after its first line.

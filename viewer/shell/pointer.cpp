@@ -1,6 +1,7 @@
 // Pointer, button, wheel and context-menu messages: the status-bar readout of the instant and
 // value under the pointer, legend clicks, the rubber band, the double-click zoom and the choice
 // of context menu. All limits are measured from the client area's bottom edge B.
+#include "chart/window_plot.h"
 #include "platform/local_time.h"
 #include "shell/band_zoom.h"
 #include "shell/legend_hit.h"
@@ -20,7 +21,6 @@ constexpr int plot_bottom_above_b = 170;  // the plot bottom line lies at B - 17
 constexpr int legend_click_strip = 60;    // legend strips: y > B - strip
 constexpr int legend_readout_strip = 58;
 constexpr int legend_menu_strip = 56;
-constexpr int readout_left = 80;          // the readout starts at x = 80, not at the plot's 100
 
 // Double-click zoom by the distance d below the plot bottom line: the first row whose d lies
 // above its threshold wins, so clicks high in the plot zoom in tenfold.
@@ -68,8 +68,7 @@ void Shell::invert_band(int a, int b) {
 void Shell::show_pointer_readout(int x, int y) {
     ViewState& view = state_.view;
     const int b = host_.client_height();
-    view.lookup_instant =
-        instant_of(static_cast<double>(view.window_start) + (x - readout_left) * view.seconds_per_pixel);
+    view.lookup_instant = instant_at_client_x(view, host_.client_width(), x);
     // The height's share of the range in single precision; doubling and offset in double. A
     // client too low to leave the plot any height reads the value at its bottom line.
     const int plot_height = b - 190;
@@ -97,7 +96,8 @@ void Shell::on_pointer_move(int x, int y) {
         const int index = legend_hit_at(x, y, legend_lower_row, false);
         host_.set_status_text(index < state_.log.channel_count ? channel_label(state_.log.channels[index])
                                                                : std::string());
-    } else if (x >= readout_left) {
+    } else if (x >= window_plot(host_.client_width()).left) {
+        // Over the plot, where the named instant is the one drawn under the pointer.
         show_pointer_readout(x, y);
     }
 }

@@ -3,6 +3,7 @@
 #include "shell/shell.h"
 
 #include "chart/render_chart.h"
+#include "chart/window_plot.h"
 #include "logdata/log_open.h"
 #include "logdata/value_lookup.h"
 #include "shell/command_line.h"
@@ -45,6 +46,8 @@ void Shell::start_up(const StartupInput& input) {
     if (seams_.load_user_settings) seams_.load_user_settings(state_, host_);
     state_.settings.startup_dir = input.working_directory;
     shell_.command_items = input.command_items;
+    if (shell_.command_items.size() > 1)
+        shell_.command_items[1] = absolute_log_path(input.working_directory, shell_.command_items[1]);
     shell_.total_option = has_total_option(input.full_command_line);
     // The settings read for the log (or read again below) set these two from the file in use.
     state_.settings.font_name = "courier new";
@@ -84,8 +87,8 @@ void Shell::on_paint(Surface& surface) {
     if (!log_is_open()) return;
     // Room for the arrow buttons' column on the right and a margin above; the bottom edge is
     // the client area's, so the status bar covers the frame's lowest rows.
-    const Rect frame{0, 20, host_.client_width() - 10, host_.client_height()};
-    render_chart(state_, host_, surface, frame, 10);
+    render_chart(state_, host_, surface, window_frame(host_.client_width(), host_.client_height()),
+                 window_text_unit);
 }
 
 void Shell::on_timer(int id) {

@@ -3,6 +3,10 @@
 // instants in double, conversions to instants truncating toward zero.
 #include "shell/view_navigation.h"
 
+#include "chart/view_clamp.h"
+#include "chart/window_plot.h"
+#include "logdata/appended_rows.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -77,19 +81,26 @@ void go_back(ViewState& view, Host& host) {
     host.invalidate();
 }
 
+Instant instant_at_client_x(const ViewState& view, int client_width, int x) {
+    const int left = window_plot(client_width).left;
+    return instant_of((x - left) * view.seconds_per_pixel + static_cast<double>(view.window_start));
+}
+
 void zoom_at_anchor(AppState& state, Host& host, int anchor_x, float f) {
     ViewState& view = state.view;
     record_view(view);
-    const Instant centre =
-        instant_of((anchor_x - 60) * view.seconds_per_pixel + static_cast<double>(view.window_start));
+    const Instant centre = instant_at_client_x(view, host.client_width(), anchor_x);
     view.seconds_per_pixel = view.seconds_per_pixel / f;
     if (view.seconds_per_pixel < 0.0) view.seconds_per_pixel = 1.0;
-    const int half = (host.client_width() - 60) / 2;
+    const int half = window_plot(host.client_width()).width / 2;
     view.window_start = minus_seconds(centre, instant_of(half * view.seconds_per_pixel));
     host.invalidate();
 }
 
-int fixed_zoom_anchor(const Host& host) { return host.client_width() / 2 + 30; }
+int fixed_zoom_anchor(const Host& host) {
+    const PlotSpan plot = window_plot(host.client_width());
+    return plot.left + plot.width / 2;
+}
 
 void step_back(AppState& state, Host& host, int seconds) {
     record_view(state.view);
@@ -111,8 +122,9 @@ void jump_to_start(AppState& state, Host& host) {
 }
 
 void jump_to_end(AppState& state, Host& host) {
-    // W - 100 on purpose: the renderer pulls a start near the end back onto the last row.
-    const Instant shown = instant_of((host.client_width() - 100) * state.view.seconds_per_pixel);
+    // Rows appended since the last look count first, so that following shows them.
+    take_in_appended_rows(state.log, static_cast<char>(state.settings.separator));
+    const Instant shown = seconds_inside_plot(state.view.seconds_per_pixel, window_plot(host.client_width()).width);
     state.view.window_start =
         not_before(minus_seconds(state.log.last_instant, shown), state.log.first_instant);
     host.invalidate();
@@ -199,12 +211,11 @@ void wheel_scroll(AppState& state, Host& host, int delta) {
 }
 
 void fit_total(AppState& state, int client_width) {
-    if (client_width <= 60) return;
+    const int plot_width = window_plot(client_width).width;
+    if (plot_width <= 0) return;
     state.view.window_start = state.log.first_instant;
-    // Whole seconds per pixel in 64-bit integers; a recording shorter than the plot gets 1.
-    const std::int64_t span = state.log.last_instant - state.log.first_instant;
-    const std::int64_t per_pixel = span / (client_width - 60);
-    state.view.seconds_per_pixel = per_pixel == 0 ? 1.0 : static_cast<double>(per_pixel);
+    state.view.seconds_per_pixel =
+        whole_recording_seconds_per_pixel(state.log.last_instant - state.log.first_instant, plot_width);
 }
 
 }  // namespace kurvilo

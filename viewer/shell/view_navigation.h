@@ -16,15 +16,21 @@ float round_to_leading_digit(float v);
 void record_view(ViewState& view);
 void go_back(ViewState& view, Host& host);
 
-// Horizontal zoom by f: the instant at client x anchor_x ends up (W - 60) div 2 pixels right
-// of the left edge.
+// The instant drawn at client x in a client area client_width wide: window_start lies at the
+// plot's left edge. Truncated toward zero to whole seconds.
+Instant instant_at_client_x(const ViewState& view, int client_width, int x);
+
+// Horizontal zoom by f: the instant at client x anchor_x ends up in the plot's middle, half
+// the plot's width right of its left edge.
 void zoom_at_anchor(AppState& state, Host& host, int anchor_x, float f);
-// The anchor of the zoom keys and menu commands, which keeps the middle instant in place.
+// The anchor of the zoom keys and menu commands: the plot's middle, which stays in place.
 int fixed_zoom_anchor(const Host& host);
 
 void step_back(AppState& state, Host& host, int seconds);
 void step_forward(AppState& state, Host& host, int seconds);
 void jump_to_start(AppState& state, Host& host);
+// Takes in the rows appended to the log since the last look, then shows the newest one at the
+// plot's right edge (the follow step of a growing log is this jump).
 void jump_to_end(AppState& state, Host& host);
 
 void shift_up_a_tenth(ViewState& view, Host& host);
@@ -40,7 +46,8 @@ void scroll_button_right(AppState& state, Host& host);
 // The wheel moves the view by delta pixels' worth of time (120 per notch); not recorded.
 void wheel_scroll(AppState& state, Host& host, int delta);
 
-// The "/TOTAL" fit on a size change: the whole recording over W - 60 pixels. No repaint.
+// The "/TOTAL" fit on a size change: the whole recording inside the plot, with the scale of
+// "g&anze Datei". No repaint.
 void fit_total(AppState& state, int client_width);
 
 }  // namespace kurvilo

@@ -32,7 +32,12 @@ ChartWidget::ChartWidget(Shell& shell, QWidget* parent)
     arrow_buttons_ = create_arrow_buttons(this, [this](int command) { shell_.on_command(static_cast<unsigned long>(command)); });
 }
 
-void ChartWidget::set_status_text(const QString& text) { status_label_->setText(text); }
+// Painted at once: the texts that ask the user to wait are set just before long work that
+// keeps the event loop from painting them.
+void ChartWidget::set_status_text(const QString& text) {
+    status_label_->setText(text);
+    if (status_label_->isVisible()) status_label_->repaint();
+}
 
 QString ChartWidget::status_text() const { return status_label_->text(); }
 

@@ -22,6 +22,7 @@ class ChartWidget : public QWidget {
 public:
     ChartWidget(Shell& shell, QWidget* parent);
 
+    // Shows the text and paints it at once, before the event loop runs again.
     void set_status_text(const QString& text);
     QString status_text() const;
     void move_arrow_button(int command, int x, int y);

@@ -1,23 +1,28 @@
-// The image export: command line, the log opened as the window would open it, the chart
-// rendered onto a white image, a PDF page or an SVG drawing of the client size, and the rows
-// of the span shown written as a log.
+// The image export: command line, the log opened by the shell exactly as the window opens
+// the log of its command line (settings search, import filters, the same fit for the same
+// client size), the chart painted as the window paints it onto a white image, a PDF page or
+// an SVG drawing of the client size, and the rows of the span shown written as a log.
 #include "platform/qt/image_export.h"
 
-#include "chart/chart_layout.h"
-#include "chart/render_chart.h"
 #include "chart/shown_span.h"
+#include "chart/window_plot.h"
 #include "logdata/log_export.h"
-#include "logdata/log_open.h"
 #include "platform/console_host.h"
 #include "platform/qt/chart_image.h"
 #include "shell/export_request.h"
+#include "shell/program_start.h"
+#include "shell/shell.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <clocale>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -79,13 +84,30 @@ int run_image_export(int argc, char** argv) {
 
     // No window is shown: the export needs no display, unless a platform was asked for.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt wants a private runtime folder and warns on every run without one (a shell without a
+    // desktop session: cron, ssh, a build machine); a temporary one stands in for it.
+    QTemporaryDir runtime_folder;
+    if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR") && runtime_folder.isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_folder.path()));
     QGuiApplication application(argc, argv);
     // Qt takes the locale from the environment; the log's numbers use decimal points.
     std::setlocale(LC_NUMERIC, "C");
 
+    // The start of the window with this log on its command line. Nothing is written back:
+    // neither the settings file, the filter list nor the recent logs change through an export.
+    StartupInput input;
+    input.command_items = {QCoreApplication::applicationFilePath().toStdString(), request->log_path};
+    input.full_command_line = input.command_items[0] + " " + request->log_path;
+    input.working_directory = working_directory();
+    ShellSeams seams = program_seams(input);
+    seams.log.save_settings = nullptr;
+    seams.save_filter_list = nullptr;
+    seams.recent_logs_file.clear();
     AppState app;
     ConsoleHost host(request->width, request->height);
-    open_log(app, host, request->log_path, LogSeams{});
+    Shell shell(app, host, std::move(seams));
+    shell.start_up(input);
+    shell.on_create();
     if (!app.log.log_file) {
         std::fprintf(stderr, "kurvilo: %s\n", format ? "kein Bild geschrieben" : "keine Zeilen geschrieben");
         return 1;
@@ -96,14 +118,11 @@ int run_image_export(int argc, char** argv) {
         const SpanChoice choice = choose_span(request->span, app.log);
         if (!choice.span) return refuse({choice.error});
         span = choice.span;
-        show_span(app.view, *span, chart_layout(window_frame(request->width, request->height), window_text_unit).plot_width);
+        show_span(app.view, *span, window_plot(request->width).width);
     }
-    const auto draw = [&](Surface& surface) {
-        render_chart(app, host, surface, window_frame(request->width, request->height), window_text_unit);
-    };
+    const auto draw = [&](Surface& surface) { shell.on_paint(surface); };
     if (format && !write_chart_image(request->image_path, *format, request->width, request->height, Qt::white, draw)) {
-        std::fprintf(stderr, "kurvilo: \"%s\" konnte nicht geschrieben werden\n",
-                     request->image_path.c_str());
+        std::fprintf(stderr, "kurvilo: \"%s\" konnte nicht geschrieben werden\n", request->image_path.c_str());
         return 1;
     }
     return request->data_path.empty() ? 0 : write_rows_file(*request, app, span);

@@ -72,7 +72,23 @@ void MainWindow::create() {
     move_window({settings.window_left, settings.window_top, settings.window_right, settings.window_bottom});
     layout()->activate();  // the client area has its size before the window is shown
     client_->setFocus();
+    show_before_opening();
     shell_.on_create();
+    // Showing sent the size change before the creation handler placed the buttons and opened
+    // the log; it comes once more for them (the buttons and the "/TOTAL" fit).
+    shell_.on_size(client_->width(), client_->height());
+}
+
+// The window appears before the command line's log is read, so that a long range scan runs
+// in a visible window under its status text rather than behind no window at all.
+void MainWindow::show_before_opening() {
+    show();
+    constexpr qint64 longest_wait_ms = 500;
+    QElapsedTimer waited;
+    waited.start();
+    while (!windowHandle()->isExposed() && waited.elapsed() < longest_wait_ms)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void MainWindow::message_box(const std::string& text, const std::string& title) {

@@ -26,8 +26,9 @@ public:
 
     Shell& shell() { return shell_; }
     ChartWidget& client() { return *client_; }
-    // Window creation: the window takes the settings' rectangle, then the shell's creation
-    // handler runs (refresh timer, status text, buttons, the command line's log).
+    // Window creation: the window takes the settings' rectangle and is shown, then the
+    // shell's creation handler runs (refresh timer, status text, buttons, the command line's
+    // log).
     void create();
     // Draws a pending repaint now instead of from the event loop (tests, screenshots).
     void render_pending();
@@ -67,6 +68,7 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    void show_before_opening();
     void render();
     void run_timer(int id);
 

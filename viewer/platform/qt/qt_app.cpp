@@ -2,13 +2,10 @@
 // and the cleanup after it.
 #include "platform/qt/qt_app.h"
 
-#include "filters/filter_list.h"
-#include "filters/import.h"
 #include "platform/qt/image_export.h"
 #include "platform/qt/main_window.h"
-#include "settings/settings_search.h"
 #include "shell/command_line.h"
-#include "shell/recent_logs.h"
+#include "shell/program_start.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,9 +13,7 @@
 #include <QTranslator>
 
 #include <clocale>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #ifdef _WIN32
@@ -28,17 +23,6 @@
 namespace kurvilo {
 
 namespace {
-
-std::string working_directory() {
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::current_path(error);
-#ifdef _WIN32
-    const std::u8string text = folder.u8string();
-    return std::string(text.begin(), text.end());
-#else
-    return folder.string();
-#endif
-}
 
 #ifdef _WIN32
 // The command-line text after the program's name, as WinMain receives it: the name ends at
@@ -92,19 +76,6 @@ void install_german_qt_texts(QApplication& app, QTranslator& translator) {
 
 }  // namespace
 
-ShellSeams program_seams(const StartupInput& input) {
-    ShellSeams seams;
-    seams.load_user_settings = [](AppState& app, Host& host) { locate_and_load_settings(app, host, "", ""); };
-    const std::vector<std::string>& items = input.command_items;
-    plug_settings_into(seams.log, items.size() > 2 ? items[2] : std::string());
-    seams.log.prepare_import = prepare_import;
-    seams.load_filter_list = [](AppState& app, Host&) { load_filter_list(app); };
-    seams.save_filter_list = [](AppState& app, Host&) { save_filter_list(app); };
-    seams.purge_temp_files = [](AppState& app, Host&) { purge_temp_files(app.settings.temp_expiry_s); };
-    seams.recent_logs_file = recent_logs_file().value_or(std::string());
-    return seams;
-}
-
 int run_qt_app(int argc, char** argv) {
     // The image export draws without a window, so it runs before any exists.
     if (is_export_command(argc, argv)) return run_image_export(argc, argv);
@@ -120,7 +91,6 @@ int run_qt_app(int argc, char** argv) {
     MainWindow window(state, program_seams(input));
     window.shell().start_up(input);
     window.create();
-    window.show();
     const int quit_code = QApplication::exec();
     return window.shell().after_loop(quit_code);
 }

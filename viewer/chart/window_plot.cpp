@@ -1,0 +1,14 @@
+// The window's frame and its plot, taken from the renderer's own layout.
+#include "chart/window_plot.h"
+
+namespace kurvilo {
+
+Rect window_frame(int client_width, int client_height) { return {0, 20, client_width - 10, client_height}; }
+
+PlotSpan window_plot(int client_width) {
+    // The plot's horizontal extent does not depend on the frame's height.
+    const ChartLayout layout = chart_layout(window_frame(client_width, 0), window_text_unit);
+    return {layout.plot_left, layout.plot_width};
+}
+
+}  // namespace kurvilo

@@ -1,0 +1,37 @@
+// Taking in appended rows through the row index: the index reads on from its end, so a follow
+// step costs the appended rows and one index block, however long the log is.
+#include "logdata/appended_rows.h"
+
+#include "logdata/log_file.h"
+#include "logdata/row_index.h"
+#include "logdata/row_parse.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace kurvilo {
+
+std::optional<Instant> latest_row_instant(LogFile& log, char separator) {
+    constexpr Instant after_every_row = std::numeric_limits<Instant>::max();
+    // Leaves the log at the start of the index's last block (or at its first line).
+    seek_read_for_instant(log, after_every_row, separator);
+    const RowIndex::Block* last_block = log.row_index().block_for(after_every_row);
+    // Instants as the chart reads them (before decimal commas are translated); the header and
+    // lines without a date read as -1.
+    Instant latest = last_block != nullptr ? last_block->latest_before : -1;
+    for (;;) {
+        const LineRead read = log.read_line();
+        if (read.reached_end) break;
+        latest = std::max(latest, row_instant(read.text, separator));
+    }
+    if (latest < 0) return std::nullopt;
+    return latest;
+}
+
+void take_in_appended_rows(LogState& log, char separator) {
+    if (!log.log_file) return;
+    if (const std::optional<Instant> latest = latest_row_instant(*log.log_file, separator))
+        log.last_instant = std::max(log.last_instant, *latest);
+}
+
+}  // namespace kurvilo

@@ -1,0 +1,23 @@
+// The rows another program appended to the open log: the follow step and the End key take
+// them in before they place the view at the newest row.
+#pragma once
+
+#include "logdata/records.h"
+
+#include <optional>
+
+namespace kurvilo {
+
+class LogFile;
+
+// The latest instant of the log's complete rows as the file is now. The row index is brought
+// up to date first, as every reader of it does: it reads on from its indexed end, or indexes a
+// rewritten or shrunk file again. Only the last index block is read; the blocks before it
+// carry their latest instant. A last line without line feed is still being written and does
+// not count. None when no row has a readable date.
+std::optional<Instant> latest_row_instant(LogFile& log, char separator);
+
+// Raises last_instant to the newest row the log gained; does nothing without an open log.
+void take_in_appended_rows(LogState& log, char separator);
+
+}  // namespace kurvilo
