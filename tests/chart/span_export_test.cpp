@@ -84,6 +84,20 @@ TEST(SpanExport, TheImageShowsTheSpanFromThePlotsLeftToItsRightEdge) {
     for (const int x : {120, 300, 445, 600, 770}) EXPECT_LT(blue_in_column(x), 5) << x;
 }
 
+TEST(SpanExport, WithoutASpanTheRowsOfTheWholeFileViewAreEveryRow) {
+    TwoDays two_days;
+    const auto out = temp_log_path("whole.csv");
+    const auto png = temp_log_path("whole.png");
+    const ExportRun run = run_kurvilo("--export " + quoted(png.string()) + " --export-data " + quoted(out.string()) +
+                                      " " + quoted(two_days.log.string()));
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    const std::vector<std::string> lines = lines_of(read_all(out));
+    ASSERT_EQ(lines.size(), 1u + 288 + 1);
+    EXPECT_EQ(lines[1], row(12, 0, 0, 0, 0));
+    EXPECT_EQ(lines.back(), row(13, 23, 50, 0, 287 % 37));
+    EXPECT_TRUE(std::filesystem::exists(png));
+}
+
 TEST(SpanExport, LastCountsBackFromTheLastRow) {
     TwoDays two_days;
     const auto out = temp_log_path("last.csv");
