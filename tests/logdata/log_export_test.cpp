@@ -116,6 +116,25 @@ TEST(DataExport, CommaSeparatedLogKeepsItsSeparatorAndDecimalPoints) {
                   "#1#Erl#0#0.000000\n12.01.2026,08:00:00,1.5\n12.01.2026,08:01:00,2.5\n");
 }
 
+// The rows are copied as bytes; the header follows the log's encoding, so that the file reads
+// back in one encoding.
+TEST(DataExport, TheHeaderIsWrittenInTheLogsEncoding) {
+    const struct {
+        const char* name;
+        std::string header;
+        std::string exported_name;
+    } cases[] = {
+        {"UTF-8", "Datum;Zeit;Au\xC3\x9F" "en#FF\n", "Au\xC3\x9F" "en#"},
+        {"Windows-1252", "Datum;Zeit;Au\xDF" "en#FF\n", "Au\xDF" "en#"},
+    };
+    for (const auto& c : cases) {
+        LogBench bench;
+        bench.open(c.header + "12.01.2026;08:00:00;St\xC3\xB6rung\n");
+        const std::string text = exported(bench, at(0), at(0), 1);
+        EXPECT_NE(text.find(";" + c.exported_name), std::string::npos) << c.name << ": " << text;
+    }
+}
+
 TEST(DataExport, NothingIsWrittenForASpanWithoutRowsOrOverTheOpenLog) {
     LogBench bench;
     bench.open(log_text);

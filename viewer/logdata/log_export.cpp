@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "platform/text_encoding.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <string_view>
@@ -82,6 +83,15 @@ void append_row(std::string& pending, const LogState& log, std::string_view line
     pending += line_end;
 }
 
+// The rows are copied as bytes, so the header is written in the log's own encoding: UTF-8 when
+// the log's header is (and needs it), else Windows-1252 where every character fits.
+bool log_header_is_utf8(LogFile& file) {
+    file.rewind();
+    const std::string_view header = file.read_line().text;
+    const bool non_ascii = std::any_of(header.begin(), header.end(), [](char c) { return (c & 0x80) != 0; });
+    return non_ascii && is_valid_utf8(header);
+}
+
 // Rows are gathered and written in large pieces rather than cell by cell.
 constexpr std::size_t write_block_bytes = 1 << 16;
 
@@ -97,11 +107,12 @@ std::string export_header(const LogState& log, char separator) {
 std::optional<long> write_rows(AppState& app, std::FILE* out, Instant from, Instant to) {
     if (!app.log.log_file) return std::nullopt;
     const char separator = static_cast<char>(app.settings.separator);
-    std::string header = encode_file_text(export_header(app.log, separator));
+    LogFile& file = *app.log.log_file;
+    std::string header = export_header(app.log, separator);
+    if (!log_header_is_utf8(file)) header = encode_file_text(header);
     header.replace(header.size() - 1, 1, line_end);
     if (!put(out, header)) return std::nullopt;
 
-    LogFile& file = *app.log.log_file;
     if (seek_for_instant(file, from, separator)) file.read_line();  // the header
     long rows = 0;
     std::string pending;
