@@ -93,7 +93,7 @@ std::optional<std::int64_t> parse_duration(std::string_view text) {
 SpanChoice choose_span(const SpanOptions& options, const LogState& log) {
     if (options.last_seconds && (options.from || options.to))
         return {std::nullopt, "--last kann nicht mit --from oder --to zusammen angegeben werden"};
-    ExportSpan span{options.from.value_or(log.first_instant), options.to.value_or(log.last_instant)};
+    TimeSpan span{options.from.value_or(log.first_instant), options.to.value_or(log.last_instant)};
     if (options.last_seconds) span = {log.last_instant - *options.last_seconds, log.last_instant};
     const std::string named = "der Zeitraum von " + span_instant_text(span.from) + " bis " + span_instant_text(span.to);
     // Both edges given the wrong way round is the user's slip; one edge beyond the recording
@@ -109,7 +109,7 @@ SpanChoice choose_span(const SpanOptions& options, const LogState& log) {
 
 // The last instant lands in the plot's last pixel column (x = left + width - 1), which the
 // curves still reach; at left + width it would lie on the edge and not be drawn.
-void show_span(ViewState& view, const ExportSpan& span, int plot_width) {
+void show_span(ViewState& view, const TimeSpan& span, int plot_width) {
     if (plot_width <= 1) return;
     view.window_start = span.from;
     view.seconds_per_pixel = static_cast<double>(span.to - span.from) / (plot_width - 1);

@@ -4,6 +4,7 @@
 // rows that "--export-data" writes.
 #pragma once
 
+#include "chart/shown_span.h"
 #include "logdata/records.h"
 
 #include <cstdint>
@@ -26,13 +27,8 @@ std::optional<Instant> parse_span_instant(std::string_view text);
 // A whole positive number followed by s, m, h or d; none for any other text.
 std::optional<std::int64_t> parse_duration(std::string_view text);
 
-struct ExportSpan {
-    Instant from = 0;  // both included
-    Instant to = 0;
-};
-
 struct SpanChoice {
-    std::optional<ExportSpan> span;
+    std::optional<TimeSpan> span;
     std::string error;  // why there is none, for the user
 };
 
@@ -43,7 +39,7 @@ SpanChoice choose_span(const SpanOptions& options, const LogState& log);
 
 // The view that shows the span across the plot: its first instant in the plot's first pixel
 // column, its last in the last.
-void show_span(ViewState& view, const ExportSpan& span, int plot_width);
+void show_span(ViewState& view, const TimeSpan& span, int plot_width);
 
 // "DD.MM.YYYY hh:mm:ss" of an instant, as the messages name it.
 std::string span_instant_text(Instant t);

@@ -38,19 +38,15 @@ int refuse(const ExportUsageError& error) {
 }
 
 // The rows of the span (or, without span options, of the view the image shows) as a log.
-int write_rows_file(const ExportRequest& request, AppState& app, const std::optional<ExportSpan>& chosen) {
+int write_rows_file(const ExportRequest& request, AppState& app, const std::optional<TimeSpan>& chosen) {
     const char* path = request.data_path.c_str();
     if (is_open_log(app.log, request.data_path)) {
         std::fprintf(stderr, "kurvilo: \"%s\" ist die Logdatei selbst; die Zeilen werden nicht hineingeschrieben\n",
                      path);
         return 2;
     }
-    std::optional<ExportSpan> span = chosen;
-    if (!span) {
-        const auto shown =
-            shown_time_span(app.view, app.log, window_frame(request.width, request.height), window_text_unit);
-        if (shown) span = ExportSpan{shown->from, shown->to};
-    }
+    const std::optional<TimeSpan> span =
+        chosen ? chosen : shown_time_span(app.view, app.log, window_frame(request.width, request.height), window_text_unit);
     const RowExportResult result =
         span ? export_rows(app, request.data_path, span->from, span->to) : RowExportResult{};
     switch (result.outcome) {
@@ -113,7 +109,7 @@ int run_image_export(int argc, char** argv) {
         return 1;
     }
     // A span of the command line replaces the saved or whole-file view.
-    std::optional<ExportSpan> span;
+    std::optional<TimeSpan> span;
     if (request->span.any()) {
         const SpanChoice choice = choose_span(request->span, app.log);
         if (!choice.span) return refuse({choice.error});
