@@ -45,11 +45,14 @@ PlainResult plain_scan(const char* path, int channels) {
     PlainResult r;
     std::FILE* file = std::fopen(path, "r");
     static char line[32768];
-    std::fgets(line, 32766, file);
+    if (std::fgets(line, 32766, file) == nullptr) {
+        std::fclose(file);
+        return r;
+    }
     while (!std::feof(file)) {
         std::memset(line, 0, sizeof line);
         int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
-        std::fgets(line, 32766, file);
+        if (std::fgets(line, 32766, file) == nullptr) line[0] = '\0';
         for (char* p = line; *p; ++p) {
             if (*p == ',') *p = '.';
         }
@@ -116,7 +119,7 @@ int main(int argc, char** argv) {
     }
     const long memory_before_scans = peak_memory_kb();
 
-    const double wc_s = best_seconds(3, [&] { (void)std::system(wc.c_str()); });
+    const double wc_s = best_seconds(3, [&] { if (std::system(wc.c_str()) != 0) std::fputs("wc failed\n", stderr); });
     kurvilo::LogFile& file = *state.log.log_file;
     const int channels = state.log.channel_count;
     kurvilo::RowScan one, split;

@@ -4,8 +4,25 @@
 include(GNUInstallDirs)
 
 install(TARGETS rohwand RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/kurvilo/examples)
+# The example scripts keep their run bit.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/kurvilo/examples
+        USE_SOURCE_PERMISSIONS)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/deb/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kurvilo)
+
+# The changelog in Debian's format, its newest entry carrying the project's version, compressed
+# as policy asks for a native package.
+find_program(GZIP_PROGRAM gzip)
+if(GZIP_PROGRAM AND NOT WIN32)
+  set(changelog ${CMAKE_BINARY_DIR}/deb/changelog)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/deb/changelog.in ${changelog} @ONLY)
+  add_custom_command(
+    OUTPUT ${changelog}.gz
+    COMMAND ${GZIP_PROGRAM} -9 -n -k -f ${changelog}
+    DEPENDS ${changelog}
+    VERBATIM)
+  add_custom_target(debian_changelog ALL DEPENDS ${changelog}.gz)
+  install(FILES ${changelog}.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kurvilo)
+endif()
 
 # The viewer itself and gpl.txt are installed beside their targets (viewer/platform/qt).
 if(KURVILO_BUILD_GUI)
@@ -39,6 +56,8 @@ output column with a small formula.")
 # run time and the chart's fixed-pitch font is Liberation Mono, so both are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+# Manual and report open in the desktop's programs through xdg-open.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 if(KURVILO_BUILD_GUI)
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", qt6-qpa-plugins")
 endif()

@@ -1,6 +1,7 @@
 // manual_pdf MARKDOWN PDF: typesets the user manual with Qt's text document and PDF writer.
 // Headings, tables and code get a print layout, level-1 headings start a new page, and a table
-// of contents with page numbers follows the title. Build-time tool; runs without a display.
+// of contents with page numbers and links follows the title; the outline (bookmarks) is added
+// to the written file (pdf_outline.h). Build-time tool; runs without a display.
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,9 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include "pdf_outline.h"
+
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -88,17 +92,39 @@ void style_heading(QTextDocument& doc, const QTextBlock& block, const HeadingSty
     });
 }
 
-// Every line of a code block is a block of its own; together they form one shaded box.
-void style_code_block(QTextDocument& doc, const QTextBlock& block) {
+constexpr double kCodePointSize = 8.5;
+// Below this a code line is too small to read; a longer one is wrapped instead.
+constexpr double kSmallestCodePointSize = 6.0;
+constexpr double kCodeIndentPt = 8.0;
+
+// The point size at which every line of the code box starting at first fits the text width
+// unwrapped: the usual size, or smaller for a box with a long line.
+double code_point_size(const QTextBlock& first, double text_width_pt) {
+    QFont font(kCodeFont);
+    font.setPointSizeF(kCodePointSize);
+    // Measured on the PDF writer: a screen's hinted advances are narrower than the printed ones.
+    const QFontMetricsF metrics(font, first.document()->documentLayout()->paintDevice());
+    double widest = 0;
+    for (QTextBlock line = first; is_code_block(line); line = line.next())
+        widest = std::max(widest, metrics.horizontalAdvance(line.text()) * 72.0 / metrics.fontDpi());
+    const double room = text_width_pt - kCodeIndentPt;
+    return widest <= room ? kCodePointSize : kCodePointSize * room / widest;
+}
+
+// Every line of a code block is a block of its own; together they form one shaded box. Lines
+// are never broken inside a token: a box with a long line is set smaller as a whole.
+void style_code_block(QTextDocument& doc, const QTextBlock& block, double point_size) {
     QTextBlockFormat format = block.blockFormat();
     format.setBackground(kCodeBackground);
-    format.setLeftMargin(pt_to_format(8.0));
+    format.setLeftMargin(pt_to_format(kCodeIndentPt));
     format.setTopMargin(is_code_block(block.previous()) ? 0 : pt_to_format(2.0));
     format.setBottomMargin(is_code_block(block.next()) ? 0 : pt_to_format(8.0));
+    format.setNonBreakableLines(point_size >= kSmallestCodePointSize);
     QTextCursor(block).setBlockFormat(format);
-    change_fragments(doc, block, [](QTextCharFormat& chars) {
+    const double size = std::max(point_size, kSmallestCodePointSize);
+    change_fragments(doc, block, [size](QTextCharFormat& chars) {
         chars.setFontFamilies({kCodeFont});
-        chars.setFontPointSize(8.5);
+        chars.setFontPointSize(size);
     });
 }
 
@@ -166,14 +192,16 @@ void style_table(QTextDocument& doc, QTextTable* table) {
 // Level-1 headings after the title start a new page.
 void style_document(QTextDocument& doc, double text_width) {
     bool seen_title = false;
+    double code_size = kCodePointSize;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         const int level = block.blockFormat().headingLevel();
         if (const HeadingStyle* style = heading_style(level)) {
             style_heading(doc, block, *style, level == 1 && seen_title);
             seen_title = seen_title || level == 1;
-        } else if (is_code_block(block))
-            style_code_block(doc, block);
-        else
+        } else if (is_code_block(block)) {
+            if (!is_code_block(block.previous())) code_size = code_point_size(block, text_width * 72.0 / 96.0);
+            style_code_block(doc, block, code_size);
+        } else
             style_body_block(doc, block);
         fit_images(doc, block, text_width);
     }
@@ -185,6 +213,9 @@ struct Heading {
     QTextBlock block;
     int level;
 };
+
+// The target a contents entry links to, resolved when the outline is written.
+QString heading_link(int row) { return QStringLiteral("#inhalt-%1").arg(row); }
 
 // Chapters (level 2) and the start of each further level-1 part go into the contents.
 QList<Heading> contents_headings(const QTextDocument& doc) {
@@ -260,8 +291,12 @@ QTextTable* insert_contents(QTextDocument& doc, const QList<Heading>& headings) 
         chars.setFontFamilies({kBodyFont});
         chars.setFontPointSize(10.0);
         chars.setFontWeight(headings[row].level == 1 ? QFont::Bold : QFont::Normal);
+        // The link's target is resolved to the heading's page when the outline is written.
+        QTextCharFormat link = chars;
+        link.setAnchor(true);
+        link.setAnchorHref(heading_link(row));
         QTextCursor text = table->cellAt(row, 0).firstCursorPosition();
-        text.insertText(headings[row].block.text(), chars);
+        text.insertText(headings[row].block.text(), link);
         QTextCursor number = table->cellAt(row, 1).firstCursorPosition();
         QTextBlockFormat right;
         right.setAlignment(Qt::AlignRight);
@@ -283,6 +318,34 @@ void fill_page_numbers(QTextDocument& doc, QTextTable* table, const QList<Headin
         number.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
         number.insertText(QString::number(page_of(doc, headings[row].block)));
     }
+}
+
+// Where a heading lies in the written file: its page (from 0) and its top in points from the
+// page's bottom edge, as PDF destinations count.
+PdfPlace place_of(const QTextDocument& doc, const QTextBlock& block, double page_height_pt) {
+    const QRectF rect = doc.documentLayout()->blockBoundingRect(block);
+    const int page = page_of(doc, block) - 1;
+    const double top_in_text = rect.top() - page * doc.pageSize().height();
+    const double top_pt = (mm_to_device(kMarginMm) + std::max(0.0, top_in_text)) * 72.0 / kDpi;
+    return {page, page_height_pt - top_pt};
+}
+
+// Every chapter, section and subsection of the manual, nested by level under the level-1 parts.
+QList<PdfOutlineEntry> outline_entries(const QTextDocument& doc, double page_height_pt) {
+    QList<PdfOutlineEntry> entries;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const int level = block.blockFormat().headingLevel();
+        if (level >= 1) entries.append({block.text(), level, place_of(doc, block, page_height_pt)});
+    }
+    return entries;
+}
+
+QList<PdfLinkTarget> link_targets(const QTextDocument& doc, const QList<Heading>& headings,
+                                  double page_height_pt) {
+    QList<PdfLinkTarget> targets;
+    for (int row = 0; row < headings.size(); ++row)
+        targets.append({heading_link(row), place_of(doc, headings[row].block, page_height_pt)});
+    return targets;
 }
 
 void draw_footer(QPainter& painter, const QRectF& footer, const QString& title, int page) {
@@ -361,8 +424,15 @@ int main(int argc, char** argv) {
     keep_headings_with_their_text(doc);
     fill_page_numbers(doc, contents, headings);
 
+    const double page_height_pt = writer.pageLayout().fullRect(QPageLayout::Point).height();
+    const QList<PdfOutlineEntry> outline = outline_entries(doc, page_height_pt);
+    const QList<PdfLinkTarget> links = link_targets(doc, headings, page_height_pt);
     if (!print_document(doc, writer, title)) {
         std::fprintf(stderr, "manual_pdf: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    if (!add_outline_and_links(QString::fromLocal8Bit(argv[2]), outline, links)) {
+        std::fprintf(stderr, "manual_pdf: cannot add the outline to %s\n", argv[2]);
         return 1;
     }
     return 0;

@@ -126,5 +126,29 @@ TEST(PainterSurface, GatheredLinesCoverExactlyThePixelsOfSingleLines) {
     }
 }
 
+// A one-pixel dashed or dotted pen leaves gaps along a line; at the highlighted channel's width
+// of three the same styles draw a solid line, as the window system's wide pens do.
+TEST(PainterSurface, WideStyledPensDrawSolidAndThinOnesDash) {
+    offscreen_application();
+    for (const PenStyle style : {PenStyle::dash, PenStyle::dot, PenStyle::dash_dot, PenStyle::dash_dot_dot}) {
+        for (const int width : {1, 3}) {
+            QImage image(200, 20, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            {
+                QPainter painter(&image);
+                PainterSurface surface(painter, image.width(), image.height());
+                surface.set_pen({style, width, 0x0000FF});
+                surface.draw_line(10, 10, 190, 10);
+            }
+            int gaps = 0;
+            for (int x = 10; x <= 190; ++x) gaps += image.pixel(x, 10) == qRgb(255, 255, 255);
+            if (width == 1)
+                EXPECT_GT(gaps, 20) << "style " << static_cast<int>(style);
+            else
+                EXPECT_EQ(gaps, 0) << "style " << static_cast<int>(style);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kurvilo::test

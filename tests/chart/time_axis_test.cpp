@@ -140,9 +140,10 @@ TEST(TimeAxis, CoarseScalesKeepOnlyUpwardMonthLabels) {
     EXPECT_EQ(rotated_texts(bench.surface).size(), 1u);  // no time labels at all
 }
 
-// Month labels over years, as an hour-by-hour walk of the ticks places them: the first hourly
+// Month lines over years, as an hour-by-hour walk of the ticks places them: the first hourly
 // tick of every month, up to the first tick at or beyond the right edge, which is still drawn
-// when it opens a month.
+// when it opens a month. Months lie 12 or 13 pixels apart and an upward label is 14 wide, so
+// every second label is left out, as is one that would run out of the frame.
 TEST(TimeAxis, MonthLabelsOverYearsFallOnTheFirstTickOfEachMonth) {
     AppState app;
     FakeHost host;
@@ -152,15 +153,21 @@ TEST(TimeAxis, MonthLabelsOverYearsFallOnTheFirstTickOfEachMonth) {
 
     std::vector<std::string> expected_texts;
     std::vector<int> expected_columns;
+    int labels_end = 0;
     for (int months = 0; months < 12 * 5; ++months) {
         const int year = 2001 + (months + 3) / 12, month = (months + 3) % 12 + 1;
         const Instant tick = (local_instant(year, month, 1) + 3599) / 3600 * 3600;
         if (column(tick - 3600) >= window_frame.right) break;
         char text[16];
         std::snprintf(text, sizeof text, "%02d.%04d", month, year);
-        expected_texts.push_back(text);
+        const int label_x = column(tick) - 5;
+        if (label_x >= labels_end && label_x + 14 <= window_frame.right) {
+            expected_texts.push_back(text);
+            labels_end = label_x + 14;
+        }
         expected_columns.push_back(column(tick));
     }
+    ASSERT_GT(expected_texts.size(), 25u);
 
     app.view.window_start = start;
     app.view.seconds_per_pixel = 200000;  // about 4.4 years on the 690-pixel plot
@@ -171,6 +178,52 @@ TEST(TimeAxis, MonthLabelsOverYearsFallOnTheFirstTickOfEachMonth) {
     for (const RecordedText& text : texts_at_height(surface, 620)) texts.push_back(text.text);
     EXPECT_EQ(texts, expected_texts);
     EXPECT_EQ(day_line_columns(surface), expected_columns);
+}
+
+// Across the scales where dates are horizontal, at the change from four-digit to two-digit
+// years and where they turn upward: no date or month label overlaps the one before it, none
+// runs out of the frame, and every day still gets its line. Where labels fit (479 s per pixel,
+// the example's whole-file view) every day keeps its date.
+TEST(TimeAxis, DateLabelsNeverOverlapAndStayInsideTheFrame) {
+    struct Case {
+        double seconds_per_pixel;
+        Instant window_start;
+        bool every_day_labelled;
+    };
+    const Case cases[] = {
+        {479, local_instant(2026, 1, 12), true},
+        {700, local_instant(2026, 1, 12, 20), true},
+        {799, local_instant(2026, 1, 13, 2), false},  // a date and the next midnight's date
+        {800, local_instant(2026, 1, 13, 2), true},
+        {1080, local_instant(2020, 2, 27), false},
+        {1200, local_instant(2020, 2, 27), false},
+        {1499, local_instant(2020, 2, 27), false},
+        {1500, local_instant(2020, 2, 27), true},
+        {3999, local_instant(2020, 2, 27), true},
+    };
+    for (const Case& c : cases) {
+        ChartBench bench({{"A", "V", 0x0000FF}});
+        bench.app.log.first_instant = c.window_start;
+        bench.app.log.last_instant = c.window_start + 100 * 86400;
+        bench.app.view.seconds_per_pixel = c.seconds_per_pixel;
+        bench.app.view.window_start = c.window_start;
+        bench.render();
+        const std::vector<RecordedText> dates = texts_at_height(bench.surface, 620);
+        ASSERT_FALSE(dates.empty()) << c.seconds_per_pixel;
+        int end = 0;
+        for (const RecordedText& date : dates) {
+            const int width = date.font.escapement == 900 ? date.font.height
+                                                          : static_cast<int>(date.text.size()) * date.font.width;
+            EXPECT_GE(date.x, end) << c.seconds_per_pixel << " s/px: " << date.text;
+            EXPECT_LE(date.x + width, window_frame.right) << c.seconds_per_pixel << " s/px: " << date.text;
+            end = date.x + width;
+        }
+        const std::size_t lines = day_line_columns(bench.surface).size();
+        if (c.every_day_labelled)
+            EXPECT_GE(dates.size() + 1, lines) << c.seconds_per_pixel;
+        else
+            EXPECT_LT(dates.size(), lines) << c.seconds_per_pixel;
+    }
 }
 
 TEST(TimeAxis, DatesReadUpwardFrom1500SecondsPerPixel) {

@@ -43,8 +43,16 @@ TEST_F(FilterDialogViewTest, ShowsTheRowsAndEditsTheSelectedOne) {
     ASSERT_EQ(list->rowCount(), 3);
     EXPECT_EQ(list->horizontalHeaderItem(0)->text(), "Erweiterung");
     EXPECT_EQ(list->horizontalHeaderItem(3)->text(), "Konfig");
-    EXPECT_EQ(list->columnWidth(0), 40);
+    // "Erweiterung" does not fit 40 pixels: the column takes what its title needs, the others
+    // keep their widths; no button text touches its button's edges.
+    EXPECT_GE(list->columnWidth(0), list->horizontalHeader()->sectionSizeHint(0));
+    EXPECT_GT(list->columnWidth(0), 40);
     EXPECT_EQ(list->columnWidth(1), 160);
+    for (const QPushButton* button : view.findChildren<QPushButton*>()) {
+        EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()) + 8)
+            << button->text().toStdString();
+        EXPECT_LE(button->geometry().right(), view.width()) << button->text().toStdString();
+    }
     EXPECT_EQ(list->item(1, 2)->text(), "/opt/conv");
     EXPECT_TRUE(control<QLineEdit>(view, "IDC_NAME")->text().isEmpty());
 

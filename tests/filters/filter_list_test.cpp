@@ -150,28 +150,20 @@ TEST(FilterSearch, FirstMatchWithOnlyAToZFolded) {
     }
 }
 
-TEST(OpenDialogChoices, OneTypeForEveryFilterThenAllFiles) {
+// Without filters the built-in types; with filters those first, in list order, and the
+// built-in types still after them, so ordinary logs stay one choice away.
+TEST(OpenDialogChoices, FiltersFirstThenTheBuiltInTypes) {
+    const std::vector<FileType> builtin = {
+        {"CSV-Dateien", "*.csv"}, {"Textdateien", "*.txt"}, {"alle Dateien", "*.*"}};
     AppState app;
-    const auto builtin = open_dialog_choices(app.filters);
-    ASSERT_EQ(builtin.size(), 3u);
-    EXPECT_EQ(builtin[0].name, "CSV-Dateien");
-    EXPECT_EQ(builtin[0].pattern, "*.csv");
-    EXPECT_EQ(builtin[1].name, "Textdateien");
-    EXPECT_EQ(builtin[1].pattern, "*.txt");
-    EXPECT_EQ(builtin[2].name, "alle Dateien");
-    EXPECT_EQ(builtin[2].pattern, "*.*");
+    EXPECT_EQ(open_dialog_choices(app.filters), builtin);
 
     append_filter(app, {"dat", "Rohdaten", "conv", ""});
     append_filter(app, {"log", "Logger", "", ""});  // offered although it converts nothing
     append_filter(app, {"dat", "Rohdaten 2", "conv2", ""});
-    const auto choices = open_dialog_choices(app.filters);
-    ASSERT_EQ(choices.size(), 4u);
-    EXPECT_EQ(choices[0].name, "Rohdaten");
-    EXPECT_EQ(choices[0].pattern, "*.dat");
-    EXPECT_EQ(choices[1].pattern, "*.log");
-    EXPECT_EQ(choices[2].name, "Rohdaten 2");
-    EXPECT_EQ(choices[3].name, "alle Dateien");
-    EXPECT_EQ(choices[3].pattern, "*.*");
+    std::vector<FileType> expected = {{"Rohdaten", "*.dat"}, {"Logger", "*.log"}, {"Rohdaten 2", "*.dat"}};
+    expected.insert(expected.end(), builtin.begin(), builtin.end());
+    EXPECT_EQ(open_dialog_choices(app.filters), expected);
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ std::vector<Read> fgets_reads(const std::string& path) {
     std::vector<char> buffer(32768);
     for (;;) {
         std::fill(buffer.begin(), buffer.end(), '\0');
-        std::fgets(buffer.data(), 32766, file);
+        // At end of file the buffer stays cleared, as the plain reading leaves it.
+        if (std::fgets(buffer.data(), 32766, file) == nullptr) buffer[0] = '\0';
         const std::size_t length = std::strlen(buffer.data());
         std::string text(buffer.data(), length);
         if (!text.empty() && text.back() == '\n') text.pop_back();

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# deb_test.sh CPACK CPACK_CONFIG: builds the .deb, checks its dependencies and files, unpacks
-# it into a scratch root and runs the installed rohwand and kurvilo --export from there.
+# deb_test.sh CPACK CPACK_CONFIG VERSION: builds the .deb, checks its dependencies and files,
+# unpacks it into a scratch root and runs the installed rohwand and kurvilo --export from there;
+# lintian judges the package where it is installed.
 set -euo pipefail
 cpack=$1
 config=$2
+version=$3
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -18,6 +20,9 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for dep in libqt6widgets6 libqt6gui6 qt6-qpa-plugins fonts-liberation; do
   grep -qw -- "$dep" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
+# Manual and report open through xdg-open.
+[ "$(dpkg-deb -f "$deb" Recommends)" = xdg-utils ] || fail "Recommends is not xdg-utils"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$deb" Version), not $version"
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 for file in ./usr/bin/kurvilo ./usr/bin/rohwand \
@@ -26,7 +31,8 @@ for file in ./usr/bin/kurvilo ./usr/bin/rohwand \
             ./usr/share/icons/hicolor/48x48/apps/kurvilo.png \
             ./usr/share/kurvilo/kurvilo.pdf ./usr/share/kurvilo/gpl.txt \
             ./usr/share/kurvilo/examples/heizung.csv ./usr/share/kurvilo/examples/kesselhaus.exp \
-            ./usr/share/doc/kurvilo/copyright; do
+            ./usr/share/doc/kurvilo/copyright ./usr/share/doc/kurvilo/changelog.gz \
+            ./usr/share/man/man1/kurvilo.1.gz ./usr/share/man/man1/rohwand.1.gz; do
   grep -qxF -- "$file" <<<"$contents" || fail "package lacks $file"
 done
 
@@ -41,6 +47,42 @@ grep -q '^Name\[de\]=\|^GenericName\[de\]=' "$desktop" || fail "desktop file lac
 if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$desktop"; fi
 
 head -c 5 "$root/usr/share/kurvilo/kurvilo.pdf" | grep -q '%PDF-' || fail "manual is no PDF"
+
+# The example scripts keep their run bit.
+[ -x "$examples/grow-log.sh" ] || fail "grow-log.sh is installed without its run bit"
+
+# The changelog's newest entry and both programs name the package's version.
+changelog_version=$(gzip -dc "$root/usr/share/doc/kurvilo/changelog.gz" | sed -n '1s/^kurvilo (\([^)]*\)).*/\1/p')
+[ "$changelog_version" = "$version" ] || fail "changelog names version '$changelog_version'"
+for program in kurvilo rohwand; do
+  [ "$("$root/usr/bin/$program" --version)" = "$program $version" ] ||
+    fail "$program --version says '$("$root/usr/bin/$program" --version)'"
+done
+
+# Both manual pages render without a warning from the formatter, with their sections.
+if command -v man >/dev/null; then
+  for page in kurvilo rohwand; do
+    file=$root/usr/share/man/man1/$page.1.gz
+    text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$file" 2>"$work/man.err") ||
+      fail "man -l $page.1.gz failed: $(cat "$work/man.err")"
+    [ ! -s "$work/man.err" ] || fail "man -l $page.1.gz warns: $(cat "$work/man.err")"
+    for section in NAME SYNOPSIS SUMMARY OPTIONEN DATEIEN UMGEBUNG EXIT-STATUS BEISPIELE; do
+      grep -qx "$section" <<<"$text" || fail "$page(1) lacks the section $section"
+    done
+    grep -q -- "--version" <<<"$text" || fail "$page(1) does not name --version"
+  done
+fi
+
+# A distribution's checker finds neither errors nor warnings, at its most pedantic, and the
+# programs are hardened (its hardening findings are only informational, so asked for by name).
+if command -v lintian >/dev/null; then
+  lintian --pedantic --display-info --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+    { cat "$work/lintian.log" >&2; fail "lintian reports errors or warnings"; }
+  if grep -q 'hardening-no-' "$work/lintian.log"; then
+    grep 'hardening-no-' "$work/lintian.log" >&2
+    fail "the programs lack hardening"
+  fi
+fi
 
 # rohwand converts the example raw file with its configuration.
 "$root/usr/bin/rohwand" "$examples/kesselhaus.exp" "$examples/kesselhaus.txt" "$work/kesselhaus.csv" \

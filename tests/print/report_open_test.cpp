@@ -10,6 +10,8 @@
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -92,6 +94,37 @@ TEST(ReportOpen, RightClickWritesTheReportAndHandsItToTheDesktop) {
     ASSERT_EQ(argument.find('\n'), argument.size() - 1) << argument;
     const QUrl url = QUrl::fromEncoded(QByteArray::fromStdString(argument.substr(0, argument.size() - 1)));
     EXPECT_EQ(url.toLocalFile().toStdString(), report);
+}
+
+// With no opener on the system the user learns which file could not be shown, in a box.
+TEST(ReportOpen, NoOpenerOnThePathShowsAMessageBoxNamingTheFile) {
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "runs on an X display (xvfb-run)";
+    ScratchDir scratch;
+    const std::string empty_bin = scratch.file("bin");
+    std::filesystem::create_directories(empty_bin);
+    EnvGuard env;
+    env.set("PATH", empty_bin);
+
+    x11_app();
+    AppState state;
+    MainWindow window(state, ShellSeams{});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const std::string manual = scratch.file("kurvilo.pdf");
+    write_file(manual, "%PDF-1.4\n");
+    QString title;
+    QString text;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            title = box->windowTitle();
+            text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    window.open_document(manual);
+    EXPECT_EQ(title.toStdString(), "Fehler");
+    EXPECT_NE(text.toStdString().find(manual), std::string::npos) << text.toStdString();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QColorDialog>
 #include <QFontDialog>
 #include <QLineEdit>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -158,6 +159,19 @@ TEST_F(DialogViews, EnterInAFieldIsOk) {
     EXPECT_EQ(state.log.channels[0].unit, "bar");
 }
 
+// The swatch beside the colour number shows the channel's colour and follows the number typed.
+TEST_F(DialogViews, ChannelDialogSwatchShowsTheColourOfItsNumber) {
+    ChannelDialog dialog(nullptr, state, 1);
+    dialog.show();
+    const auto swatch_centre = [&dialog] {
+        const QImage image = dialog.findChild<QLabel*>(QStringLiteral("colour_preview"))->pixmap().toImage();
+        return image.pixelColor(image.width() / 2, image.height() / 2);
+    };
+    EXPECT_EQ(swatch_centre(), QColor(0x00, 0xFF, 0x00));  // 0x0000FF00 is pure green
+    type(dialog, "IDC_COLOR", QStringLiteral("000000FF"));
+    EXPECT_EQ(swatch_centre(), QColor(0xFF, 0x00, 0x00));
+}
+
 TEST_F(DialogViews, ChannelDialogCloseBoxKeepsTheChannelButNotWhatExklusivDid) {
     const AppState before = two_channels();
     state.log.channels[1].visible = 0;
@@ -200,12 +214,20 @@ TEST_F(DialogViews, ColourChooserStartsOnTheTextAndWritesItsChoiceBack) {
 TEST_F(DialogViews, FontChooserFillsTheFaceNameAndOnlyOkStoresIt) {
     SettingsDialog dialog(nullptr, state, host);
     dialog.show();
-    when_open<QFontDialog>([](QFontDialog& chooser) {
+    // Typed in the field: the chooser opens on the face that draws it, upright and normal,
+    // not on the first face of its list.
+    type(dialog, "IDC_FONT", QStringLiteral("liberation sans"));
+    QFont offered;
+    when_open<QFontDialog>([&offered](QFontDialog& chooser) {
         EXPECT_TRUE(chooser.testOption(QFontDialog::ScalableFonts));
+        offered = chooser.currentFont();
         chooser.setCurrentFont(QFont(QStringLiteral("Liberation Mono"), 14, QFont::Bold));
         chooser.accept();
     });
     click(dialog, "IDC_SELFONT");
+    EXPECT_EQ(offered.family().toStdString(), "Liberation Sans");
+    EXPECT_FALSE(offered.bold());
+    EXPECT_FALSE(offered.italic());
     EXPECT_EQ(text(dialog, "IDC_FONT"), "Liberation Mono");
     dialog.close();
     EXPECT_EQ(state.settings.font_name, "courier new");

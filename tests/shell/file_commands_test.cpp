@@ -56,6 +56,8 @@ TEST_F(FileCommands, OpenOffersTheImportFiltersAndOpensTheChosenLog) {
                                            {"Rohdaten", "*.dat"},
                                            {"Rohwerte", "*.raw"},
                                            {"Protokolle", "*.log"},
+                                           {"CSV-Dateien", "*.csv"},
+                                           {"Textdateien", "*.txt"},
                                            {"alle Dateien", "*.*"}}));
     EXPECT_EQ(request.initial_name, "*.*");
     EXPECT_EQ(request.initial_folder, dir.path());

@@ -58,6 +58,12 @@ Instant first_tick_of_next_month(const LocalTime& local, int step) {
     return (month_start + step - 1) / step * step;
 }
 
+// The columns a date or month label covers: its characters side by side, or its cell height
+// when it reads upward.
+int label_extent(const std::string& text, const Font& font) {
+    return font.escapement == escapement_upward ? font.height : static_cast<int>(text.size()) * font.width;
+}
+
 void draw_day_line(Surface& surface, const ChartLayout& layout, int x) {
     surface.set_pen(day_pen);
     surface.draw_line(x, layout.plot_bottom, x, layout.frame.top);
@@ -93,10 +99,24 @@ void draw_time_axis(Surface& surface, const ChartLayout& layout, const ViewState
     surface.set_text_colour(black);
     surface.set_background_colour(white);
     const auto x_of = [&](Instant t) { return to_pixel(layout.plot_left + (t - view.window_start) / spp); };
+    // A date or month label that would run into the one drawn before it, or out of the frame,
+    // is left out: overlapping labels read as one unreadable string. Lines stay where they are.
+    int labels_end = layout.frame.left;
+    const auto draw_date_label = [&](int x, int y, const std::string& text) {
+        const Font font = date_font(settings, u, spp);
+        const int end = x + label_extent(text, font);
+        if (x < labels_end || end > layout.frame.right) return;
+        surface.draw_text(x, y, text, font);
+        labels_end = end;
+    };
     int previous_day = 32;
     for (Instant t = view.window_start + o;; t += step) {
         const int x = x_of(t);
         const LocalTime local = local_time_of(t);
+        const bool new_day = local.day > previous_day;
+        const bool dated = spp < 4000 && (new_day || first_date);
+        const bool month_start = !dated && local.day == 1 && local.day != previous_day;
+        const bool day_line = (dated && new_day) || month_start;
 
         if (spp < 1500 && local.hour % divisor == 0) {
             surface.draw_text(offset_by_units(x, -0.6, u),
@@ -104,25 +124,26 @@ void draw_time_axis(Surface& surface, const ChartLayout& layout, const ViewState
                               format_numbers("%02d:%02d:%02d", local.hour, local.minute,
                                              local.second),
                               chart_font(settings, u, u, weight_normal, escapement_upward));
-            surface.set_pen(grid_pen);
-            surface.draw_line(x, layout.plot_bottom, x, layout.frame.top);
+            // A day line at this tick covers the grid line whole; leaving the grid line out
+            // keeps the day line on top on a surface that batches its lines by pen.
+            if (!day_line) {
+                surface.set_pen(grid_pen);
+                surface.draw_line(x, layout.plot_bottom, x, layout.frame.top);
+            }
         }
 
         const int label_x = x - u / 2;
         const int label_y = layout.frame.bottom - 7 * u;
-        const bool new_day = local.day > previous_day;
-        if (spp < 4000 && (new_day || first_date)) {
+        if (dated) {
             first_date = false;
             const std::string date =
                 spp < 800 ? format_numbers("%02d.%02d.%04d", local.day, local.month, local.year)
                           : format_numbers("%02d.%02d.%02d", local.day, local.month,
                                            local.year % 100);
-            surface.draw_text(label_x, label_y, date, date_font(settings, u, spp));
+            draw_date_label(label_x, label_y, date);
             if (new_day) draw_day_line(surface, layout, x);
-        } else if (local.day == 1 && local.day != previous_day) {
-            surface.draw_text(label_x, label_y,
-                              format_numbers("%02d.%02d", local.month, local.year),
-                              date_font(settings, u, spp));
+        } else if (month_start) {
+            draw_date_label(label_x, label_y, format_numbers("%02d.%02d", local.month, local.year));
             draw_day_line(surface, layout, x);
         }
         previous_day = local.day;

@@ -99,12 +99,13 @@ const FilterEntry* find_filter(const FilterList& filters, std::string_view exten
     return nullptr;
 }
 
+// The filters come first; the built-in log types stay on offer after them, so a user with one
+// filter still opens ordinary logs by their type.
 std::vector<FileType> open_dialog_choices(const FilterList& filters) {
-    if (filters.empty()) {
-        return {{"CSV-Dateien", "*.csv"}, {"Textdateien", "*.txt"}, {"alle Dateien", "*.*"}};
-    }
     std::vector<FileType> choices;
     for (const FilterEntry& f : filters) choices.push_back({f.name, "*." + f.extension});
+    choices.push_back({"CSV-Dateien", "*.csv"});
+    choices.push_back({"Textdateien", "*.txt"});
     choices.push_back({"alle Dateien", "*.*"});
     return choices;
 }

@@ -8,6 +8,8 @@ namespace kurvilo {
 struct FileType {
     std::string name;
     std::string pattern;
+
+    bool operator==(const FileType&) const = default;
 };
 
 }  // namespace kurvilo

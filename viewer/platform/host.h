@@ -103,7 +103,8 @@ public:
     // Shows the print dialog owned by the main window; when the user prints, one landscape page
     // of a document of this name is drawn by draw. False, with nothing printed, when cancelled.
     virtual bool print_page(const std::string& document_name, const PagePainter& draw) = 0;
-    // Hands a file to the desktop's program for its type; a failure is not reported.
+    // Hands a file to the desktop's program for its type; when no program takes it, a message
+    // box names the file.
     virtual void open_document(const std::string& path) = 0;
     // Shows a modal file dialog owned by the main window; the chosen path, or none when the
     // dialog was cancelled.

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # Writes the arrow images of the main window as RGBA PNG files: the four 14 x 14 arrows of the
 # scroll buttons (a solid black head and stem on a transparent background). Run it from this
-# folder. The window icon kurvilo.png is kurvilo.svg at 64 pixels, as tools/svg_png renders it.
+# folder. The window icon kurvilo.png is kurvilo.svg at 64 pixels, as tools/svg_png renders it;
+# kurvilo-16.png and kurvilo-24.png are kurvilo-16.svg and kurvilo-24.svg at their sizes.
 import struct
 import zlib
 

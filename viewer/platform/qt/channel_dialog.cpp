@@ -11,8 +11,10 @@
 #include <QColorDialog>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -83,7 +85,14 @@ ChannelDialog::ChannelDialog(QWidget* parent, AppState& state, int channel)
 
     grid->addWidget(new QLabel(QStringLiteral("Farbe"), this), 1, 0);
     colour_ = make_edit("IDC_COLOR", 84);
-    grid->addWidget(colour_, 1, 1);
+    // A swatch beside the number shows the colour it stands for, as it is typed or chosen.
+    colour_preview_ = new QLabel(this);
+    colour_preview_->setObjectName(QStringLiteral("colour_preview"));
+    auto* colour_row = new QHBoxLayout;
+    colour_row->setContentsMargins(0, 0, 0, 0);
+    colour_row->addWidget(colour_, 1);
+    colour_row->addWidget(colour_preview_);
+    grid->addLayout(colour_row, 1, 1);
     auto* colour_button = new QPushButton(this);
     colour_button->setObjectName(QStringLiteral("IDC_COLORSEL"));
     colour_button->setAccessibleName(QStringLiteral("Farbe"));
@@ -124,6 +133,7 @@ ChannelDialog::ChannelDialog(QWidget* parent, AppState& state, int channel)
     grid->addWidget(ok, 5, 2, 1, 2);
 
     connect(colour_button, &QPushButton::clicked, this, &ChannelDialog::choose_colour);
+    connect(colour_, &QLineEdit::textChanged, this, &ChannelDialog::show_colour_preview);
     connect(others_off, &QPushButton::clicked, this, &ChannelDialog::hide_other_channels_now);
     connect(ok, &QPushButton::clicked, this, &ChannelDialog::store_and_close);
 
@@ -161,6 +171,17 @@ void ChannelDialog::choose_colour() {
     const bool chosen = chooser.exec() == QDialog::Accepted;
     reset_custom_colours();
     if (chosen) colour_->setText(qtext(hex8_text(colour_from(chooser.selectedColor()))));
+}
+
+void ChannelDialog::show_colour_preview() {
+    const int side = colour_->sizeHint().height();
+    QPixmap swatch(side, side);
+    swatch.fill(qcolor_from(chooser_start_colour(text_of(colour_))));
+    QPainter frame(&swatch);
+    frame.setPen(palette().color(QPalette::WindowText));
+    frame.drawRect(0, 0, side - 1, side - 1);
+    frame.end();
+    colour_preview_->setPixmap(swatch);
 }
 
 void ChannelDialog::hide_other_channels_now() {

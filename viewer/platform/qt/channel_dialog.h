@@ -7,6 +7,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 
 namespace kurvilo {
@@ -20,6 +21,7 @@ private:
     void show_form(const ChannelForm& form);
     ChannelForm form_from_controls() const;
     void choose_colour();
+    void show_colour_preview();
     void hide_other_channels_now();
     void store_and_close();
 
@@ -28,6 +30,7 @@ private:
     QLineEdit* name_ = nullptr;
     QLineEdit* unit_ = nullptr;
     QLineEdit* colour_ = nullptr;
+    QLabel* colour_preview_ = nullptr;
     QLineEdit* offset_ = nullptr;
     QButtonGroup* styles_ = nullptr;
     QCheckBox* visible_ = nullptr;

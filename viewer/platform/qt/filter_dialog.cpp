@@ -20,6 +20,8 @@ namespace {
 
 constexpr std::array<const char*, 4> column_titles = {"Erweiterung", "Name", "Konverter", "Konfig"};
 constexpr std::array<int, 4> column_widths = {40, 160, 160, 160};
+// Room in pixels between a button's text and each of its edges.
+constexpr int text_padding = 6;
 
 QString qt(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 std::string utf8(const QString& text) { return text.toUtf8().toStdString(); }
@@ -57,6 +59,10 @@ void FilterDialogView::build_controls() {
         auto* b = new QPushButton(QString::fromUtf8(text), this);
         b->setAutoDefault(false);
         place(b, object_name, left, top, width, height);
+        // A text wider than the given width ("Abbrechen" at the default font) widens its
+        // button to the right rather than touching its edges.
+        const int needed = b->fontMetrics().horizontalAdvance(b->text()) + 2 * text_padding;
+        if (needed > b->width()) b->resize(needed, b->height());
         return b;
     };
 
@@ -75,7 +81,8 @@ void FilterDialogView::build_controls() {
         auto* title = new QTableWidgetItem(QString::fromLatin1(column_titles[c]));
         title->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         list_->setHorizontalHeaderItem(c, title);
-        list_->setColumnWidth(c, column_widths[c]);
+        // A title wider than its pixel width at this font gets the room to be read whole.
+        list_->setColumnWidth(c, std::max(column_widths[c], list_->horizontalHeader()->sectionSizeHint(c)));
     }
 
     label("Endung", 8, 103, 48, 8);
@@ -101,7 +108,8 @@ void FilterDialogView::build_controls() {
     auto* ok = button("OK", "IDOK", 312, 136, 40, 14);
     ok->setDefault(true);
 
-    setFixedSize(std::max(frame.width(), list_rect.right() + 6), frame.height() + shift);
+    setFixedSize(std::max({frame.width(), list_rect.right() + 6, childrenRect().right() + 6}),
+                 frame.height() + shift);
     test_mode_->setChecked(dialog_.test_mode());
     ok->setFocus();
 

@@ -57,7 +57,11 @@ MainWindow::MainWindow(AppState& state, ShellSeams seams)
       client_(new ChartWidget(shell_, this)) {
     setObjectName(QStringLiteral("main_window"));
     setWindowTitle(QStringLiteral("keine Datei - Kurvilo"));
-    setWindowIcon(QIcon(QStringLiteral(":/kurvilo.png")));
+    // Title bars and task lists take the small sizes, which have drawings of their own.
+    QIcon icon(QStringLiteral(":/kurvilo.png"));
+    icon.addFile(QStringLiteral(":/kurvilo-16.png"));
+    icon.addFile(QStringLiteral(":/kurvilo-24.png"));
+    setWindowIcon(icon);
     setAcceptDrops(true);
     fill_menu_bar(*menuBar(), [this] { return shell_.recent_logs(); });
     connect(menuBar(), &QMenuBar::triggered, this,
@@ -239,7 +243,9 @@ bool MainWindow::print_page(const std::string& document_name, const PagePainter&
 }
 
 void MainWindow::open_document(const std::string& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(qt_text(path)));
+    // Without an opener (xdg-utils missing) Qt would only write a line on standard error.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(qt_text(path))))
+        message_box("Kein Programm zum Öffnen dieser Datei gefunden:\n" + path, "Fehler");
 }
 
 std::optional<std::string> MainWindow::choose_file(const FileDialogRequest& request) {

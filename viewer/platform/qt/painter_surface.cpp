@@ -46,6 +46,10 @@ PainterSurface::CellFont cell_font(const Font& font) {
     return {qfont, stretch, stretched};
 }
 
+// The window system's styled pens dash only at a width of one pixel; wider ones (the
+// highlighted channel's) draw solid.
+bool draws_dashed(const Pen& pen) { return pen.style != PenStyle::solid && pen.width <= 1; }
+
 }  // namespace
 
 PainterSurface::PainterSurface(QPainter& painter, int width, int height)
@@ -67,7 +71,7 @@ void PainterSurface::set_pen(const Pen& pen) {
     for (current_pen_ = 0; current_pen_ < pens_.size(); ++current_pen_)
         if (pens_[current_pen_].pen == pen) return;
     QPen qpen(to_qcolor(pen.colour), std::max(pen.width, 1));
-    if (pen.style == PenStyle::solid) {
+    if (!draws_dashed(pen)) {
         // Square caps draw both end points of every line, whichever way it runs.
         qpen.setCapStyle(Qt::SquareCap);
     } else {
@@ -80,7 +84,7 @@ void PainterSurface::set_pen(const Pen& pen) {
 
 void PainterSurface::draw_line(int x0, int y0, int x1, int y1) {
     PenLines& pen = pens_[current_pen_];
-    if (pen.pen.style == PenStyle::solid) {
+    if (!draws_dashed(pen.pen)) {
         const std::size_t before = pen.solid.lines().size();
         pen.solid.add_line({x0, y0}, {x1, y1});
         gathered_ += pen.solid.lines().size() - before;

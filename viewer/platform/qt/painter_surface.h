@@ -49,8 +49,8 @@ private:
     struct PenLines {
         Pen pen;
         QPen qpen;
-        LineBatch solid;        // for the solid style
-        PolylineBatch styled;   // for the other four
+        LineBatch solid;        // for the solid style and every wider pen
+        PolylineBatch styled;   // for the other four at one pixel
     };
 
     void draw_gathered_lines();

@@ -5,6 +5,7 @@
 #include "platform/qt/image_export.h"
 #include "platform/qt/main_window.h"
 #include "shell/command_line.h"
+#include "shell/program_options.h"
 #include "shell/program_start.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QTranslator>
 
 #include <clocale>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,11 @@ void install_german_qt_texts(QApplication& app, QTranslator& translator) {
 }  // namespace
 
 int run_qt_app(int argc, char** argv) {
+    switch (info_option(argc, argv)) {
+    case InfoOption::version: std::fputs(version_text().c_str(), stdout); return 0;
+    case InfoOption::help: std::fputs(help_text().c_str(), stdout); return 0;
+    case InfoOption::none: break;
+    }
     // The image export draws without a window, so it runs before any exists.
     if (is_export_command(argc, argv)) return run_image_export(argc, argv);
 

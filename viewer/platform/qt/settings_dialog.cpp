@@ -5,6 +5,7 @@
 #include "platform/qt/dialog_views.h"
 
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,6 +63,19 @@ QString face_name_of(const QFont& font) {
     const qsizetype bracket = family.lastIndexOf(QLatin1String(" ["));
     if (bracket > 0 && family.endsWith(QLatin1Char(']'))) family.truncate(bracket);
     return family;
+}
+
+// The chooser opens on the face the field names, as the chart would draw it: a name the system
+// lacks ("courier new") shows the face that stands in for it, upright and of normal weight.
+QFont font_for_face(const QString& face, const QFont& base) {
+    QFont wanted = base;
+    wanted.setFamilies({face});
+    wanted.setStyleName(QString());
+    wanted.setWeight(QFont::Normal);
+    wanted.setItalic(false);
+    QFont shown = wanted;
+    shown.setFamilies({QFontInfo(wanted).family()});
+    return shown;
 }
 
 constexpr int field_units = 64;
@@ -146,6 +160,7 @@ QLineEdit* SettingsDialog::field(const char* object_name) const {
 void SettingsDialog::choose_font() {
     QFontDialog chooser(this);
     chooser.setOption(QFontDialog::ScalableFonts);
+    chooser.setCurrentFont(font_for_face(field("IDC_FONT")->text(), font()));
     if (chooser.exec() == QDialog::Accepted) field("IDC_FONT")->setText(face_name_of(chooser.selectedFont()));
 }
 

@@ -1,0 +1,34 @@
+// The texts of "kurvilo --version" and "kurvilo --help". The version is the project's, the
+// same as the package's; the About box keeps its own text.
+#include "shell/program_options.h"
+
+#include "program_version.h"
+
+#include <string_view>
+
+namespace kurvilo {
+
+InfoOption info_option(int argc, const char* const* argv) {
+    if (argc != 2) return InfoOption::none;
+    const std::string_view arg = argv[1];
+    if (arg == "--version") return InfoOption::version;
+    if (arg == "--help") return InfoOption::help;
+    return InfoOption::none;
+}
+
+std::string version_text() { return std::string("kurvilo ") + program_version + "\n"; }
+
+std::string help_text() {
+    return "Aufruf:\n"
+           "  kurvilo [LOGDATEI [EINSTELLUNGSDATEI]] [/TOTAL]\n"
+           "  kurvilo --export BILDDATEI [--size BREITExHOEHE] LOGDATEI\n"
+           "  kurvilo --version\n"
+           "  kurvilo --help\n"
+           "\n"
+           "Zeigt ein Messprotokoll als Kurven über der Zeit. /TOTAL passt bei jeder\n"
+           "Größenänderung des Fensters die ganze Aufzeichnung ein. --export zeichnet das Bild\n"
+           "ohne Fenster in eine PNG-, PDF- oder SVG-Datei (Standardgröße 800x600).\n"
+           "Shows a measurement log as curves over time; see kurvilo(1).\n";
+}
+
+}  // namespace kurvilo
