@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace kurvilo::test {
 namespace {
 
@@ -62,6 +64,13 @@ TEST(ImageExport, FailsWithAClearMessage) {
     const auto log = temp_log_path("log.csv");
     write_text(log, small_log);
     const auto png = temp_log_path("out.png");
+    // A FIFO would block the open until a writer comes, /dev/zero never ends: both are refused.
+    const auto fifo = temp_log_path("fifo.csv");
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto zero_link = temp_log_path("zero.csv");
+    std::filesystem::remove(zero_link);
+    std::filesystem::create_symlink("/dev/zero", zero_link);
 
     struct Case {
         std::string arguments;
@@ -69,6 +78,9 @@ TEST(ImageExport, FailsWithAClearMessage) {
         const char* message;
     };
     const Case cases[] = {
+        {"--export " + quoted(png.string()) + " " + quoted(fifo.string()), 1, "Datei konnte nicht geöffnet werden"},
+        {"--export " + quoted(png.string()) + " " + quoted(zero_link.string()), 1,
+         "Datei konnte nicht geöffnet werden"},
         {"--export " + quoted(png.string()) + " " + quoted(missing.string()), 1,
          "Datei konnte nicht geöffnet werden"},
         {"--export " + quoted(png.string()) + " " + quoted(wrong.string()), 1,
@@ -181,6 +193,25 @@ TEST(ImageExport, ARawFileIsConvertedOnceThroughItsImportFilter) {
     }
     std::filesystem::remove(filter_list);
     EXPECT_EQ(read_all(folder / "runs"), "run\n") << "converted once";
+}
+
+// Settings files and the filter list that are a FIFO (which would block the open until a
+// writer comes) or /dev/zero (which never ends) are passed over; the log is drawn as without
+// them.
+TEST(ImageExport, NoFifoNorDeviceAsSettingsOrFilterListHoldsItUp) {
+    const std::filesystem::path log = temp_log_path("log.csv");
+    write_text(log, small_log);
+    const std::filesystem::path user = profile_folder() / "config" / "kurvilo";
+    const std::filesystem::path own_settings = temp_log_path("log.ini");
+    ASSERT_EQ(::mkfifo(own_settings.c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((user / "kurvilo.flf").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", user / "kurvilo.ini");
+    const std::filesystem::path png = temp_log_path("out.png");
+    const ExportRun run = run_kurvilo("--export " + quoted(png.string()) + " " + quoted(log.string()));
+    for (const auto& path : {own_settings, user / "kurvilo.flf", user / "kurvilo.ini"}) std::filesystem::remove(path);
+    EXPECT_EQ(run.exit_code, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    EXPECT_TRUE(std::filesystem::exists(png));
 }
 
 // The newest rows are what users look for: a spike in the very last row of 100 days raises the

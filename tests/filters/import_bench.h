@@ -1,6 +1,7 @@
 // A bench for opening raw files through converting filters: a scratch folder whose temp/ the
-// environment's TEMP points at (USERPROFILE at profile/), an application state, a fake host,
-// and the count of converter runs (the test converters append one line a run to runs).
+// environment's TEMP points at (USERPROFILE at profile/, the cache folder at cache/), an
+// application state, a fake host, and the count of converter runs (the test converters
+// append one line a run to runs).
 #pragma once
 
 #include "logdata/records.h"
@@ -19,6 +20,7 @@ protected:
     ImportBench() {
         env.set("TEMP", dir.make_folder("temp"));
         env.set("USERPROFILE", dir.file("profile"));
+        env.set("XDG_CACHE_HOME", dir.file("cache"));
     }
 
     int runs() const {

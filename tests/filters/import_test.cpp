@@ -2,6 +2,8 @@
 
 #include "filters/filter_list.h"
 #include "import_bench.h"
+#include "logdata/log_open.h"
+#include "platform/ownership.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +12,9 @@
 #include <filesystem>
 
 #ifndef _WIN32
+#include <csignal>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace kurvilo {
@@ -237,17 +241,22 @@ TEST_F(Import, WithoutATemporaryFolderTheFallbackTargetIsUsed) {
 TEST_F(Import, OldTemporaryLogsAreDeletedByTheirAccessTime) {
     const std::string folder = dir.file("temp/kurvilo");
     std::filesystem::create_directories(folder);
+    ::chmod(folder.c_str(), 0700);
+    const std::string own = "0123456789ABCDEF0123456789ABCDEF";
     const std::time_t now = std::time(nullptr);
     struct Case {
-        const char* name;
+        std::string name;
         std::time_t accessed;
         bool kept;
     };
     const Case cases[] = {
-        {"OLD.csv", now - 2000, false},
-        {"OLD2.CSV", now - 2000, false},
-        {"RECENT.csv", now - 10, true},
-        {"EDGE.csv", now - 1000 + 60, true},
+        {own + ".csv", now - 2000, false},
+        {own + ".src", now - 2000, false},  // the side file goes with its log
+        {"A" + own.substr(1) + ".csv", now - 10, true},
+        {"B" + own.substr(1) + ".csv", now - 1000 + 60, true},
+        {"C" + own.substr(1) + ".CSV", now - 2000, true},  // not a name the viewer gives
+        {"c" + own.substr(1) + ".csv", now - 2000, true},
+        {"OLD.csv", now - 2000, true},
         {"other.txt", now - 5000, true},
     };
     for (const Case& c : cases) {
@@ -265,6 +274,215 @@ TEST_F(Import, OldTemporaryLogsAreDeletedByTheirAccessTime) {
     std::filesystem::remove_all(folder);
     EXPECT_EQ(purge_temp_files(0), 0);  // no folder yet: nothing to do, and none is made
     EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+// Another user's link where the viewer's folder or one of its logs would be: the purge
+// deletes nothing it points at, and nothing in a folder it does not own.
+TEST_F(Import, ThePurgeNeverFollowsALinkNorWorksInAForeignFolder) {
+    const std::string data = dir.make_folder("daten");
+    const std::string old_log = "00000000000000000000000000000000.csv";
+    write_file(data + "/" + old_log, "the user's own data");
+    const std::time_t now = std::time(nullptr);
+    ASSERT_TRUE(test::set_file_times(data + "/" + old_log, now - 100000, now - 100000));
+
+    std::filesystem::create_directory_symlink(data, dir.file("temp/kurvilo"));  // the folder is a link
+    EXPECT_EQ(purge_temp_files(0), 0);
+    EXPECT_EQ(read_file(data + "/" + old_log), "the user's own data");
+
+    std::filesystem::remove(dir.file("temp/kurvilo"));
+    const std::string folder = dir.make_folder("temp/kurvilo");
+    ::chmod(folder.c_str(), 0700);
+    std::filesystem::create_symlink(data + "/" + old_log, folder + "/" + old_log);  // a log is a link
+    EXPECT_EQ(purge_temp_files(0), 0);
+    EXPECT_EQ(read_file(data + "/" + old_log), "the user's own data");
+
+    std::filesystem::remove(folder + "/" + old_log);
+    write_file(folder + "/" + old_log, "x");
+    ASSERT_TRUE(test::set_file_times(folder + "/" + old_log, now - 100000, now - 100000));
+    {
+        const CheckedUserIdOverride another_user(::geteuid() + 1);  // the folder is someone else's
+        EXPECT_EQ(purge_temp_files(0), 0);
+        EXPECT_TRUE(std::filesystem::exists(folder + "/" + old_log));
+    }
+    ::chmod(folder.c_str(), 0770);  // ours, but the group may write in it
+    EXPECT_EQ(purge_temp_files(0), 0);
+    EXPECT_TRUE(std::filesystem::exists(folder + "/" + old_log));
+}
+
+// The name shifts by six bits and adds each byte, so the endings (c, d) and (c - 1, d + 64)
+// give one name, and so do such pairs further in.
+TEST(TempFileName, CollidingPathsOfTheHash) {
+    const std::pair<const char*, const char*> pairs[] = {
+        {"/daten/Kessel_b0.dat", "/daten/Kessel_ap.dat"},
+        {"/daten/Kessel_10.dat", "/daten/Kessel_0p.dat"},
+        {"/daten/z9.dat", "/daten/yy.dat"},
+        {"/daten/b0-1.dat", "/daten/ap-1.dat"},  // the pair need not stand at the end
+        {"/m/K3.dat", "/m/Js.dat"},
+    };
+    for (const auto& [a, b] : pairs) {
+        SCOPED_TRACE(a);
+        EXPECT_EQ(temp_file_name(a), temp_file_name(b));
+    }
+}
+
+// Copies made with cp -p or unpacked from an archive share their modification time; the
+// side file tells their logs apart.
+TEST_F(Import, TwoRawFilesOfOneNameEachOpenWithTheirOwnData) {
+    const std::string a = dir.file("raw/Kessel_b0.dat");
+    const std::string b = dir.file("raw/Kessel_ap.dat");
+    ASSERT_EQ(temp_file_name(a), temp_file_name(b));
+    write_file(a, "Datum;Zeit;Kessel_b0\n");
+    write_file(b, "Datum;Zeit;Kessel_ap\n");
+    const std::time_t when = std::time(nullptr) - 7200;
+    ASSERT_TRUE(test::set_file_times(a, when));
+    ASSERT_TRUE(test::set_file_times(b, when));
+
+    EXPECT_EQ(read_file(import(a)), "Datum;Zeit;Kessel_b0\n");
+    EXPECT_EQ(read_file(import(b)), "Datum;Zeit;Kessel_ap\n");
+    EXPECT_EQ(read_file(import(a)), "Datum;Zeit;Kessel_b0\n");
+    EXPECT_EQ(runs(), 3);
+    EXPECT_EQ(read_file(import(a)), "Datum;Zeit;Kessel_b0\n");  // unchanged: reused
+    EXPECT_EQ(runs(), 3);
+
+    // A log without its side file (or with another's) is made again; the log stays a log.
+    const std::string target = import(a);
+    std::filesystem::remove(source_note_path(target));
+    import(a);
+    EXPECT_EQ(runs(), 4);
+    EXPECT_TRUE(std::filesystem::exists(source_note_path(target)));
+    EXPECT_TRUE(host.message_boxes.empty());
+}
+
+// A link planted at the log's name in a shared TEMP would make the converter overwrite the
+// file it points at. Such a folder is passed over for the user's own cache folder; when
+// that is not private either, a message says so and nothing runs.
+TEST_F(Import, ASharedTemporaryFolderIsNotUsed) {
+    const std::string shared = dir.make_folder("shared");
+    ::chmod(shared.c_str(), 01777);
+    env.set("TEMP", shared);
+    const std::string raw = dir.file("raw/a.dat");
+    write_file(raw, "Datum;Zeit;A\n");
+    const std::string victim = dir.file("victim.txt");
+    write_file(victim, "the user's own file");
+    const std::string planted = shared + "/kurvilo/" + temp_file_name(raw);
+
+    struct Case {
+        const char* name;
+        mode_t folder_mode;
+    };
+    for (const Case& c : {Case{"a folder others may write to", 0777}, Case{"the group may write", 0770}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(shared + "/kurvilo");
+        std::filesystem::create_directory(shared + "/kurvilo");
+        ::chmod((shared + "/kurvilo").c_str(), c.folder_mode);
+        std::filesystem::create_symlink(victim, planted);
+
+        const std::string target = import(raw);
+        EXPECT_EQ(target, dir.file("cache/kurvilo/" + temp_file_name(raw)));
+        EXPECT_EQ(read_file(target), "Datum;Zeit;A\n");
+        EXPECT_EQ(read_file(victim), "the user's own file");
+        EXPECT_TRUE(host.message_boxes.empty());
+        std::filesystem::remove_all(dir.file("cache"));
+    }
+
+    // Owned by another user (the check's user id differs from the files' owner): the cache
+    // folder, made by the test, counts as another's too.
+    const CheckedUserIdOverride another_user(::geteuid() + 1);
+    const int before = runs();
+    std::string target = raw;
+    EXPECT_FALSE(prepare_import(app, host, raw, target));
+    EXPECT_EQ(target, raw);
+    EXPECT_EQ(runs(), before);
+    ASSERT_EQ(host.message_boxes.size(), 1u);
+    EXPECT_EQ(host.message_boxes[0].title, "Fehler");
+    EXPECT_NE(host.message_boxes[0].text.find("Kein sicherer Ordner"), std::string::npos);
+    EXPECT_EQ(read_file(victim), "the user's own file");
+}
+
+// In the user's own folder a stale link or FIFO at the log's name (left from a time the
+// folder was shared) is removed before the converter writes.
+TEST_F(Import, AStaleTargetThatIsNoOwnFileIsRemovedFirst) {
+    const std::string raw = dir.file("raw/a.dat");
+    write_file(raw, "Datum;Zeit;A\n");
+    const std::string victim = dir.file("victim.txt");
+    write_file(victim, "the user's own file");
+    const std::string folder = dir.make_folder("temp/kurvilo");
+    ::chmod(folder.c_str(), 0700);
+    const std::string stale = folder + "/" + temp_file_name(raw);
+
+    std::filesystem::create_symlink(victim, stale);
+    EXPECT_EQ(read_file(import(raw)), "Datum;Zeit;A\n");
+    EXPECT_EQ(read_file(victim), "the user's own file");
+
+    std::filesystem::remove(stale);
+    ASSERT_EQ(::mkfifo(stale.c_str(), 0600), 0);
+    EXPECT_EQ(read_file(import(raw)), "Datum;Zeit;A\n");
+    EXPECT_EQ(runs(), 2);
+}
+
+TEST(ConverterCommandLine, APathThatLooksLikeAnOptionStartsWithDotSlash) {
+    const FilterEntry filter{"dat", "", "conv", "-k.txt"};
+    EXPECT_EQ(converter_command_line(filter, "-rf.dat", "/tmp/T.csv").value_or("(none)"),
+              "conv './-rf.dat' './-k.txt' '/tmp/T.csv'");
+    EXPECT_EQ(converter_command_line(filter, "a-rf.dat", "/tmp/T.csv").value_or("(none)"),
+              "conv 'a-rf.dat' './-k.txt' '/tmp/T.csv'");
+}
+
+// pid of a process the converter started, from the file it wrote; 0 when there is none.
+long pid_in(const std::string& path) {
+    const std::string text = read_file(path);
+    return text.empty() ? 0 : std::stol(text);
+}
+
+// Ended, or a zombie nobody has reaped yet (a container's first process may not reap).
+bool process_has_ended(long pid) {
+    const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t close = stat.rfind(')');
+    return stat.empty() || (close != std::string::npos && stat.size() > close + 2 && stat[close + 2] == 'Z');
+}
+
+// The window's cancel button stopped a converter that would sleep for ten minutes, with a
+// child of its own: both end, the partial log goes, and nothing is opened.
+TEST_F(Import, AStoppedConverterEndsWithItsChildrenAndOpensNothing) {
+    write_script("hanging", "echo partial > \"$1\"; sleep 600 & echo $! > '" + dir.file("child") + "'; wait");
+    app.filters[0].converter = dir.file("hanging");
+    host.cancel_converter_after_ms = 300;
+    const std::string raw = dir.file("raw/a.dat");
+    write_file(raw, "x\n");
+
+    LogSeams seams;
+    seams.prepare_import = prepare_import;
+    open_log(app, host, raw, seams);
+    EXPECT_EQ(app.log.log_file, nullptr);
+    ASSERT_EQ(host.message_boxes.size(), 1u);
+    EXPECT_EQ(host.message_boxes[0].text, "Konvertierung abgebrochen");
+    EXPECT_EQ(host.converter_ends, 1);
+    ASSERT_FALSE(host.converter_waits.empty());
+    EXPECT_EQ(host.converter_waits.back().first, "a.dat");
+    EXPECT_GE(host.converter_waits.back().second, 300);
+    const long child = pid_in(dir.file("child"));
+    ASSERT_GT(child, 0);
+    for (int i = 0; i < 100 && !process_has_ended(child); ++i) ::usleep(10000);
+    EXPECT_TRUE(process_has_ended(child));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("temp/kurvilo/" + temp_file_name(raw))));
+}
+
+// A converter that leaves a child holding its output: the log opens when the converter
+// itself ends.
+TEST_F(Import, TheConverterIsWaitedForNotItsOutput) {
+    write_script("forking", "cp \"$raw\" \"$1\"; sleep 600 & echo $! > '" + dir.file("child") + "'");
+    app.filters[0].converter = dir.file("forking");
+    const std::string raw = dir.file("raw/a.dat");
+    write_file(raw, "Datum;Zeit;A\n12.01.2026;10:00:00;1\n12.01.2026;10:01:00;2\n");
+    LogSeams seams;
+    seams.prepare_import = prepare_import;
+    open_log(app, host, raw, seams);
+    EXPECT_NE(app.log.log_file, nullptr);
+    for (const auto& box : host.message_boxes) ADD_FAILURE() << box.title << ": " << box.text;
+    const long child = pid_in(dir.file("child"));
+    ASSERT_GT(child, 0);
+    EXPECT_FALSE(process_has_ended(child));  // still running: nobody waited for it
+    ::kill(static_cast<pid_t>(child), SIGKILL);
 }
 #endif
 

@@ -170,6 +170,7 @@ TEST(OpenLog, SeamsRunInOrderAndImportReplacesTheTarget) {
     bench.seams.prepare_import = [&](AppState&, Host&, const std::string&, std::string& target) {
         order += "import";
         target = converted;
+        return true;
     };
     open_log(bench.app, bench.host, bench.dir.file("raw.dat"), bench.seams);
     EXPECT_EQ(order, "load(" + bench.dir.file("raw.dat") + ")import");

@@ -1,6 +1,16 @@
 #include "platform/run_command.h"
 
+#include "support/scratch_dir.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#ifndef _WIN32
+#include <csignal>
+#include <unistd.h>
+#endif
 
 namespace kurvilo {
 namespace {
@@ -48,6 +58,46 @@ TEST(RunCommand, LongOutputIsCutButDrained) {
     const CommandResult result = run_command("head -c 1000000 /dev/zero; exit 1");
     EXPECT_EQ(result.output.size(), command_output_max);
     EXPECT_EQ(result.exit_status, 1);
+}
+
+// Ended, or a zombie that nobody reaped yet (a container's first process may not reap).
+bool process_has_ended(long pid) {
+    const std::string stat = test::read_file("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t close = stat.rfind(')');
+    return stat.empty() || (close != std::string::npos && stat.size() > close + 2 && stat[close + 2] == 'Z');
+}
+
+// A background child keeps the output open for ten minutes; the command itself ends at once.
+TEST(RunCommand, TheProcessIsWaitedForNotItsOutput) {
+    test::ScratchDir dir;
+    const CommandResult result =
+        run_command("echo before; sleep 600 & echo $! > '" + dir.file("child") + "'; echo after; exit 4");
+    EXPECT_EQ(result.exit_status, 4);
+    EXPECT_EQ(result.output, "before\nafter\n");
+    EXPECT_FALSE(result.cancelled);
+    const long child = std::stol(test::read_file(dir.file("child")));
+    EXPECT_FALSE(process_has_ended(child));
+    ::kill(static_cast<pid_t>(child), SIGKILL);
+}
+
+// Stopping ends the whole process group, a child that ignores SIGTERM too.
+TEST(RunCommand, StoppingEndsTheWholeProcessGroup) {
+    test::ScratchDir dir;
+    std::vector<std::int64_t> asked;
+    const CommandResult result = run_command(
+        "echo started; (trap '' TERM; sleep 600) & echo $! > '" + dir.file("child") + "'; sleep 600",
+        [&](std::int64_t elapsed_ms) {
+            asked.push_back(elapsed_ms);
+            return elapsed_ms < 200;
+        });
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(result.output, "started\n");
+    ASSERT_FALSE(asked.empty());
+    EXPECT_GE(asked.back(), 200);
+    EXPECT_TRUE(std::is_sorted(asked.begin(), asked.end()));
+    const long child = std::stol(test::read_file(dir.file("child")));
+    for (int i = 0; i < 100 && !process_has_ended(child); ++i) ::usleep(10000);
+    EXPECT_TRUE(process_has_ended(child));
 }
 #endif
 

@@ -199,6 +199,7 @@ protected:
         open_log_text(app, host, logs, fixture_log);
         env.set("TEMP", temp.path());
         env.set("TMP", std::nullopt);
+        env.set("XDG_CACHE_HOME", temp.file("cache"));
         // x = 100 + 60 lies one minute after the window's start, on the second row.
         app.view.window_start = local(2026, 1, 12, 10, 0);
         app.view.seconds_per_pixel = 1.0;
@@ -246,6 +247,7 @@ TEST_F(ReportFile, TemporaryFolderWhenTheExecutablesFolderCannotBeWritten) {
 
 TEST_F(ReportFile, NothingOpenedWhenNoFileCanBeCreated) {
     write_file(temp.file("kurvilo"), "a file where the folder would be");
+    write_file(temp.file("cache"), "a file where the cache folder would be");
     write_measurement_report(app, host, anchor_on_second_row, programs.file("gone/kurvilo"));
     EXPECT_TRUE(host.opened_documents.empty());
 }

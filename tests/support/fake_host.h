@@ -4,6 +4,7 @@
 #include "platform/host.h"
 #include "support/recording_surface.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -107,6 +108,12 @@ public:
         view_images.push_back({path, format});
         return !view_image_fails;
     }
+    // The converter is stopped once it has run cancel_converter_after_ms (none: never).
+    bool converter_running(const std::string& raw_name, std::int64_t elapsed_ms) override {
+        converter_waits.push_back({raw_name, elapsed_ms});
+        return !cancel_converter_after_ms || elapsed_ms < *cancel_converter_after_ms;
+    }
+    void converter_ended() override { ++converter_ends; }
 
     bool timer_running(int id) const { return timers.count(id) != 0; }
 
@@ -146,6 +153,9 @@ public:
     std::vector<std::optional<std::string>> file_choices;
     std::vector<std::pair<std::string, ImageFormat>> view_images;
     bool view_image_fails = false;
+    std::vector<std::pair<std::string, std::int64_t>> converter_waits;  // raw name, elapsed ms
+    std::optional<std::int64_t> cancel_converter_after_ms;
+    int converter_ends = 0;
 };
 
 }  // namespace kurvilo::test

@@ -13,6 +13,8 @@ namespace {
 
 // Every line the viewer writes is far shorter; longer lines keep their start.
 constexpr std::size_t line_bytes_max = 64 * 1024;
+// Thousands of filters fit; a larger file is read only this far.
+constexpr std::size_t file_bytes_max = 4 * 1024 * 1024;
 
 // The file is always written with ";". Lines are split at ";" too, whatever the separator
 // setting of the logs says, so that a file written under one setting is read back under any
@@ -65,7 +67,7 @@ std::optional<FilterEntry> parse_filter_line(std::string_view line, int separato
 void load_filter_list(AppState& app) {
     const auto path = filter_list_path();
     if (!path) return;
-    const auto lines = read_text_lines(*path, std::numeric_limits<std::size_t>::max(), line_bytes_max);
+    const auto lines = read_text_lines(*path, std::numeric_limits<std::size_t>::max(), line_bytes_max, file_bytes_max);
     if (!lines) return;
     for (const std::string& line : *lines) {
         if (auto entry = parse_filter_line(line, app.settings.separator)) append_filter(app, std::move(*entry));

@@ -3,7 +3,9 @@
 
 #include "filters/filter_list.h"
 #include "platform/files.h"
+#include "platform/ownership.h"
 #include "platform/paths.h"
+#include "platform/private_folder.h"
 #include "platform/run_command.h"
 #include "platform/text_encoding.h"
 
@@ -13,8 +15,22 @@
 #include <filesystem>
 #include <system_error>
 
+#ifndef _WIN32
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace kurvilo {
 namespace {
+
+constexpr const char* unsafe_folder_text =
+    "Kein sicherer Ordner für temporäre Dateien: der Ordner gehört einem anderen Benutzer oder andere "
+    "dürfen in ihm schreiben.\n";
+constexpr const char* cancelled_text = "Konvertierung abgebrochen";
+// The side file holds one path and two numbers.
+constexpr std::size_t source_note_max = 64 * 1024;
 
 std::string fallback_target() {
     const auto folder = per_user_folder();
@@ -23,20 +39,35 @@ std::string fallback_target() {
     return join_path(*folder, "kurvilo.tmp");
 }
 
-// An unchanged raw file keeps its log: the converter gave the log the raw file's time.
+// What the side file says of the raw file a log was made from: its path as given, its
+// size and its modification time when the conversion began.
+std::string source_note(const std::string& raw_path, const FileTimes& raw) {
+    return "Quelle\n" + std::to_string(raw.size) + "\n" + std::to_string(raw.modified) + "\n" + raw_path;
+}
+
+bool is_own_regular_file(const std::string& path) {
+    const auto status = link_status(path);
+    return status && status->kind == PathKind::regular && status->owned_by_user;
+}
+
+// An unchanged raw file keeps its log: the converter gave the log the raw file's time,
+// and the side file confirms that this raw file, not another of the same hash, made it.
 bool target_is_current(const std::string& raw_path, const std::string& target) {
     const auto raw = file_times(raw_path);
     const auto log = file_times(target);
-    return raw && log && raw->modified == log->modified;
+    if (!raw || !log || raw->modified != log->modified || !is_own_regular_file(target)) return false;
+    const auto note = read_file_bytes(source_note_path(target), source_note_max);
+    return note && *note == source_note(raw_path, *raw);
 }
 
-bool has_csv_suffix(const std::string& name) {
-    if (name.size() < 4) return false;
-    std::string suffix = name.substr(name.size() - 4);
-    for (char& c : suffix) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return suffix == ".csv";
+// Something in the target's place that is not the user's own regular file (a link, a FIFO,
+// a file of another user) would redirect or block the converter's writing. False when it
+// is there and cannot be removed.
+bool clear_target(const std::string& target) {
+    const auto status = link_status(target);
+    if (!status || (status->kind == PathKind::regular && status->owned_by_user)) return true;
+    std::error_code error;
+    return std::filesystem::remove(fs_path(target), error);
 }
 
 std::string failure_text(const CommandResult& result) {
@@ -48,14 +79,83 @@ std::string failure_text(const CommandResult& result) {
     return "Der Konverter endete mit dem Status " + std::to_string(result.exit_status) + ".";
 }
 
-void run_converter(Host& host, const std::string& command_line) {
-    const CommandResult result = run_command(command_line);
+CommandResult run_converter(Host& host, const std::string& command_line, const std::string& raw_path) {
+    const std::string raw_name(file_name_of(raw_path));
+    const CommandResult result = run_command(
+        command_line, [&](std::int64_t elapsed_ms) { return host.converter_running(raw_name, elapsed_ms); });
+    host.converter_ended();
+    if (result.cancelled) return result;
     if (!result.started) {
         host.message_box("Der Befehlsinterpreter konnte nicht gestartet werden:\n" + command_line, "Fehler");
     } else if (result.exit_status != 0) {
         host.message_box(failure_text(result), "Fehler");
     }
+    return result;
 }
+
+// The names the viewer gives its temporary logs and their side files.
+bool is_own_temp_name(std::string_view name, std::string_view ending) {
+    if (name.size() != 32 + ending.size() || name.substr(32) != ending) return false;
+    for (const char c : name.substr(0, 32)) {
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+    }
+    return true;
+}
+
+#ifdef _WIN32
+void purge_folder(const std::string& folder, std::int64_t cut_off) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(fs_path(folder), error)) {
+        const auto u8name = entry.path().filename().u8string();
+        const std::string name(u8name.begin(), u8name.end());
+        if (!is_own_temp_name(name, ".csv")) continue;
+        const std::string path = join_path(folder, name);
+        const auto times = file_times(path);
+        if (!is_own_regular_file(path) || !times || times->accessed >= cut_off) continue;
+        std::error_code ignored;
+        std::filesystem::remove(fs_path(path), ignored);
+        std::filesystem::remove(fs_path(source_note_path(path)), ignored);
+    }
+}
+#else
+// The folder is opened once, not followed if it is a link, and checked again through its
+// descriptor; every file is looked at and removed relative to it, never through a link.
+void purge_folder(const std::string& folder, std::int64_t cut_off) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || static_cast<std::uint32_t>(status.st_uid) != checked_user_id() ||
+        (status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        ::close(fd);
+        return;
+    }
+    DIR* listing = ::fdopendir(fd);
+    if (listing == nullptr) {
+        ::close(fd);
+        return;
+    }
+    const auto own_regular = [&](const char* name, struct stat& file) {
+        return ::fstatat(fd, name, &file, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(file.st_mode) &&
+               static_cast<std::uint32_t>(file.st_uid) == checked_user_id();
+    };
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        struct stat file {};
+        if (!is_own_temp_name(name, ".csv") || !own_regular(name.c_str(), file)) continue;
+        if (static_cast<std::int64_t>(file.st_atime) >= cut_off) continue;
+        ::unlinkat(fd, name.c_str(), 0);
+        const std::string note = name.substr(0, 32) + ".src";
+        if (own_regular(note.c_str(), file)) ::unlinkat(fd, note.c_str(), 0);
+    }
+    ::closedir(listing);
+}
+#endif
+
+#ifdef _WIN32
+constexpr const char* here_prefix = ".\\";
+#else
+constexpr const char* here_prefix = "./";
+#endif
 
 }  // namespace
 
@@ -99,29 +199,23 @@ std::string temp_file_name(std::string_view raw_path) {
     return name;
 }
 
+std::string source_note_path(const std::string& target) {
+    const std::string_view name = file_name_of(target);
+    return target.substr(0, target.size() - name.size()) + with_ending_for_extension(name, ".src");
+}
+
 int make_temp_name(const std::string& raw_path, std::string& target) {
-    const auto folder = temp_folder();
-    if (!folder) return -1;
-    // When the folder cannot be made the conversion is still tried; the converter's failure
-    // to write the target then shows.
-    create_private_folder(*folder);
-    target = join_path(*folder, temp_file_name(raw_path));
+    const TempFolderChoice folder = private_temp_folder(true);
+    if (!folder.named) return -1;
+    if (!folder.path) return -2;
+    target = join_path(*folder.path, temp_file_name(raw_path));
     return 0;
 }
 
 int purge_temp_files(std::int64_t expiry_s) {
-    const auto folder = temp_folder();
-    if (!folder) return -1;
-    const std::int64_t cut_off = static_cast<std::int64_t>(std::time(nullptr)) - expiry_s;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(fs_path(*folder), error)) {
-        const auto u8name = entry.path().filename().u8string();
-        const std::string name(u8name.begin(), u8name.end());
-        if (!has_csv_suffix(name) || !entry.is_regular_file(error)) continue;
-        const std::string path = join_path(*folder, name);
-        const auto times = file_times(path);
-        if (times && times->accessed < cut_off) std::filesystem::remove(fs_path(path), error);
-    }
+    const TempFolderChoice folder = private_temp_folder(false);
+    if (!folder.named) return -1;
+    if (folder.path) purge_folder(*folder.path, static_cast<std::int64_t>(std::time(nullptr)) - expiry_s);
     return 0;
 }
 
@@ -130,32 +224,59 @@ std::optional<std::string> converter_command_line(const FilterEntry& filter, con
     std::string line = filter.converter;
     for (const std::string* path : {&raw_path, &filter.config, &target}) {
         if (path == &filter.config && filter.config.empty()) continue;
-        const auto argument = quoted_for_command_line(*path);
+        const bool option_like = !path->empty() && path->front() == '-';
+        const auto argument = quoted_for_command_line(option_like ? here_prefix + *path : *path);
         if (!argument) return std::nullopt;
         line += ' ' + *argument;
     }
     return line;
 }
 
-void prepare_import(AppState& app, Host& host, const std::string& raw_path, std::string& target) {
-    if (app.filters.empty()) return;
+bool prepare_import(AppState& app, Host& host, const std::string& raw_path, std::string& target) {
+    if (app.filters.empty()) return true;
     const std::size_t dot = raw_path.rfind('.');
-    if (dot == std::string::npos) return;
+    if (dot == std::string::npos) return true;
     const FilterEntry* filter = find_filter(app.filters, std::string_view(raw_path).substr(dot + 1));
-    if (filter == nullptr || filter->converter.empty()) return;
+    if (filter == nullptr || filter->converter.empty()) return true;
 
+    std::string log = target;
+    const int named = make_temp_name(raw_path, log);
+    if (named == -2) {
+        const auto folder = temp_folder();
+        host.message_box(unsafe_folder_text + folder.value_or(std::string()), "Fehler");
+        return false;
+    }
     // Without a temporary folder every raw file shares the one fallback target.
-    if (make_temp_name(raw_path, target) != 0) target = fallback_target();
+    if (named == -1) log = fallback_target();
+    target = log;
     const bool test_mode = app.settings.converter_test_mode != 0;
-    if (!test_mode && target_is_current(raw_path, target)) return;
+    if (!test_mode && target_is_current(raw_path, target)) return true;
 
     const auto command_line = converter_command_line(*filter, raw_path, target);
     if (!command_line) {
         host.message_box("Ein Pfad mit Anführungszeichen kann dem Konverter nicht übergeben werden.", "Fehler");
-        return;
+        return true;
     }
     if (test_mode) host.message_box(*command_line, "Diagnosemeldung-Konverteraufruf");
-    run_converter(host, *command_line);
+
+    const std::optional<FileTimes> raw_before = file_times(raw_path);
+    std::error_code error;
+    std::filesystem::remove(fs_path(source_note_path(target)), error);
+    if (!clear_target(target)) {
+        host.message_box("Die Zieldatei des Konverters kann nicht ersetzt werden:\n" + target, "Fehler");
+        return false;
+    }
+    const CommandResult result = run_converter(host, *command_line, raw_path);
+    if (result.cancelled) {
+        // What the stopped converter wrote is no log of the raw file.
+        if (is_own_regular_file(target)) std::filesystem::remove(fs_path(target), error);
+        host.message_box(cancelled_text, "Fehler");
+        return false;
+    }
+    if (raw_before && result.started && result.exit_status == 0 && is_own_regular_file(target)) {
+        write_file_bytes(source_note_path(target), source_note(raw_path, *raw_before));
+    }
+    return true;
 }
 
 }  // namespace kurvilo

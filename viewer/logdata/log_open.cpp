@@ -49,7 +49,7 @@ void open_log(AppState& state, Host& host, const std::string& path, const LogSea
     if (state.log.log_file) close_log(state, host, seams);
     if (seams.load_settings) seams.load_settings(state, host, path);
     std::string target = path;
-    if (seams.prepare_import) seams.prepare_import(state, host, path, target);
+    if (seams.prepare_import && !seams.prepare_import(state, host, path, target)) return;
 
     std::unique_ptr<LogFile> file = LogFile::open(target);
     if (!file) {

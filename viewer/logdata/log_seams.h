@@ -15,8 +15,9 @@ struct LogSeams {
     // Finds and loads the settings that belong to log_path (may change separator, the view,
     // recorded_file_path and the window rectangle).
     std::function<void(AppState&, Host&, const std::string& log_path)> load_settings;
-    // Converts path when an import filter matches it, replacing target with the converter's output.
-    std::function<void(AppState&, Host&, const std::string& path, std::string& target)> prepare_import;
+    // Converts path when an import filter matches it, replacing target with the converter's
+    // output; false when nothing is to be opened (the conversion was stopped, and said so).
+    std::function<bool(AppState&, Host&, const std::string& path, std::string& target)> prepare_import;
     // Writes the settings file in use (Settings::settings_path); skips silently when it cannot.
     std::function<void(AppState&, Host&)> save_settings;
 };

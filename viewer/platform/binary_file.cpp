@@ -15,12 +15,11 @@
 namespace kurvilo {
 
 std::unique_ptr<BinaryFile> BinaryFile::open(const std::string& path) {
-    std::FILE* file = open_file(path, "rb");
+    // Only a regular file: a FIFO would block the open (and every read) for good, a device
+    // such as /dev/zero never ends, and a folder has no bytes to read.
+    std::FILE* file = open_regular_file(path);
     if (file == nullptr) return nullptr;
-    auto opened = adopt(file);
-    // A folder opens as a stream on some systems but has no bytes to read.
-    if (opened->is_folder()) return nullptr;
-    return opened;
+    return adopt(file);
 }
 
 std::unique_ptr<BinaryFile> BinaryFile::adopt(std::FILE* file) {
@@ -47,16 +46,6 @@ std::size_t BinaryFile::read_at(std::uint64_t offset, char* buffer, std::size_t 
         done += static_cast<std::size_t>(got);
     }
     return done;
-#endif
-}
-
-bool BinaryFile::is_folder() const {
-#ifdef _WIN32
-    struct _stat64 status;
-    return _fstat64(_fileno(file_), &status) == 0 && (status.st_mode & _S_IFDIR) != 0;
-#else
-    struct stat status;
-    return fstat(fileno(file_), &status) == 0 && S_ISDIR(status.st_mode);
 #endif
 }
 

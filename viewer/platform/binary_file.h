@@ -14,7 +14,7 @@ namespace kurvilo {
 
 class BinaryFile {
 public:
-    // Null when the file cannot be opened for reading (a folder cannot).
+    // Null when the path is not a regular file or cannot be opened for reading.
     static std::unique_ptr<BinaryFile> open(const std::string& path);
     // Takes over a stream already open for reading (for example std::tmpfile()).
     static std::unique_ptr<BinaryFile> adopt(std::FILE* file);
@@ -30,7 +30,6 @@ public:
 
 private:
     explicit BinaryFile(std::FILE* file) : file_(file) {}
-    bool is_folder() const;
 
     std::FILE* file_;
 #ifdef _WIN32

@@ -1,10 +1,13 @@
 // Small text files and file times, POSIX and Windows.
 #include "platform/files.h"
 
+#include "platform/ownership.h"
 #include "platform/paths.h"
 #include "platform/text_encoding.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -13,6 +16,7 @@
 #include <io.h>
 #include <process.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -21,9 +25,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool is_folder(const std::string& path) {
-    std::error_code error;
-    return fs::is_directory(fs_path(path), error);
+// Links followed before a write gives up: more only come from a loop.
+constexpr int link_hops_max = 16;
+
+std::string utf8_of(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
 }
 
 // A file that exists but may not be written is left alone, as opening it for writing
@@ -38,6 +45,30 @@ bool writable_or_absent(const fs::path& path) {
 #endif
 }
 
+// The file a write to path replaces: path itself, or where the user's own links lead. None
+// when a link of someone else stands in the way, or the links go round in a loop.
+std::optional<fs::path> write_target(const fs::path& path) {
+    fs::path target = path;
+    for (int hop = 0; hop < link_hops_max; ++hop) {
+        const auto status = link_status(utf8_of(target));
+        if (!status || status->kind != PathKind::link) return target;
+        // The rule the kernel's protected symlinks apply in shared folders, everywhere.
+        if (!status->owned_by_user) return std::nullopt;
+        std::error_code error;
+        const fs::path next = fs::read_symlink(target, error);
+        if (error) return std::nullopt;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return std::nullopt;
+}
+
+// Only a regular file of the user's own is replaced; nothing else is, nor written through.
+bool may_replace(const fs::path& target) {
+    const auto status = link_status(utf8_of(target));
+    if (!status) return true;
+    return status->kind == PathKind::regular && status->owned_by_user && writable_or_absent(target);
+}
+
 std::string process_tag() {
     static std::atomic<unsigned> counter{0};
 #ifdef _WIN32
@@ -48,11 +79,44 @@ std::string process_tag() {
     return std::to_string(pid) + "-" + std::to_string(counter++);
 }
 
+constexpr std::string_view part_infix = ".part-";
+
+// The process id in "NAME.part-PID-N", for a temporary file of a save of target; none for
+// any other name.
+std::optional<long> part_file_owner(std::string_view name, std::string_view target_name) {
+    if (name.size() <= target_name.size() + part_infix.size() || name.substr(0, target_name.size()) != target_name ||
+        name.substr(target_name.size(), part_infix.size()) != part_infix) {
+        return std::nullopt;
+    }
+    const std::string_view tag = name.substr(target_name.size() + part_infix.size());
+    const std::size_t dash = tag.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash + 1 == tag.size() || dash > 9) return std::nullopt;
+    for (std::size_t i = 0; i < tag.size(); ++i) {
+        if (i != dash && !std::isdigit(static_cast<unsigned char>(tag[i]))) return std::nullopt;
+    }
+    return std::stol(std::string(tag.substr(0, dash)));
+}
+
+// A save killed between writing and renaming leaves its temporary file; the next save
+// removes those of processes that no longer run, when they are the user's own files.
+void remove_stale_parts(const fs::path& target) {
+    const std::string target_name = utf8_of(target.filename());
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(target.parent_path(), error)) {
+        const std::string name = utf8_of(entry.path().filename());
+        const auto owner = part_file_owner(name, target_name);
+        if (!owner || process_is_running(*owner)) continue;
+        const auto status = link_status(utf8_of(entry.path()));
+        std::error_code ignored;
+        if (status && status->kind == PathKind::regular && status->owned_by_user) fs::remove(entry.path(), ignored);
+    }
+}
+
 // Creates a new file beside target that nobody else is writing; "x" refuses existing names.
 std::FILE* create_sibling(const fs::path& target, fs::path& sibling) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         sibling = target;
-        sibling += ".part-" + process_tag();
+        sibling += std::string(part_infix) + process_tag();
 #ifdef _WIN32
         std::FILE* file = ::_wfopen(sibling.c_str(), L"wbx");
 #else
@@ -72,6 +136,19 @@ bool write_and_close(std::FILE* file, std::string_view bytes) {
     ok = ::fsync(::fileno(file)) == 0 && ok;
 #endif
     return std::fclose(file) == 0 && ok;
+}
+
+// The rename reaches the disk only with its folder; without this a power cut can bring
+// back the old file, or neither.
+void sync_folder(const fs::path& folder) {
+#ifndef _WIN32
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+#else
+    (void)folder;
+#endif
 }
 
 std::string file_bytes(std::string_view utf8_text) {
@@ -98,18 +175,61 @@ std::FILE* open_file(const std::string& path, const char* mode) {
 #endif
 }
 
+#ifdef _WIN32
+std::FILE* open_regular_file(const std::string& path) {
+    std::FILE* file = open_file(path, "rb");
+    if (file == nullptr) return nullptr;
+    struct _stat64 status {};
+    if (_fstat64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
+}
+#else
+std::FILE* open_regular_file(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    // Reads of a regular file never wait anyway; the flag goes so nothing else sees it.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (file == nullptr) ::close(fd);
+    return file;
+}
+#endif
+
+std::optional<std::string> read_file_bytes(const std::string& path, std::size_t max_bytes) {
+    std::FILE* file = open_regular_file(path);
+    if (file == nullptr) return std::nullopt;
+    std::string bytes;
+    char buffer[4096];
+    std::size_t got = 0;
+    while (bytes.size() < max_bytes && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        bytes.append(buffer, std::min(got, max_bytes - bytes.size()));
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return std::nullopt;
+    return bytes;
+}
+
 std::optional<std::vector<std::string>> read_text_lines(const std::string& path,
                                                         std::size_t max_lines,
-                                                        std::size_t max_line_bytes) {
-    if (is_folder(path)) return std::nullopt;
-    std::FILE* file = open_file(path, "rb");
-    if (file == nullptr) return std::nullopt;
+                                                        std::size_t max_line_bytes,
+                                                        std::size_t max_bytes) {
+    const auto bytes = read_file_bytes(path, max_bytes);
+    if (!bytes) return std::nullopt;
 
     std::vector<std::string> raw;
     std::string line;
     bool in_line = false;
-    int c = 0;
-    while (raw.size() < max_lines && (c = std::getc(file)) != EOF) {
+    for (std::size_t i = 0; i < bytes->size() && raw.size() < max_lines; ++i) {
+        const char c = (*bytes)[i];
         in_line = true;
         if (c == '\n') {
             if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -117,11 +237,10 @@ std::optional<std::vector<std::string>> read_text_lines(const std::string& path,
             line.clear();
             in_line = false;
         } else if (line.size() < max_line_bytes + 1) {  // one more, for a CR before the LF
-            line += static_cast<char>(c);
+            line += c;
         }
     }
     if (in_line && raw.size() < max_lines) raw.push_back(std::move(line));
-    std::fclose(file);
 
     std::string all;
     for (auto& l : raw) {
@@ -135,30 +254,32 @@ std::optional<std::vector<std::string>> read_text_lines(const std::string& path,
 }
 
 bool write_text_file(const std::string& path, std::string_view utf8_text) {
-    std::error_code error;
-    fs::path target = fs_path(path);
-    if (fs::is_symlink(target, error)) {
-        target = fs::weakly_canonical(target, error);
-        if (error) return false;
-    }
-    if (!writable_or_absent(target) || fs::is_directory(target, error)) return false;
+    return write_file_bytes(path, file_bytes(utf8_text));
+}
 
+bool write_file_bytes(const std::string& path, std::string_view bytes) {
+    const auto target = write_target(fs_path(path));
+    if (!target || !may_replace(*target)) return false;
+    remove_stale_parts(*target);
+
+    std::error_code error;
     fs::path sibling;
-    std::FILE* file = create_sibling(target, sibling);
+    std::FILE* file = create_sibling(*target, sibling);
     if (file == nullptr) return false;
-    if (!write_and_close(file, file_bytes(utf8_text))) {
+    if (!write_and_close(file, bytes)) {
         fs::remove(sibling, error);
         return false;
     }
-    const auto old_status = fs::status(target, error);
+    const auto old_status = fs::status(*target, error);
     if (!error && fs::exists(old_status)) {
         fs::permissions(sibling, old_status.permissions(), error);
     }
-    fs::rename(sibling, target, error);
+    fs::rename(sibling, *target, error);
     if (error) {
         fs::remove(sibling, error);
         return false;
     }
+    sync_folder(target->parent_path());
     return true;
 }
 
@@ -170,7 +291,8 @@ std::optional<FileTimes> file_times(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) return std::nullopt;
 #endif
-    return FileTimes{static_cast<std::int64_t>(status.st_mtime), static_cast<std::int64_t>(status.st_atime)};
+    return FileTimes{static_cast<std::int64_t>(status.st_mtime), static_cast<std::int64_t>(status.st_atime),
+                     static_cast<std::uint64_t>(status.st_size)};
 }
 
 }  // namespace kurvilo

@@ -5,6 +5,7 @@
 #include "platform/file_dialog.h"
 #include "platform/image_format.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -112,6 +113,18 @@ public:
     // Draws the chart as the window shows it now (its client size, view and channels, with the
     // window's background) into an image file; false when the file cannot be written.
     virtual bool write_view_image(const std::string& path, ImageFormat format) = 0;
+
+    // Asked again and again while a converter runs, with the milliseconds since it started.
+    // A window shows after about a second a small modal window "Konverter läuft …" with
+    // raw_name, the time elapsed and "Abbrechen", and keeps it (and itself) painted; false
+    // once "Abbrechen" was pressed. Without a window the converter is simply waited for.
+    virtual bool converter_running(const std::string& raw_name, std::int64_t elapsed_ms) {
+        (void)raw_name;
+        (void)elapsed_ms;
+        return true;
+    }
+    // The converter has ended or was stopped: that window closes.
+    virtual void converter_ended() {}
 };
 
 }  // namespace kurvilo

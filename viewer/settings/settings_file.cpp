@@ -16,6 +16,8 @@ namespace {
 // Lines are taken whole, so an over-long line never shifts the ones after it; no field
 // needs more than this.
 constexpr std::size_t line_bytes_max = 4096;
+// Nineteen such lines fit many times over; a larger file is read only this far.
+constexpr std::size_t file_bytes_max = 256 * 1024;
 // A font face name holds at most 31 characters.
 constexpr std::size_t font_face_max = 31;
 
@@ -146,7 +148,7 @@ void take_settings_lines(AppState& app, Host& host, const std::vector<std::strin
 }
 
 std::optional<std::vector<std::string>> read_settings_lines(const std::string& path) {
-    return read_text_lines(path, settings_line_count, line_bytes_max);
+    return read_text_lines(path, settings_line_count, line_bytes_max, file_bytes_max);
 }
 
 bool load_settings(AppState& app, Host& host, const std::string& path) {

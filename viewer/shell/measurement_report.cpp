@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/local_time.h"
 #include "platform/paths.h"
+#include "platform/private_folder.h"
 #include "platform/text_encoding.h"
 #include "shell/view_navigation.h"
 
@@ -119,8 +120,9 @@ std::optional<std::string> write_report_file(const std::string& executable_path,
         const std::string beside = executable_path.substr(0, executable_path.size() - executable_name.size()) + name;
         if (write_report(beside, text)) return beside;
     }
-    const std::optional<std::string> temp = temp_folder();
-    if (!temp || !create_private_folder(*temp)) return std::nullopt;
+    // Only a folder no one else can write to, so no planted link redirects the report.
+    const std::optional<std::string> temp = private_temp_folder(true).path;
+    if (!temp) return std::nullopt;
     const std::string in_temp = join_path(*temp, name);
     if (write_report(in_temp, text)) return in_temp;
     return std::nullopt;

@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* file_name = "kurvilo_zuletzt.txt";
 constexpr std::size_t line_bytes_max = 4096;
+constexpr std::size_t file_bytes_max = 64 * 1024;
 
 std::string utf8_of(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();
@@ -48,7 +49,7 @@ void put_first(std::vector<std::string>& paths, const std::string& path) {
 
 std::vector<std::string> read_recent_logs(const std::string& file) {
     std::vector<std::string> paths;
-    const auto lines = read_text_lines(file, 4 * recent_logs_max, line_bytes_max);
+    const auto lines = read_text_lines(file, 4 * recent_logs_max, line_bytes_max, file_bytes_max);
     if (!lines) return paths;
     for (const std::string& line : *lines) {
         if (line.empty() || std::find(paths.begin(), paths.end(), line) != paths.end()) continue;

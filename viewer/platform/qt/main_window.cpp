@@ -6,6 +6,7 @@
 
 #include "platform/qt/chart_image.h"
 #include "platform/qt/chart_widget.h"
+#include "platform/qt/converter_progress.h"
 #include "platform/qt/dialog_views.h"
 #include "platform/qt/file_dialog.h"
 #include "platform/qt/filter_dialog.h"
@@ -13,6 +14,7 @@
 #include "platform/qt/menu_builder.h"
 #include "platform/qt/painter_surface.h"
 #include "platform/qt/printer.h"
+#include "platform/window_geometry.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -69,6 +71,8 @@ MainWindow::MainWindow(AppState& state, ShellSeams seams)
     setCentralWidget(client_);
     connect(client_, &ChartWidget::resized, this, &MainWindow::invalidate);
 }
+
+MainWindow::~MainWindow() = default;
 
 void MainWindow::create() {
     const Settings& settings = state_.settings;
@@ -173,8 +177,11 @@ bool MainWindow::shift_held() const {
 void MainWindow::move_window(const WindowRect& rect) {
     if (!created_) return;
     if (isMaximized() || isMinimized() || isFullScreen()) showNormal();
-    move(rect.left, rect.top);
-    resize(rect.right - rect.left, rect.bottom - rect.top);
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    const WindowGeometry g = fit_window_rect(
+        rect, {desktop.left(), desktop.top(), desktop.left() + desktop.width(), desktop.top() + desktop.height()});
+    move(g.x, g.y);
+    resize(g.width, g.height);
     invalidate();
 }
 
@@ -257,6 +264,22 @@ bool MainWindow::write_view_image(const std::string& path, ImageFormat format) {
     return write_chart_image(path, format, client_->width(), client_->height(), client_->palette().color(QPalette::Base),
                              [this](Surface& surface) { shell_.on_paint(surface); });
 }
+
+// A converter that ends within a second blocks the window as it always did; after that the
+// progress window shows, and the events it and the main window need are handled here.
+bool MainWindow::converter_running(const std::string& raw_name, std::int64_t elapsed_ms) {
+    constexpr std::int64_t quiet_ms = 1000;
+    if (elapsed_ms < quiet_ms) return true;
+    if (!converter_progress_) {
+        converter_progress_ = std::make_unique<ConverterProgress>(isVisible() ? this : nullptr, qt_text(raw_name));
+        converter_progress_->show();
+    }
+    converter_progress_->show_elapsed(elapsed_ms);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return !converter_progress_->cancelled();
+}
+
+void MainWindow::converter_ended() { converter_progress_.reset(); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     shell_.on_destroy();

@@ -11,18 +11,21 @@
 #include <QMainWindow>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 
 namespace kurvilo {
 
 class ChartWidget;
+class ConverterProgress;
 
 class MainWindow : public QMainWindow, public Host {
     Q_OBJECT
 
 public:
     MainWindow(AppState& state, ShellSeams seams);
+    ~MainWindow() override;
 
     Shell& shell() { return shell_; }
     ChartWidget& client() { return *client_; }
@@ -59,6 +62,8 @@ public:
     void open_document(const std::string& path) override;
     std::optional<std::string> choose_file(const FileDialogRequest& request) override;
     bool write_view_image(const std::string& path, ImageFormat format) override;
+    bool converter_running(const std::string& raw_name, std::int64_t elapsed_ms) override;
+    void converter_ended() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -81,6 +86,7 @@ private:
     QElapsedTimer since_progress_shown_;
     std::map<int, int> qt_timers_;  // shell timer id -> Qt timer id
     std::set<int> ticks_while_drawing_;
+    std::unique_ptr<ConverterProgress> converter_progress_;  // while a converter runs long
 };
 
 }  // namespace kurvilo

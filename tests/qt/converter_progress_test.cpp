@@ -1,0 +1,115 @@
+// A converter that does not end: after a second the window shows "Konverter läuft …" with the
+// raw file's name and the time elapsed, keeps it painted, and "Abbrechen" stops the converter
+// with its children; nothing is opened and the window goes on working.
+#include "platform/qt/converter_progress.h"
+
+#include "filters/import.h"
+#include "platform/qt/main_window.h"
+#include "qt_test_app.h"
+#include "support/scratch_dir.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace kurvilo {
+namespace {
+
+using test::read_file;
+using test::write_file;
+
+ConverterProgress* shown_progress() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* progress = qobject_cast<ConverterProgress*>(widget); progress && progress->isVisible()) return progress;
+    }
+    return nullptr;
+}
+
+// The title, then the labels' texts in alphabetical order.
+std::string texts_of(const QWidget& widget) {
+    QStringList texts;
+    for (const QLabel* label : widget.findChildren<QLabel*>()) texts << label->text();
+    texts.sort();
+    return (widget.windowTitle() + "|" + texts.join("|")).toStdString();
+}
+
+// Ended, or a zombie that nobody reaped yet.
+bool process_has_ended(long pid) {
+    const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t close = stat.rfind(')');
+    return stat.empty() || (close != std::string::npos && stat.size() > close + 2 && stat[close + 2] == 'Z');
+}
+
+TEST(ConverterProgressWindow, AbbrechenStopsAHangingConverterAndOpensNothing) {
+    test::qt_test_app();
+    test::ScratchDir dir;
+    test::EnvGuard env;
+    env.set("TEMP", dir.make_folder("temp"));
+    env.set("XDG_CACHE_HOME", dir.file("cache"));
+    env.set("USERPROFILE", dir.make_folder("profile"));
+    const std::string converter = dir.file("hanging");
+    write_file(converter, "#!/bin/sh\nsleep 600 &\necho $! > '" + dir.file("child") + "'\nwait\n");
+    ::chmod(converter.c_str(), 0755);
+    const std::string raw = dir.file("Messung 7.dat");
+    write_file(raw, "x\n");
+
+    AppState state;
+    state.filters.push_back({"dat", "Rohdaten", converter, ""});
+    ShellSeams seams;
+    seams.log.prepare_import = prepare_import;
+    MainWindow window(state, seams);
+    window.shell().start_up({{"/usr/bin/kurvilo"}, "/usr/bin/kurvilo", dir.path()});
+    window.create();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    std::vector<std::string> seen;  // the progress window's texts, each time they changed
+    QString answered;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            answered = box->text();
+            box->button(QMessageBox::Ok)->click();
+            return;
+        }
+        ConverterProgress* progress = shown_progress();
+        if (progress == nullptr) return;
+        const std::string texts = texts_of(*progress);
+        if (seen.empty() || seen.back() != texts) seen.push_back(texts);
+        // Once the time shown has moved on, the window is being repainted: stop the converter.
+        if (seen.size() >= 2) progress->findChild<QPushButton*>("cancel")->click();
+    });
+    watcher.start(50);
+    window.shell().open_file(raw);
+    watcher.stop();
+
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen[0], "Konverter läuft …|Konverter läuft …|Messung 7.dat|seit 1 s");
+    EXPECT_EQ(seen[1], "Konverter läuft …|Konverter läuft …|Messung 7.dat|seit 2 s");
+    EXPECT_EQ(answered.toStdString(), "Konvertierung abgebrochen");
+    EXPECT_EQ(state.log.log_file, nullptr);
+    EXPECT_EQ(shown_progress(), nullptr);
+    const long child = std::stol(read_file(dir.file("child")));
+    for (int i = 0; i < 100 && !process_has_ended(child); ++i) QTest::qWait(10);
+    EXPECT_TRUE(process_has_ended(child));
+
+    // The window still works: a log opens and draws.
+    const std::string log = dir.file("log.csv");
+    write_file(log, "Datum;Zeit;A\n12.01.2026;10:00:00;1\n12.01.2026;10:01:00;2\n");
+    window.shell().open_file(log);
+    EXPECT_NE(state.log.log_file, nullptr);
+    EXPECT_EQ(window.windowTitle().toStdString(), log + " - Kurvilo");
+}
+
+}  // namespace
+}  // namespace kurvilo

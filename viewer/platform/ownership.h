@@ -1,0 +1,44 @@
+// What a path is and whom it belongs to, read without following a final link (lstat), for
+// the checks that keep files planted by another local user from being written, deleted or
+// taken as the viewer's own. The user id compared can be set by tests, which cannot create
+// files of a second account.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kurvilo {
+
+enum class PathKind { regular, folder, link, other };
+
+struct PathStatus {
+    PathKind kind = PathKind::other;
+    bool owned_by_user = false;      // the owner is the user the checks compare against
+    bool others_may_write = false;   // group or other write permission
+};
+
+// The path itself, a final link not followed; none when it does not exist (or cannot be read).
+// On Windows every path counts as the user's own and nobody else's to write.
+std::optional<PathStatus> link_status(const std::string& path);
+
+// The user id the checks compare owners against: the process's effective user.
+std::uint32_t checked_user_id();
+
+// For tests: the checks compare against this id instead until the guard ends, so files the
+// test made count as another user's.
+class CheckedUserIdOverride {
+public:
+    explicit CheckedUserIdOverride(std::uint32_t id);
+    ~CheckedUserIdOverride();
+    CheckedUserIdOverride(const CheckedUserIdOverride&) = delete;
+    CheckedUserIdOverride& operator=(const CheckedUserIdOverride&) = delete;
+
+private:
+    std::optional<std::uint32_t> previous_;
+};
+
+// Whether the process with this id still runs (a process we may not signal counts as running).
+bool process_is_running(long pid);
+
+}  // namespace kurvilo
