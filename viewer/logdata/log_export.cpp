@@ -6,7 +6,7 @@
 #include "logdata/log_file.h"
 #include "logdata/row_index.h"
 #include "logdata/row_parse.h"
-#include "platform/file_by_rename.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text_encoding.h"
 
@@ -137,12 +137,13 @@ std::optional<long> write_rows(AppState& app, std::FILE* out, Instant from, Inst
 }
 
 RowExportResult export_rows(AppState& app, const std::string& path, Instant from, Instant to) {
-    const std::unique_ptr<FileByRename> file = FileByRename::create(path);
-    if (!file) return {};
-    const std::optional<long> rows = write_rows(app, file->stream(), from, to);
-    if (!rows) return {};
-    if (*rows == 0) return {RowExportOutcome::no_rows, 0};
-    if (!file->commit()) return {};
+    std::optional<long> rows;
+    const bool written = write_file_in_pieces(path, [&](std::FILE* out) {
+        rows = write_rows(app, out, from, to);
+        return rows && *rows > 0;
+    });
+    if (rows && *rows == 0) return {RowExportOutcome::no_rows, 0};
+    if (!written || !rows) return {};
     return {RowExportOutcome::written, *rows};
 }
 
