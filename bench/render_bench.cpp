@@ -1,11 +1,19 @@
-// Render benchmark: the chart of a large log drawn into an 800 x 600 image with one-day views at
-// its start, middle and end and with the whole file in view, each timed as a ratio to the range
-// scan's time in the same run. Usage: render_bench LOG
+// Render benchmark: the chart of a large log drawn into an 800 x 600 image at the whole file,
+// one month, one week and one day at its start, middle and end, each as a ratio to the range
+// scan and to `wc -l` of the same file in the same run; the bytes each repaint reads (from
+// /proc/self/io) against the bytes of the rows in its view; how long a key press takes to end
+// a whole-file drawing; a follow refresh after 100,000 appended rows; reopening the log
+// unchanged and after that growth (with the kept index, in the temporary folder); and the memory
+// of the summaries. Run it under `taskset -c 0` for the one-core figures.
+// Usage: render_bench LOG (a log written by make_log; it is appended to and cut back)
 #include "chart/render_chart.h"
+#include "logdata/kept_index.h"
+#include "logdata/log_file.h"
 #include "logdata/log_open.h"
 #include "logdata/range_scan.h"
 #include "platform/console_host.h"
 #include "platform/qt/painter_surface.h"
+#include "platform/worker_pool.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -15,7 +23,15 @@
 #include <chrono>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace kurvilo {
@@ -25,33 +41,72 @@ constexpr int width = 800;
 constexpr int height = 600;
 constexpr int runs = 5;
 constexpr Rect window_frame{0, 20, width - 10, height};
+constexpr int plot_width = window_frame.right - 10 * 10;
 
-// Draws nothing: the render without painting shows what reading the rows costs.
-class NullSurface : public Surface {
-public:
-    int device_width() const override { return width; }
-    int device_height() const override { return height; }
-    void set_pen(const Pen&) override {}
-    void draw_line(int, int, int, int) override {}
-    void fill_rect(const Rect&, Colour) override {}
-    void set_text_colour(Colour) override {}
-    void set_background_colour(Colour) override {}
-    void draw_text(int, int, const std::string&, const Font&) override {}
-    void set_clip(const Rect&) override {}
-    void clear_clip() override {}
-};
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 // The median of several runs, in seconds.
 double median_seconds(const std::function<void()>& work) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = Clock::now();
         work();
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        times.push_back(seconds_since(start));
     }
     std::sort(times.begin(), times.end());
     return times[runs / 2];
 }
+
+// Bytes this process has read from files so far.
+unsigned long long bytes_read() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    unsigned long long value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return 0;
+}
+
+// The process's peak resident memory in kB.
+long peak_memory_kb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+double wc_seconds(const char* path) {
+    const std::string command = std::string("wc -l < '") + path + "' > /dev/null";
+    return median_seconds([&] {
+        if (std::system(command.c_str()) != 0) std::fprintf(stderr, "wc failed\n");
+    });
+}
+
+// A key press at a set moment: the first look at the keyboard after it finds a key-down.
+class KeyHost : public ConsoleHost {
+public:
+    KeyHost() : ConsoleHost(width, height) {}
+    bool pump_keyboard() override {
+        if (!armed_ || Clock::now() < press_at_) return false;
+        armed_ = false;
+        return true;
+    }
+    void press_after(double seconds) {
+        press_at_ = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        armed_ = true;
+    }
+    Clock::time_point pressed_at() const { return press_at_; }
+    void disarm() { armed_ = false; }
+
+private:
+    Clock::time_point press_at_;
+    bool armed_ = false;
+};
 
 struct View {
     const char* name;
@@ -59,29 +114,77 @@ struct View {
     double seconds_per_pixel;
 };
 
+void draw(AppState& app, Host& host, QImage& image) {
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PainterSurface surface(painter, width, height);
+    render_chart(app, host, surface, window_frame, 10);
+}
+
+// Appends rows in make_log's form, one a second after the last.
+void append_rows(const char* path, Instant after, int count) {
+    std::FILE* out = std::fopen(path, "ab");
+    for (int i = 1; i <= count; ++i) {
+        const std::time_t t = static_cast<std::time_t>(after + i);
+        std::tm local{};
+        localtime_r(&t, &local);
+        std::fprintf(out, "%02d.%02d.%04d;%02d:%02d:%02d", local.tm_mday, local.tm_mon + 1,
+                     local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
+        for (int c = 0; c < 8; ++c) std::fprintf(out, ";%f", 20.0 * c + i % 10);
+        std::fputc('\n', out);
+    }
+    std::fclose(out);
+}
+
+// Opens the log in a fresh state, with the kept index; the seconds it took.
+double reopen_seconds(const char* log_path, const LogSeams& seams) {
+    AppState app;
+    KeyHost host;
+    const auto start = Clock::now();
+    open_log(app, host, log_path, seams);
+    return seconds_since(start);
+}
+
 int run(const char* log_path) {
     AppState app;
-    ConsoleHost host(width, height);
-    open_log(app, host, log_path, LogSeams{});
+    KeyHost host;
+    LogSeams seams;
+    seams.kept_index_path = kept_index_path;
+    const std::optional<std::string> kept = kept_index_path(log_path);
+    std::error_code ignored;
+    if (kept) std::filesystem::remove(*kept, ignored);
+    const auto open_start = Clock::now();
+    open_log(app, host, log_path, seams);
+    const double first_open = seconds_since(open_start);
+    const double reopen = reopen_seconds(log_path, seams);
     if (!app.log.log_file) return 1;
+    const std::uint64_t file_bytes = app.log.log_file->file_size();
 
+    const double wc = wc_seconds(log_path);
     const double scan = median_seconds([&] { scan_range(app, host, true, LogSeams{}); });
     const ViewState whole = app.view;
     const Instant first = app.log.first_instant;
     const Instant last = app.log.last_instant;
-    const double one_day = 86400.0 / (window_frame.right - 10 * 10);
+    const double span = static_cast<double>(last - first);
+    auto per_pixel = [](double seconds) { return seconds / plot_width; };
     const View views[] = {
-        {"one day at the start", first, one_day},
-        {"one day in the middle", first + (last - first) / 2, one_day},
-        {"one day at the end", last - 86400, one_day},
         {"whole file", whole.window_start, whole.seconds_per_pixel},
+        {"one month", first + (last - first) / 3, per_pixel(30 * 86400.0)},
+        {"one week", first + (last - first) / 3, per_pixel(7 * 86400.0)},
+        {"one day at the start", first, per_pixel(86400.0)},
+        {"one day in the middle", first + (last - first) / 2, per_pixel(86400.0)},
+        {"one day at the end", last - 86400, per_pixel(86400.0)},
     };
 
-    std::printf("log: %s, %d channels, %.1f days\n", log_path, app.log.channel_count,
-                (last - first) / 86400.0);
-    std::printf("range scan: %.3f s (median of %d)\n", scan, runs);
-    std::printf("%-22s %10s %14s %18s\n", "800 x 600 view", "render", "ratio to scan",
-                "without painting");
+    std::printf("log: %s, %d channels, %.1f days, %.2f GB; %u usable cores\n", log_path,
+                app.log.channel_count, span / 86400.0, file_bytes / 1e9, usable_cores());
+    std::printf("wc -l %.3f s, range scan %.3f s (medians of %d), first open %.3f s\n", wc, scan, runs, first_open);
+    std::printf("reopening the unchanged log: %.1f ms, %.2f %% of the first open (kept index %s)\n",
+                reopen * 1000, 100 * reopen / first_open, kept ? kept->c_str() : "none");
+    const std::size_t summary_bytes = app.log.log_file->row_index().summaries().memory_bytes();
+    std::printf("summaries and index: %.1f MB, %.2f %% of the log\n", summary_bytes / 1e6,
+                100.0 * summary_bytes / static_cast<double>(file_bytes));
+    std::printf("%-22s %9s %9s %9s %12s\n", "800 x 600 view", "repaint", "/ scan", "/ wc -l", "read / rows");
     QImage image(width, height, QImage::Format_RGB32);
     for (const View& view : views) {
         auto set_view = [&] {
@@ -89,21 +192,57 @@ int run(const char* log_path) {
             app.view.window_start = view.window_start;
             app.view.seconds_per_pixel = view.seconds_per_pixel;
         };
+        const unsigned long long before = bytes_read();
+        set_view();
+        draw(app, host, image);
+        const double read = static_cast<double>(bytes_read() - before);
+        // The rows in view, for rows evenly spread over the file.
+        const double in_view = std::min(1.0, view.seconds_per_pixel * plot_width / span) * file_bytes;
         const double seconds = median_seconds([&] {
             set_view();
-            image.fill(Qt::white);
-            QPainter painter(&image);
-            PainterSurface surface(painter, width, height);
-            render_chart(app, host, surface, window_frame, 10);
+            draw(app, host, image);
         });
-        const double reading = median_seconds([&] {
-            set_view();
-            NullSurface surface;
-            render_chart(app, host, surface, window_frame, 10);
-        });
-        std::printf("%-22s %7.1f ms %13.2f %% %15.2f %%\n", view.name, seconds * 1000,
-                    100 * seconds / scan, 100 * reading / scan);
+        std::printf("%-22s %6.1f ms %7.2f %% %7.2f %% %11.3f\n", view.name, seconds * 1000,
+                    100 * seconds / scan, 100 * seconds / wc, read / in_view);
     }
+
+    // A key pressed at random moments of a whole-file drawing, read row by row (the slowest
+    // drawing) and from the summaries: the time from the press to the end of the drawing.
+    for (const bool summaries : {false, true}) {
+        app.curve_reading.use_summaries = summaries;
+        app.view = whole;
+        const auto start = Clock::now();
+        draw(app, host, image);
+        const double full = seconds_since(start);
+        double worst = 0;
+        std::mt19937 random(7);
+        for (int i = 0; i < 20; ++i) {
+            app.view = whole;
+            host.press_after(std::uniform_real_distribution<double>(0, full)(random));
+            draw(app, host, image);
+            worst = std::max(worst, std::chrono::duration<double>(Clock::now() - host.pressed_at()).count());
+        }
+        std::printf("key press during a whole-file drawing %s: ended within %.1f ms (worst of 20)\n",
+                    summaries ? "from the summaries" : "row by row", worst * 1000);
+    }
+    host.disarm();
+    app.curve_reading.use_summaries = true;
+
+    // Following: 100,000 rows appended, then the whole-file view drawn again (which reads them
+    // into the index and its summaries).
+    append_rows(log_path, last, 100000);
+    app.view = whole;
+    const unsigned long long before_follow = bytes_read();
+    const auto follow_start = Clock::now();
+    draw(app, host, image);
+    const double follow = seconds_since(follow_start);
+    std::printf("follow refresh after 100,000 appended rows: %.1f ms, %.2f %% of the scan, read %.1f MB\n",
+                follow * 1000, 100 * follow / scan, (bytes_read() - before_follow) / 1e6);
+    const double grown_reopen = reopen_seconds(log_path, seams);
+    std::printf("reopening after 1 %% growth (100,000 rows): %.1f ms, %.2f %% of the first open\n",
+                grown_reopen * 1000, 100 * grown_reopen / first_open);
+    std::filesystem::resize_file(log_path, file_bytes);
+    std::printf("peak process memory: %.1f MB\n", peak_memory_kb() / 1000.0);
     return 0;
 }
 

@@ -65,6 +65,10 @@ CurvePoint single_point(std::string_view cell, bool may_be_marked, double channe
     return point_for_value(a - scale.value_offset, invalid, channel_offset, scale);
 }
 
+CurvePoint value_point(double a, double channel_offset, const CurveScale& scale) {
+    return point_for_value(a - scale.value_offset, false, channel_offset, scale);
+}
+
 CurvePoint pair_point(std::string_view cell, std::string_view partner_cell, bool partner_exists,
                       bool may_be_marked, double channel_offset, const CurveScale& scale) {
     double a = 0;
@@ -80,6 +84,16 @@ CurvePoint pair_point(std::string_view cell, std::string_view partner_cell, bool
 }
 
 std::optional<PixelLine> device_line(double x0, double y0, double x1, double y1) {
+    // A vertical segment is cut exactly: the cut along a segment loses its precision when the
+    // ends lie very far out, and a column's vertical runs must come out the same however they
+    // are joined.
+    if (x0 == x1 && std::abs(x0) <= coordinate_limit) {
+        if ((y0 > coordinate_limit && y1 > coordinate_limit) || (y0 < -coordinate_limit && y1 < -coordinate_limit))
+            return std::nullopt;
+        y0 = std::clamp(y0, -coordinate_limit, coordinate_limit);
+        y1 = std::clamp(y1, -coordinate_limit, coordinate_limit);
+        return PixelLine{{static_cast<int>(x0), static_cast<int>(y0)}, {static_cast<int>(x1), static_cast<int>(y1)}};
+    }
     if (!inside_limit(x0, y0) || !inside_limit(x1, y1)) {
         if (!cut_to_limit(x0, y0, x1, y1)) return std::nullopt;
     }

@@ -27,6 +27,10 @@ struct CurveScale {
 CurvePoint single_point(std::string_view cell, bool may_be_marked, double channel_offset,
                         const CurveScale& scale);
 
+// The point of a channel's valid value a (read from its cell): a - value_offset + offset on the
+// scale; invalid only when that gives no finite height.
+CurvePoint value_point(double a, double channel_offset, const CurveScale& scale);
+
 // The point of a pair: the mean of both cells, drawn on the doubled axis as their sum. Either
 // cell invalid or without a number makes the point invalid; partner_exists false is the odd
 // last channel, whose partner is the zeroed spare record (value 0).

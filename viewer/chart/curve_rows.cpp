@@ -1,5 +1,5 @@
-// Curve parts: the points of a row, the segments of a stretch of rows, and parts worked out on
-// several threads.
+// Curve parts: the points of a row, the segments of a stretch of rows or of a summarised block,
+// and one part read by a worker.
 #include "chart/curve_rows.h"
 
 #include "chart/chart_layout.h"
@@ -7,11 +7,8 @@
 #include "logdata/row_parse.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 namespace kurvilo {
@@ -33,26 +30,25 @@ bool may_be_marked(std::string_view text) {
 // The point of channel i's curve; walks on over its cell (and its partner's in pair mode).
 CurvePoint curve_point(const CurveRowRule& rule, CellWalker& cells, int i, Instant instant,
                        bool marked) {
-    const std::string_view cell = cells.next_cell();
     const double offset = rule.channel_offsets[i];
     CurvePoint point;
     if (rule.pairs) {
+        const std::string_view cell = cells.next_cell();
         const bool partner_exists = i + 1 < rule.channel_count;
         const std::string_view partner = partner_exists ? cells.next_cell() : std::string_view();
         point = pair_point(cell, partner, partner_exists, marked, offset, rule.scale);
     } else {
-        point = single_point(cell, marked, offset, rule.scale);
+        // The number read straight from the line where it can be, as the cell gives it.
+        double a = 0;
+        const bool has_number = cells.next_cell_number(rule.scale.commas_as_points, a);
+        // An invalid cell such as 1.#IND00 still reads as the number it starts with.
+        point = value_point(a, offset, rule.scale);
+        if (!has_number || (marked && cell_is_invalid(cells.cell()))) point.invalid = true;
     }
     // A line without a readable date joins nothing, so that a blank line or a repeated header
     // in the middle of a log leaves a gap instead of a stroke to the far left.
     if (instant == -1) point.invalid = true;
     return point;
-}
-
-// trunc((instant - window_start) / seconds_per_pixel + plot_left), as a whole number.
-double pixel_column(const CurveRowRule& rule, Instant instant) {
-    return std::trunc(static_cast<double>(instant - rule.window_start) / rule.seconds_per_pixel +
-                      rule.plot_left);
 }
 
 // The visible curves' points of a row into state, whose points are sized already.
@@ -67,21 +63,6 @@ void take_row(const CurveRowRule& rule, std::string_view text, Instant instant, 
         state.points[slot] = curve_point(rule, cells, channel, instant, marked);
         channel += rule.pairs ? 2 : 1;
     }
-}
-
-// One part read with reader from boundary on, up to end_offset.
-CurvePart draw_part_at(LogFile& reader, const CurveRowRule& rule, const PartBoundary& boundary,
-                       std::uint64_t end_offset) {
-    reader.seek(boundary.prior_offset);
-    const LineRead before = reader.read_line();
-    CurvePartBuilder builder(rule, curve_state(rule, before.text));
-    reader.seek(boundary.offset);
-    for (;;) {
-        const LineRead read = reader.read_line();
-        if (read.reached_end || read.offset >= end_offset) break;
-        if (!builder.add_row(read.text)) break;
-    }
-    return builder.take();
 }
 
 }  // namespace
@@ -107,6 +88,8 @@ CurveRowRule::CurveRowRule(const AppState& app, int left, int bottom, int plot_h
     scale.value_range = app.view.value_range;
     scale.value_offset = app.view.value_offset;
     scale.commas_as_points = decimal_commas(separator);
+    summaries = app.curve_reading.use_summaries && !pairs &&
+                std::all_of(merge_columns.begin(), merge_columns.end(), [](bool solid) { return solid; });
 }
 
 std::vector<CurvePoint> all_curve_points(const CurveRowRule& rule, std::string_view text,
@@ -126,41 +109,117 @@ CurveState curve_state(const CurveRowRule& rule, std::string_view text) {
     return state;
 }
 
+double pixel_column(const CurveRowRule& rule, Instant instant) {
+    return std::trunc(static_cast<double>(instant - rule.window_start) / rule.seconds_per_pixel +
+                      rule.plot_left);
+}
+
 CurvePartBuilder::CurvePartBuilder(const CurveRowRule& rule, CurveState start)
-    : rule_(rule), now_(start), merged_(rule.curves.size()) {
+    : rule_(rule), now_(start), merged_(rule.curves.size()), verticals_(rule.curves.size()) {
     part_.lines.resize(rule.curves.size());
     part_.end = std::move(start);
+}
+
+void CurvePartBuilder::add_line(std::size_t slot, double x0, double y0, double x1, double y1) {
+    const std::optional<PixelLine> line = device_line(x0, y0, x1, y1);
+    if (!line) return;
+    if (rule_.merge_columns[slot]) merged_[slot].add_line(line->from, line->to);
+    else part_.lines[slot].push_back(*line);
+}
+
+void CurvePartBuilder::add_vertical(std::size_t slot, double x, double y0, double y1) {
+    const double top = std::min(y0, y1);
+    const double bottom = std::max(y0, y1);
+    Vertical& v = verticals_[slot];
+    if (v.open && v.x == x && top <= v.bottom + 1 && bottom >= v.top - 1) {
+        v.top = std::min(v.top, top);
+        v.bottom = std::max(v.bottom, bottom);
+        return;
+    }
+    flush_vertical(slot);
+    v = Vertical{true, x, top, bottom};
+}
+
+void CurvePartBuilder::flush_vertical(std::size_t slot) {
+    Vertical& v = verticals_[slot];
+    if (!v.open) return;
+    v.open = false;
+    add_line(slot, v.x, v.top, v.x, v.bottom);
+}
+
+void CurvePartBuilder::add_segment(std::size_t slot, double x0, const CurvePoint& from, double x1,
+                                   const CurvePoint& to) {
+    const double y0 = rule_.plot_bottom - std::trunc(from.y);
+    const double y1 = rule_.plot_bottom - std::trunc(to.y);
+    // Segments on one pixel are not drawn, and neither are those into or out of a gap.
+    if ((x0 == x1 && y0 == y1) || from.invalid || to.invalid) return;
+    add_line(slot, x0, y0, x1, y1);
+}
+
+void CurvePartBuilder::take_instant(Instant latest, std::size_t rows) {
+    part_.latest = part_.rows == 0 ? latest : std::max(part_.latest, latest);
+    part_.rows += rows;
+}
+
+// The segment just handled starts at x0: the one that starts at the edge is the last.
+bool CurvePartBuilder::check_right_edge(double x0) {
+    if (!rule_.curves.empty() && to_pixel(x0) >= rule_.right_edge) part_.reached_right_edge = true;
+    return !part_.reached_right_edge;
 }
 
 bool CurvePartBuilder::add_row(std::string_view text) {
     const Instant instant = row_instant(text, rule_.separator);
     take_row(rule_, text, instant, now_);
-    const CurveState& before = part_.end;
-    const double x0 = before.column;
-    const double x1 = now_.column;
+    const double x0 = part_.end.column;
+    for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot)
+        add_segment(slot, x0, part_.end.points[slot], now_.column, now_.points[slot]);
+    std::swap(part_.end, now_);
+    take_instant(instant, 1);
+    ++part_.raw_rows;
+    return check_right_edge(x0);
+}
+
+// The rows inside the column give, besides the segment into the first of them, vertical
+// segments between consecutive rows, which together cover each run of valid cells from its
+// lowest to its highest pixel row (nothing when all lie on one pixel row): the same pixels as
+// row by row.
+bool CurvePartBuilder::add_block(const ColumnBlock& block) {
+    const double x0 = part_.end.column;
+    const double x1 = block.column;
     for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot) {
-        const CurvePoint& from = before.points[slot];
-        const CurvePoint& to = now_.points[slot];
+        const CurvePoint& from = part_.end.points[slot];
+        const CurvePoint& to = block.first[slot];
+        if (x0 != x1 || from.invalid || to.invalid) {
+            add_segment(slot, x0, from, x1, to);
+            continue;
+        }
         const double y0 = rule_.plot_bottom - std::trunc(from.y);
         const double y1 = rule_.plot_bottom - std::trunc(to.y);
-        // Segments on one pixel are not drawn, and neither are those into or out of a gap.
-        if ((x0 == x1 && y0 == y1) || from.invalid || to.invalid) continue;
-        const std::optional<PixelLine> line = device_line(x0, y0, x1, y1);
-        if (!line) continue;
-        if (rule_.merge_columns[slot]) merged_[slot].add_line(line->from, line->to);
-        else part_.lines[slot].push_back(*line);
+        if (y0 != y1) add_vertical(slot, x1, y0, y1);
     }
-    std::swap(part_.end, now_);
-    part_.latest = part_.rows == 0 ? instant : std::max(part_.latest, instant);
-    ++part_.rows;
-    // The segment just handled starts at x0: the one that starts at the edge is the last.
-    if (!rule_.curves.empty() && to_pixel(x0) >= rule_.right_edge) part_.reached_right_edge = true;
-    return !part_.reached_right_edge;
+    take_instant(block.latest, static_cast<std::size_t>(block.reads));
+    ++part_.blocks;
+    part_.end.column = x1;
+    if (!check_right_edge(x0)) {
+        part_.end.points = block.first;
+        return false;
+    }
+    for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot) {
+        for (std::size_t q = 0; q < block.runs[slot]; ++q) {
+            const double low = block.low[slot * most_runs + q];
+            const double high = block.high[slot * most_runs + q];
+            if (low != high) add_vertical(slot, x1, rule_.plot_bottom - low, rule_.plot_bottom - high);
+        }
+    }
+    part_.end.points = block.last;
+    return true;
 }
 
 CurvePart CurvePartBuilder::take() {
-    for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot)
+    for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot) {
+        flush_vertical(slot);
         if (rule_.merge_columns[slot]) part_.lines[slot] = merged_[slot].take_lines();
+    }
     CurvePart taken = std::move(part_);
     part_ = CurvePart();
     part_.lines.resize(rule_.curves.size());
@@ -168,36 +227,65 @@ CurvePart CurvePartBuilder::take() {
     return taken;
 }
 
-LogFile& PartReaders::reader(std::size_t thread) {
-    if (!readers_[thread]) readers_[thread] = file_.second_reader();
-    return *readers_[thread];
-}
-
-std::vector<CurvePart> draw_parts(PartReaders& readers, const CurveRowRule& rule,
-                                  std::span<const PartBoundary> boundaries,
-                                  std::uint64_t end_offset) {
-    std::vector<CurvePart> parts(boundaries.size());
-    std::atomic<std::size_t> next_part{0};
-    auto work = [&](std::size_t thread) {
-        std::size_t p = next_part++;
-        if (p >= parts.size()) return;
-        LogFile& reader = readers.reader(thread);
-        for (; p < parts.size(); p = next_part++) {
-            const std::uint64_t end = p + 1 < boundaries.size() ? boundaries[p + 1].offset : end_offset;
-            parts[p] = draw_part_at(reader, rule, boundaries[p], end);
-        }
-    };
-    std::vector<std::thread> workers;
-    for (std::size_t t = 1; t < std::min(readers.size(), parts.size()); ++t) {
-        try {
-            workers.emplace_back(work, t);
-        } catch (const std::system_error&) {
-            break;  // no more threads to be had: the others share the parts
+bool column_block(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j,
+                  ColumnBlock& block) {
+    const SummarySpan& span = level.spans[j];
+    block.latest = span.latest;
+    block.reads = span.reads;
+    // Without a visible curve the rows only raise the recording's end.
+    if (rule.curves.empty()) return true;
+    block.column = pixel_column(rule, span.earliest);
+    if (pixel_column(rule, span.latest) != block.column || to_pixel(block.column) >= rule.right_edge)
+        return false;
+    const std::size_t count = rule.curves.size();
+    block.first.resize(count);
+    block.last.resize(count);
+    block.runs.resize(count);
+    block.low.resize(count * most_runs);
+    block.high.resize(count * most_runs);
+    const int channels = rule.channel_count;
+    for (std::size_t slot = 0; slot < count; ++slot) {
+        const std::size_t channel = static_cast<std::size_t>(rule.curves[slot]);
+        const ChannelRuns& runs = level.runs_of(j, channel, channels);
+        if (runs.mixed) return false;
+        const double offset = rule.channel_offsets[channel];
+        // No segment touches a gap.
+        block.first[slot] = block.last[slot] = CurvePoint{0, true};
+        block.runs[slot] = runs.runs;
+        for (std::size_t q = 0; q < runs.runs; ++q) {
+            const ChannelValues& v = level.run_values(j, channel, channels, q);
+            // Heights grow with the value (or shrink, on a negative scale): the extremes of the
+            // values give the extremes of the heights.
+            const CurvePoint lowest = value_point(v.minimum, offset, rule.scale);
+            const CurvePoint highest = value_point(v.maximum, offset, rule.scale);
+            if (lowest.invalid || highest.invalid) return false;
+            const double a = std::trunc(lowest.y);
+            const double b = std::trunc(highest.y);
+            block.low[slot * most_runs + q] = std::min(a, b);
+            block.high[slot * most_runs + q] = std::max(a, b);
+            if (q == 0 && !runs.first_gap) block.first[slot] = value_point(v.first, offset, rule.scale);
+            if (q + 1 == runs.runs && !runs.last_gap) block.last[slot] = value_point(v.last, offset, rule.scale);
         }
     }
-    work(0);
-    for (std::thread& worker : workers) worker.join();
-    return parts;
+    return true;
+}
+
+CurvePart draw_part_at(LogFile& reader, const CurveRowRule& rule, const PartBoundary& boundary,
+                       const std::atomic<bool>& stop) {
+    reader.seek(boundary.prior_offset);
+    reader.read_no_further_than(boundary.end);
+    const LineRead before = reader.read_line();
+    CurvePartBuilder builder(rule, curve_state(rule, before.text));
+    reader.seek(boundary.offset);
+    reader.read_no_further_than(boundary.end);
+    constexpr std::size_t rows_between_stop_checks = 256;
+    while (reader.position() < boundary.end) {
+        const LineRead read = reader.read_line();
+        if (read.reached_end) break;
+        if (!builder.add_row(read.text)) break;
+        if (builder.rows() % rows_between_stop_checks == 0 && stop.load(std::memory_order_relaxed)) break;
+    }
+    return builder.take();
 }
 
 }  // namespace kurvilo

@@ -1,19 +1,20 @@
 // The rows of the curve phase turned into lines part by part. A part is a stretch of rows read
 // in file order, started from the row before it (each row's points depend on that row alone),
-// so that the parts between the row index's block boundaries can be worked out on several
-// threads at once, each with a reader of its own; plot_curves hands their lines to the surface
-// in file order.
+// so that parts can be worked out on several threads at once, each with a reader of its own;
+// a block of rows inside one pixel column is taken from its summary instead. plot_curves hands
+// the lines to the surface in file order.
 #pragma once
 
 #include "chart/curve_points.h"
 #include "logdata/records.h"
+#include "logdata/row_summary.h"
 #include "platform/line_batch.h"
 #include "platform/surface.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -41,7 +42,13 @@ struct CurveRowRule {
     int plot_left = 0;
     int plot_bottom = 0;
     int right_edge = 0;  // drawing ends after the first segment that starts here or beyond
+    // Blocks inside one column may be taken from their summaries: solid pens only (a dash
+    // pattern runs on over every row's point), and no pair mode (a pair's sum has no summary).
+    bool summaries = false;
 };
+
+// trunc((instant - window_start) / seconds_per_pixel + plot_left): the row's pixel column.
+double pixel_column(const CurveRowRule& rule, Instant instant);
 
 // Where the curves stand after a row: its pixel column and each visible curve's point.
 struct CurveState {
@@ -54,10 +61,32 @@ std::vector<CurvePoint> all_curve_points(const CurveRowRule& rule, std::string_v
                                          Instant instant);
 CurveState curve_state(const CurveRowRule& rule, std::string_view text);
 
+// A block of rows that all lie in one pixel column, as its summary gives it: for each visible
+// curve the points of its first and last row and, for each run of valid cells, the lowest and
+// highest pixel row of its rows (the rows a gap separates are not joined).
+struct ColumnBlock {
+    double column = 0;
+    Instant latest = 0;
+    std::uint64_t reads = 0;
+    std::vector<CurvePoint> first;  // of each visible curve
+    std::vector<CurvePoint> last;
+    std::vector<unsigned char> runs;  // of each visible curve
+    std::vector<double> low;          // most_runs for each visible curve: trunc of the smallest
+    std::vector<double> high;         // and of the largest height of each run
+};
+
+// The block j of a summary level as a ColumnBlock; false when its summary cannot stand for its
+// rows in this drawing (rows in several columns or at the right edge, a read without a date,
+// a visible curve with a cell that is no valid number or a height that is not finite).
+bool column_block(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j,
+                  ColumnBlock& block);
+
 // The lines a stretch of rows adds to each visible curve.
 struct CurvePart {
     std::vector<std::vector<PixelLine>> lines;  // of each visible curve
     std::size_t rows = 0;                       // rows taken in
+    std::size_t raw_rows = 0;                   // of them read from the file
+    std::size_t blocks = 0;                     // summary blocks taken in
     bool reached_right_edge = false;            // its last row's segment starts at the edge
     Instant latest = 0;                         // latest instant of the rows taken in
     CurveState end;                             // after its last row
@@ -69,42 +98,43 @@ public:
     CurvePartBuilder(const CurveRowRule& rule, CurveState start);
     // Takes in the next row; false once a segment started at the right edge (the part ends).
     bool add_row(std::string_view text);
+    // Takes in a block of rows from its summary; false once a segment started at the right edge.
+    bool add_block(const ColumnBlock& block);
     std::size_t rows() const { return part_.rows; }
     // The part so far; the builder then goes on from where it ended.
     CurvePart take();
 
 private:
+    void add_segment(std::size_t slot, double x0, const CurvePoint& from, double x1, const CurvePoint& to);
+    void add_line(std::size_t slot, double x0, double y0, double x1, double y1);
+    void take_instant(Instant instant, std::size_t rows);
+    // A vertical line of a summarised block: joined with the one before it in the same column
+    // where they meet or overlap (the same pixels, a solid pen being all summaries have).
+    void add_vertical(std::size_t slot, double x, double y0, double y1);
+    void flush_vertical(std::size_t slot);
+    bool check_right_edge(double x0);
+
     const CurveRowRule& rule_;
     CurvePart part_;
     CurveState now_;
     std::vector<LineBatch> merged_;  // of each visible curve with a solid pen
+    struct Vertical {
+        bool open = false;
+        double x = 0, top = 0, bottom = 0;  // device rows, top <= bottom
+    };
+    std::vector<Vertical> verticals_;  // of each visible curve
 };
 
 // Where a part begins: a file offset where a read begins, and where the read before it begins;
-// with the latest instant of the reads before it, which tells roughly where a view ends.
+// it ends where the read at end begins.
 struct PartBoundary {
     std::uint64_t offset;
     std::uint64_t prior_offset;
-    Instant latest_before;
+    std::uint64_t end;
 };
 
-// Second readers of the log, one for each thread that works out parts; each thread makes its
-// own (a reader fills a large buffer when it is made).
-class PartReaders {
-public:
-    PartReaders(const LogFile& file, unsigned threads) : file_(file), readers_(threads) {}
-    std::size_t size() const { return readers_.size(); }
-    LogFile& reader(std::size_t thread);
-
-private:
-    const LogFile& file_;
-    std::vector<std::unique_ptr<LogFile>> readers_;
-};
-
-// The parts between consecutive boundaries, the last one ending at end_offset, worked out on
-// up to one thread per reader.
-std::vector<CurvePart> draw_parts(PartReaders& readers, const CurveRowRule& rule,
-                                  std::span<const PartBoundary> boundaries,
-                                  std::uint64_t end_offset);
+// One part read with reader from its boundary on; stops early once stop is set.
+CurvePart draw_part_at(LogFile& reader, const CurveRowRule& rule, const PartBoundary& boundary,
+                       const std::atomic<bool>& stop);
 
 }  // namespace kurvilo

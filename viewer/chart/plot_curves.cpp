@@ -1,17 +1,19 @@
 // plot_curves: the anchor row found through the row index, start values from it, then one
 // segment per curve and row until the plot's right edge, a key-down or the end of the log.
-// The rows between the row index's block boundaries are read and worked out on several
-// threads, each block from the row before it; their lines reach the surface in file order.
+// The rows after the anchor come in pieces: blocks inside one pixel column from the summaries
+// beside the row index, other stretches read on the worker pool, each from the row before it;
+// their lines reach the surface in file order.
 #include "chart/plot_curves.h"
 
 #include "chart/curve_rows.h"
+#include "chart/curve_walk.h"
 #include "logdata/log_file.h"
 #include "logdata/row_index.h"
 #include "logdata/row_parse.h"
+#include "platform/worker_pool.h"
 
 #include <algorithm>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace kurvilo {
@@ -84,13 +86,13 @@ std::vector<Pen> curve_pens(const AppState& app, const CurveRowRule& rule) {
 }
 
 // Hands the parts' lines to the surface in file order and decides when drawing ends.
-class PartDrawer {
+class PartDrawer : public PieceSink {
 public:
     PartDrawer(AppState& app, Host& host, Surface& surface, const CurveRowRule& rule)
         : log_(app.log), host_(host), surface_(surface), pens_(curve_pens(app, rule)) {}
 
     // False once the part reached the right edge or a key-down came.
-    bool draw(const CurvePart& part) {
+    bool draw(const CurvePart& part) override {
         for (std::size_t slot = 0; slot < pens_.size(); ++slot) {
             if (part.lines[slot].empty()) continue;
             surface_.set_pen(pens_[slot]);
@@ -100,12 +102,18 @@ public:
         // A growing log extends the recording.
         if (part.rows > 0) log_.last_instant = std::max(log_.last_instant, part.latest);
         if (part.reached_right_edge) return false;
-        // Every few thousand rows the window takes its keyboard input; a key-down ends the
-        // drawing.
-        rows_since_pump_ += part.rows;
-        if (rows_since_pump_ < rows_per_keyboard_pump) return true;
-        rows_since_pump_ = 0;
-        return !host_.pump_keyboard();
+        // After every few thousand rows read, or a few hundred summaries taken, the window
+        // takes its keyboard input; a key-down ends the drawing.
+        rows_since_look_ += part.raw_rows;
+        blocks_since_look_ += part.blocks;
+        if (rows_since_look_ < rows_per_keyboard_pump && blocks_since_look_ < blocks_per_keyboard_pump)
+            return true;
+        return !key_down();
+    }
+
+    bool key_down() override {
+        rows_since_look_ = blocks_since_look_ = 0;
+        return host_.pump_keyboard();
     }
 
 private:
@@ -113,7 +121,8 @@ private:
     Host& host_;
     Surface& surface_;
     std::vector<Pen> pens_;
-    std::size_t rows_since_pump_ = 0;
+    std::size_t rows_since_look_ = 0;
+    std::size_t blocks_since_look_ = 0;
 };
 
 // Reads and draws rows on this thread from where file stands to its end; false once drawing
@@ -129,58 +138,16 @@ bool draw_rest_in_order(LogFile& file, CurvePartBuilder& builder, PartDrawer& dr
     }
 }
 
-// The parts of the rows after the one that ended the anchor search: up to the next index
-// block, then one a block, to the end of the indexed part.
-std::vector<PartBoundary> index_parts(const RowIndex& index, const AnchorSearch& search) {
-    std::vector<PartBoundary> parts;
-    if (search.next_offset >= index.indexed_end()) return parts;
-    // (The first part's latest_before is not looked at.)
-    parts.push_back({search.next_offset, search.offset, search.anchor_instant});
-    const std::vector<RowIndex::Block>& blocks = index.blocks();
-    auto block = std::upper_bound(blocks.begin(), blocks.end(), search.next_offset,
-                                  [](std::uint64_t offset, const RowIndex::Block& b) {
-                                      return offset < b.offset;
-                                  });
-    for (; block != blocks.end() && block->offset < index.indexed_end(); ++block)
-        parts.push_back({block->offset, block->prior_offset, block->latest_before});
-    return parts;
-}
-
-// The parts of the first batch: up to the one just after the right edge's instant (rows in
-// time order end there), at least one.
-std::size_t first_batch_parts(const std::vector<PartBoundary>& parts, const CurveRowRule& rule) {
-    const double right_instant = rule.window_start + (rule.right_edge - rule.plot_left) *
-                                                         rule.seconds_per_pixel;
-    std::size_t last = 1;
-    while (last < parts.size() && parts[last].latest_before < right_instant) ++last;
-    return std::min(parts.size(), last + 1);
-}
-
-// Draws the indexed rows after the search part by part, the parts of a batch worked out on
-// several threads; false once drawing ended. Leaves file at the end of the indexed part.
-bool draw_indexed_rows(LogFile& file, const CurveRowRule& rule, const AnchorSearch& search,
-                       CurveState& state, PartDrawer& drawer) {
-    const RowIndex& index = file.row_index();
-    const std::vector<PartBoundary> parts = index_parts(index, search);
-    if (parts.empty()) return true;
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, most_threads);
-    PartReaders readers(file, threads);
-    std::size_t next = 0;
-    std::size_t batch = first_batch_parts(parts, rule);
-    while (next < parts.size()) {
-        batch = std::min(batch, parts.size() - next);
-        const std::span<const PartBoundary> slice(parts.data() + next, batch);
-        next += batch;
-        const std::uint64_t end = next < parts.size() ? parts[next].offset : index.indexed_end();
-        for (const CurvePart& part : draw_parts(readers, rule, slice, end)) {
-            state = part.end;
-            if (!drawer.draw(part)) return false;
-        }
-        // Rows out of time order, or no visible curve: the next batches are larger.
-        batch = 4 * threads;
+// The pool of the window's life, made at its first drawing (again when the count asked for
+// changes).
+WorkerPool& curve_pool(CurveReading& reading) {
+    const unsigned wanted = reading.workers != 0 ? reading.workers : std::clamp(usable_cores(), 1u, most_threads);
+    if (!reading.pool || reading.pool_workers != wanted) {
+        reading.pool.reset();
+        reading.pool = std::make_shared<WorkerPool>(wanted);
+        reading.pool_workers = wanted;
     }
-    file.seek(index.indexed_end());
-    return true;
+    return *reading.pool;
 }
 
 }  // namespace
@@ -206,10 +173,13 @@ void plot_curves(AppState& app, Host& host, Surface& surface, const ChartLayout&
             state = part.end;
             drawing = drawer.draw(part);
         }
-        // The indexed rows on several threads, then whatever the file gained after its index
-        // on this one.
-        if (drawing) drawing = draw_indexed_rows(file, rule, search, state, drawer);
+        // The indexed rows in pieces, then whatever the file gained after its index on this
+        // thread.
+        if (drawing)
+            drawing = draw_indexed_rows(file, rule, curve_pool(app.curve_reading), search.next_offset,
+                                        search.offset, state, drawer);
         if (drawing) {
+            file.seek(file.row_index().indexed_end());
             CurvePartBuilder rest(rule, state);
             draw_rest_in_order(file, rest, drawer);
             state = rest.take().end;

@@ -10,8 +10,10 @@
 
 namespace kurvilo {
 
-// Rows between two looks at the keyboard; a key-down found there ends the drawing.
+// Rows read, or summaries taken, between two looks at the keyboard; a key-down found there
+// ends the drawing. Waiting for a worker's rows, the drawing looks every few milliseconds.
 inline constexpr int rows_per_keyboard_pump = 4096;
+inline constexpr int blocks_per_keyboard_pump = 256;
 
 void plot_curves(AppState& app, Host& host, Surface& surface, const ChartLayout& layout);
 

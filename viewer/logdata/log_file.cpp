@@ -1,7 +1,8 @@
 // The line reader of all log readers: large block reads and memchr for line ends, with the
 // results of fgets(buffer, 32766, stream) on a text stream: at most 32,765 characters a read, a
 // carriage return before a line feed dropped, a last line without line feed flagged. The block
-// is read anew after every rewind, so rows appended meanwhile are seen.
+// is read anew after every rewind, so rows appended meanwhile are seen; a seek among the bytes
+// already read keeps them.
 #include "logdata/log_file.h"
 
 #include "platform/binary_file.h"
@@ -17,6 +18,8 @@ namespace {
 constexpr std::size_t block_size = std::size_t{1} << 20;
 // The most bytes one read can span: its characters, a dropped carriage return and the line feed.
 constexpr std::size_t max_read_bytes = max_read_chars + 2;
+// The first block read after a seek; enough for a whole read.
+constexpr std::size_t first_fill_size = std::size_t{64} << 10;
 
 std::size_t find_byte(const char* data, std::size_t size, char byte) {
     const void* found = std::memchr(data, byte, size);
@@ -35,34 +38,68 @@ bool uses_carriage_returns(const char* data, std::size_t size) {
 std::unique_ptr<LogFile> LogFile::open(const std::string& path) {
     auto file = BinaryFile::open(path);
     if (!file) return nullptr;
-    return std::unique_ptr<LogFile>(new LogFile(std::move(file), path));
+    auto log = std::unique_ptr<LogFile>(new LogFile(std::move(file), path, '\n'));
+    log->detect_line_end();
+    return log;
 }
 
-LogFile::LogFile(std::shared_ptr<BinaryFile> file, std::string path)
-    : file_(std::move(file)), path_(std::move(path)), buffer_(block_size) {
+LogFile::LogFile(std::shared_ptr<BinaryFile> file, std::string path, char line_end)
+    : file_(std::move(file)), path_(std::move(path)), buffer_(block_size),
+      fill_size_(first_fill_size), line_end_(line_end) {}
+
+// A whole first block tells the line end; it stays in the buffer for the first reads.
+void LogFile::detect_line_end() {
+    fill_size_ = block_size;
     fill();
     line_end_ = uses_carriage_returns(buffer_.data(), end_) ? '\r' : '\n';
 }
 
 std::unique_ptr<LogFile> LogFile::second_reader() const {
-    auto reader = std::unique_ptr<LogFile>(new LogFile(file_, path_));
-    reader->line_end_ = line_end_;
-    return reader;
+    // Reads nothing until it is used: readers of parts read only their parts.
+    return std::unique_ptr<LogFile>(new LogFile(file_, path_, line_end_));
 }
 
-LogFile::LogFile(std::FILE* file) : LogFile(BinaryFile::adopt(file), std::string()) {}
+LogFile::LogFile(std::FILE* file) : LogFile(BinaryFile::adopt(file), std::string(), '\n') {
+    detect_line_end();
+}
 
 LogFile::~LogFile() = default;
 
-void LogFile::rewind() { seek(0); }
-
-void LogFile::seek(std::uint64_t offset) {
-    buffer_offset_ = offset;
+void LogFile::rewind() {
+    // The part readers' bytes may be stale as well.
+    for (const std::unique_ptr<LogFile>& reader : part_readers_)
+        if (reader) reader->rewind();
+    read_limit_ = 0;
+    fill_size_ = first_fill_size;
+    buffer_offset_ = 0;
     begin_ = end_ = nul_ = 0;
     at_end_ = false;
 }
 
+void LogFile::seek(std::uint64_t offset) {
+    read_limit_ = 0;
+    if (offset >= buffer_offset_ && offset <= buffer_offset_ + end_ && end_ > 0) {
+        // Among the bytes read: no new read for them. The end of the file may have moved on.
+        begin_ = static_cast<std::size_t>(offset - buffer_offset_);
+        nul_ = begin_ + find_byte(buffer_.data() + begin_, end_ - begin_, '\0');
+        at_end_ = false;
+        return;
+    }
+    buffer_offset_ = offset;
+    begin_ = end_ = nul_ = 0;
+    at_end_ = false;
+    fill_size_ = first_fill_size;
+}
+
 std::uint64_t LogFile::file_size() const { return file_->size(); }
+
+LogFile& LogFile::part_reader(std::size_t k) {
+    if (part_readers_.size() <= k) part_readers_.resize(k + 1);
+    if (!part_readers_[k]) part_readers_[k] = second_reader();
+    return *part_readers_[k];
+}
+
+std::uint64_t LogFile::bytes_read() const { return file_->bytes_read(); }
 
 std::size_t LogFile::read_bytes(std::uint64_t offset, char* buffer, std::size_t size) {
     return file_->read_at(offset, buffer, size);
@@ -78,7 +115,18 @@ bool LogFile::fill() {
         begin_ = 0;
     }
     const std::size_t old_end = end_;
-    const std::size_t got = file_->read_at(buffer_offset_ + end_, buffer_.data() + end_, buffer_.size() - end_);
+    // Reads after a seek start small and grow, so that a reader of a few rows reads little.
+    std::size_t wanted = std::min(buffer_.size() - end_, fill_size_);
+    fill_size_ = std::min(2 * fill_size_, buffer_.size());
+    const std::uint64_t from = buffer_offset_ + end_;
+    // A reader of a known stretch reads that stretch; a line running on past it comes in
+    // small steps.
+    constexpr std::uint64_t step_past_limit = 4096;
+    if (read_limit_ != 0) {
+        const std::uint64_t rest = read_limit_ > from ? read_limit_ - from : step_past_limit;
+        wanted = static_cast<std::size_t>(std::min<std::uint64_t>(wanted, rest));
+    }
+    const std::size_t got = file_->read_at(from, buffer_.data() + end_, wanted);
     if (got == 0) {
         at_end_ = true;
         return false;

@@ -43,10 +43,18 @@ public:
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;
 
-    // Starts reading at the first line again.
+    // Starts reading at the first line again, reading the file anew (it may have been
+    // rewritten meanwhile).
     void rewind();
-    // Starts reading at a file offset where an earlier read began.
+    // Starts reading at a file offset where an earlier read began; the bytes already read
+    // stay in use when the offset lies among them.
     void seek(std::uint64_t offset);
+    // The reads that follow will not go beyond this offset (a reader of a known stretch of the
+    // file); block reads then stop there instead of filling the whole buffer. Ends with the
+    // next seek or rewind.
+    void read_no_further_than(std::uint64_t offset) { read_limit_ = offset; }
+    // File offset where the next read begins.
+    std::uint64_t position() const { return buffer_offset_ + begin_; }
     // Reads the next line or piece of a long line. The text stays valid until the next call.
     LineRead read_line();
 
@@ -56,6 +64,12 @@ public:
     // The byte that ends lines in this file: '\n', or '\r' for a file of carriage returns only.
     char line_end() const { return line_end_; }
 
+    // A second reader kept for worker k of the curve drawing, made on first use: a worker that
+    // goes on where its last part ended finds the bytes still in its buffer. Made on one thread.
+    LogFile& part_reader(std::size_t k);
+    // Bytes read from the file so far by this reader and all the others of the same file.
+    std::uint64_t bytes_read() const;
+
     // Current size of the file (it may grow or shrink while it is open).
     std::uint64_t file_size() const;
     // Reads bytes at an offset without disturbing the line reading; returns the number read.
@@ -64,8 +78,9 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    LogFile(std::shared_ptr<BinaryFile> file, std::string path);
+    LogFile(std::shared_ptr<BinaryFile> file, std::string path, char line_end);
     bool fill();
+    void detect_line_end();
 
     std::shared_ptr<BinaryFile> file_;
     std::string path_;
@@ -74,9 +89,12 @@ private:
     std::size_t end_ = 0;         // end of the valid bytes in buffer_
     std::size_t nul_ = 0;         // first NUL byte at or after begin_ (end_ when none)
     std::uint64_t buffer_offset_ = 0;  // file offset of buffer_[0]
+    std::uint64_t read_limit_ = 0;     // reads end here; 0 for none
+    std::size_t fill_size_ = 0;        // bytes the next block read asks for
     bool at_end_ = false;         // the last block read ended the file
     char line_end_ = '\n';        // '\r' for a file whose lines end in carriage returns only
     RowIndex index_;
+    std::vector<std::unique_ptr<LogFile>> part_readers_;
 };
 
 }  // namespace kurvilo

@@ -1,12 +1,14 @@
 // The steps of opening and closing a log that belong to other subsystems: loading and saving
-// the settings file, and converting a raw file through an import filter first. An empty
-// function does nothing (no settings read or written, the target is the path itself).
+// the settings file, converting a raw file through an import filter first, and the folder
+// where row indexes are kept. An empty function does nothing (no settings read or written,
+// the target is the path itself, no index kept).
 #pragma once
 
 #include "logdata/records.h"
 #include "platform/host.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace kurvilo {
@@ -20,6 +22,9 @@ struct LogSeams {
     std::function<bool(AppState&, Host&, const std::string& path, std::string& target)> prepare_import;
     // Writes the settings file in use (Settings::settings_path); skips silently when it cannot.
     std::function<void(AppState&, Host&)> save_settings;
+    // Where the row index of the log at this path is kept between openings; none (or an empty
+    // function) keeps nothing.
+    std::function<std::optional<std::string>(const std::string& log_path)> kept_index_path;
 };
 
 }  // namespace kurvilo

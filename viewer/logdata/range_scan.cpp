@@ -4,6 +4,7 @@
 
 #include "chart/view_clamp.h"
 #include "chart/window_plot.h"
+#include "logdata/kept_index.h"
 #include "logdata/log_file.h"
 #include "logdata/log_open.h"
 #include "logdata/row_scan.h"
@@ -49,6 +50,18 @@ float compose(int mantissa, int exponent) {
     return std::strtof(text, nullptr);
 }
 
+// The rows' results from the kept index when it fits the log as it is now, else from a scan,
+// which is then kept.
+RowScan kept_or_scanned_rows(LogFile& file, int channel_count, char separator, const LogSeams& seams) {
+    const std::optional<std::string> kept = seams.kept_index_path ? seams.kept_index_path(file.path()) : std::nullopt;
+    if (kept) {
+        if (const std::optional<RowScan> taken = take_kept_index(file, *kept, channel_count, separator)) return *taken;
+    }
+    const RowScan found = scan_rows(file, channel_count, separator, scan_parts_for(file.file_size()));
+    if (kept && found.rows > 0) keep_index(file, *kept, channel_count, separator, found);
+    return found;
+}
+
 }  // namespace
 
 std::optional<ValueScale> scale_for_values(float minimum, float maximum) {
@@ -71,8 +84,8 @@ void scan_range(AppState& state, Host& host, bool rescale, const LogSeams& seams
     reset_log_bounds(state.log);
     LogFile& file = *state.log.log_file;
     host.set_status_text("Minima/Maxima werden gesucht, bitte warten!");
-    const RowScan found = scan_rows(file, state.log.channel_count, static_cast<char>(state.settings.separator),
-                                    scan_parts_for(file.file_size()));
+    const RowScan found = kept_or_scanned_rows(file, state.log.channel_count,
+                                               static_cast<char>(state.settings.separator), seams);
     if (found.rows == 0) {
         host.message_box("In der Datei sind keine Daten enthalten!", "Fehler");
         close_log(state, host, seams);

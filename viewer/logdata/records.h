@@ -97,8 +97,20 @@ struct Settings {
     std::string startup_dir;
 };
 
+class WorkerPool;  // platform/worker_pool.h
+
+// How the curves are read: through the summaries beside the row index (tests compare with the
+// plain reading row by row), on a pool of workers that lives as long as the window.
+struct CurveReading {
+    bool use_summaries = true;
+    unsigned workers = 0;              // 0: one for each usable core, at most 16
+    std::shared_ptr<WorkerPool> pool;  // made at the first drawing
+    unsigned pool_workers = 0;         // the count it was made for
+};
+
 struct AppState {
     LogState log;
+    CurveReading curve_reading;
     ViewState view;
     Settings settings;
     std::vector<FilterEntry> filters;      // import filters in file order (filters/filter_list.h)

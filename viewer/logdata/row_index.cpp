@@ -3,6 +3,7 @@
 // block's rows are skipped only when every row before it lies before the instant sought.
 #include "logdata/row_index.h"
 
+#include "logdata/kept_bytes.h"
 #include "logdata/log_file.h"
 #include "logdata/row_parse.h"
 
@@ -28,15 +29,17 @@ std::uint64_t fnv1a(const char* data, std::size_t size) {
 
 }  // namespace
 
-void RowIndex::start(char separator) {
+void RowIndex::start(char separator, int channel_count) {
     blocks_.clear();
+    summaries_.start(channel_count);
     separator_ = separator;
     built_ = false;
     reads_ = first_offset_ = last_offset_ = next_offset_ = 0;
     latest_ = -1;
 }
 
-void RowIndex::add(const LineRead& read, Instant instant) {
+void RowIndex::add(const LineRead& read, Instant instant, const RowValues* values) {
+    summaries_.add(read, instant, values);
     if (reads_ > 0 && reads_ % index_block_reads == 0) {
         blocks_.push_back({read.offset, last_offset_, reads_ - 1, latest_});
     }
@@ -49,6 +52,7 @@ void RowIndex::add(const LineRead& read, Instant instant) {
 
 void RowIndex::append(const RowIndex& later) {
     if (later.reads_ == 0) return;
+    summaries_.append(later.summaries_);
     // A block where the later part begins, so that parts shorter than a block are indexed too.
     if (reads_ > 0) blocks_.push_back({later.first_offset_, last_offset_, reads_ - 1, latest_});
     for (const Block& block : later.blocks_) {
@@ -62,6 +66,7 @@ void RowIndex::append(const RowIndex& later) {
 }
 
 void RowIndex::finish(LogFile& log) {
+    summaries_.finish();
     const std::uint64_t end = next_offset_;
     head_hash_ = hash_at(log, 0, static_cast<std::size_t>(std::min<std::uint64_t>(end, fingerprint_size)));
     const std::uint64_t tail_start = end > fingerprint_size ? end - fingerprint_size : 0;
@@ -85,6 +90,35 @@ bool RowIndex::matches(LogFile& log, char separator) const {
            hash_at(log, tail_start, static_cast<std::size_t>(end - tail_start)) == tail_hash_;
 }
 
+void RowIndex::save(ByteWriter& out) const {
+    out.put(separator_);
+    out.put(reads_);
+    out.put(first_offset_);
+    out.put(last_offset_);
+    out.put(next_offset_);
+    out.put(latest_);
+    out.put(head_hash_);
+    out.put(tail_hash_);
+    out.put_all(blocks_);
+    summaries_.save(out);
+}
+
+bool RowIndex::load(ByteReader& in) {
+    const bool whole = in.get(separator_) && in.get(reads_) && in.get(first_offset_) && in.get(last_offset_) &&
+                       in.get(next_offset_) && in.get(latest_) && in.get(head_hash_) && in.get(tail_hash_) &&
+                       in.get_all(blocks_) && summaries_.load(in);
+    // Blocks in file order, each inside the indexed part: what block_for and the readers rely on.
+    bool sound = whole;
+    for (std::size_t k = 0; sound && k < blocks_.size(); ++k) {
+        const Block& b = blocks_[k];
+        sound = b.prior_offset < b.offset && b.offset < next_offset_ &&
+                (k == 0 || (blocks_[k - 1].offset < b.offset && blocks_[k - 1].latest_before <= b.latest_before));
+    }
+    built_ = sound;
+    if (!sound) start(separator_, 0);
+    return sound;
+}
+
 const RowIndex::Block* RowIndex::block_for(Instant t) const {
     const auto first_not_before =
         std::partition_point(blocks_.begin(), blocks_.end(), [t](const Block& b) { return b.latest_before < t; });
@@ -93,10 +127,19 @@ const RowIndex::Block* RowIndex::block_for(Instant t) const {
 }
 
 void index_rest_of_file(LogFile& log, RowIndex& index, char separator) {
+    std::vector<double> values;
+    std::vector<unsigned char> flags;
     for (;;) {
         const LineRead read = log.read_line();
         if (read.reached_end) break;
-        index.add(read, row_instant(read.text, separator));
+        const Instant instant = row_instant(read.text, separator);
+        if (instant == -1) {
+            index.add(read, instant, nullptr);
+            continue;
+        }
+        read_row_values(read.text, separator, index.summaries().channel_count(), values, flags, nullptr);
+        const RowValues row{values, flags};
+        index.add(read, instant, &row);
     }
     index.finish(log);
 }

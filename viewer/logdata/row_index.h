@@ -6,12 +6,15 @@
 #pragma once
 
 #include "logdata/records.h"
+#include "logdata/row_summary.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace kurvilo {
 
+class ByteReader;
+class ByteWriter;
 class LogFile;
 struct LineRead;
 
@@ -28,11 +31,13 @@ public:
         Instant latest_before;       // latest instant of every read before it
     };
 
-    // Starts indexing from the file's first line with this separator.
-    void start(char separator);
+    // Starts indexing from the file's first line with this separator, summarising this many
+    // channels (without a count: as many as before).
+    void start(char separator, int channel_count);
+    void start(char separator) { start(separator, summaries_.channel_count()); }
     // Takes in the next read (one not at the end of the file), with its instant as the readers
-    // compute it (no comma translation).
-    void add(const LineRead& read, Instant instant);
+    // compute it (no comma translation) and its values (none for a read without a date).
+    void add(const LineRead& read, Instant instant, const RowValues* values);
     // Appends the index of the reads that follow this one's (built with start() and add() over a
     // later part of the file, from a read boundary on).
     void append(const RowIndex& later);
@@ -50,6 +55,12 @@ public:
     const Block* block_for(Instant t) const;
 
     const std::vector<Block>& blocks() const { return blocks_; }
+    const RowSummaries& summaries() const { return summaries_; }
+
+    // The index of a finished pass as plain bytes, and back (false for bytes that are not a
+    // whole, sound index; the index is then left empty).
+    void save(ByteWriter& out) const;
+    bool load(ByteReader& in);
 
 private:
     std::uint64_t hash_at(LogFile& log, std::uint64_t offset, std::size_t size) const;
@@ -64,6 +75,7 @@ private:
     Instant latest_ = -1;
     std::uint64_t head_hash_ = 0;  // of the first bytes of the file
     std::uint64_t tail_hash_ = 0;  // of the bytes just before the indexed end
+    RowSummaries summaries_;
 };
 
 // Positions log for a reader that looks for the first row at or after t, checking the index

@@ -7,6 +7,7 @@
 #include "logdata/log_file.h"
 #include "logdata/row_index.h"
 #include "logdata/row_parse.h"
+#include "logdata/row_summary.h"
 
 #include <algorithm>
 #include <array>
@@ -39,16 +40,11 @@ struct PartResult {
     RowIndex index;
 };
 
-void take_values(std::string_view text, char separator, int channel_count, RowScan& found) {
-    const bool commas = decimal_commas(separator);
-    // Invalid cells need "#"; most rows have none, so the per-cell test is skipped for them.
-    const bool may_be_invalid = std::memchr(text.data(), '#', text.size()) != nullptr;
-    CellWalker cells(text, separator);
-    cells.next_cell();  // the time
-    for (int i = 0; i < channel_count && cells.has_next(); ++i) {
-        float value;
-        const bool number = cells.next_cell_number(commas, value);
-        if (!number || (may_be_invalid && cell_is_invalid(cells.cell()))) continue;
+// The extremes take the cells the scan reads a number from, invalid ones left out.
+void take_values(const std::vector<float>& singles, const std::vector<unsigned char>& flags, RowScan& found) {
+    for (std::size_t c = 0; c < singles.size(); ++c) {
+        if ((flags[c] & cell_has_value) == 0) continue;
+        const float value = singles[c];
         // inf, and numbers beyond single precision such as 1e39, are gaps in the curves; as
         // extremes they would leave no finite scale for the whole log.
         if (!std::isfinite(value)) continue;
@@ -61,24 +57,36 @@ void take_values(std::string_view text, char separator, int channel_count, RowSc
 // Every read of the part in file order: the index takes them all, the extremes only the rows.
 // A row whose date cannot be read (instant -1) is passed over: its values could not be placed
 // on the time axis, and counting it would put the recording's start at 1970.
+// Every cell is read once, for the summaries beside the index and for the extremes.
 void scan_part(LogFile& reader, Part part, bool with_header, int channel_count, char separator, PartResult& out) {
-    out.index.start(separator);
+    out.index.start(separator, channel_count);
     reader.seek(part.begin);
     if (with_header) {
         const LineRead header = reader.read_line();
         if (header.reached_end) return;
-        out.index.add(header, row_instant(header.text, separator));
+        out.index.add(header, row_instant(header.text, separator), nullptr);
     }
     RowScan& found = out.found;
+    std::vector<double> values;
+    std::vector<unsigned char> flags;
+    std::vector<float> singles;
     for (;;) {
+        if (reader.position() >= part.end) break;
         const LineRead read = reader.read_line();
-        if (read.reached_end || read.offset >= part.end) break;
+        if (read.reached_end) break;
         const RowInstants instants = row_instants(read.text, separator);
-        out.index.add(read, instants.plain);
-        if (read.length < shortest_row || instants.translated < 0) continue;
+        const bool is_row = read.length >= shortest_row && instants.translated >= 0;
+        if (!is_row && instants.plain == -1) {
+            out.index.add(read, instants.plain, nullptr);
+            continue;
+        }
+        read_row_values(read.text, separator, channel_count, values, flags, &singles);
+        const RowValues row{values, flags};
+        out.index.add(read, instants.plain, &row);
+        if (!is_row) continue;
         if (instants.translated > found.last) found.last = instants.translated;
         if (instants.translated < found.first) found.first = instants.translated;
-        take_values(read.text, separator, channel_count, found);
+        take_values(singles, flags, found);
         ++found.rows;
     }
 }
@@ -147,6 +155,16 @@ RowScan scan_rows(LogFile& log, int channel_count, char separator, unsigned part
     index.finish(log);
     log.rewind();
     return found;
+}
+
+void scan_rest(LogFile& log, int channel_count, char separator, RowScan& found) {
+    RowIndex& index = log.row_index();
+    PartResult rest;
+    scan_part(log, Part{index.indexed_end(), UINT64_MAX}, false, channel_count, separator, rest);
+    merge(rest.found, found);
+    index.append(rest.index);
+    index.finish(log);
+    log.rewind();
 }
 
 unsigned scan_parts_for(std::uint64_t file_size) {

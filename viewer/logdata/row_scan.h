@@ -27,6 +27,10 @@ struct RowScan {
 // rebuilds its row index; leaves it rewound.
 RowScan scan_rows(LogFile& log, int channel_count, char separator, unsigned parts);
 
+// Reads on from the end of the log's row index to the end of the file, extending the index:
+// what a scan of the whole file finds, merged into found (the scan of the indexed part).
+void scan_rest(LogFile& log, int channel_count, char separator, RowScan& found);
+
 // How many parts a file of this size is read in on this machine.
 unsigned scan_parts_for(std::uint64_t file_size);
 

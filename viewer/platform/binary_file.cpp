@@ -36,7 +36,9 @@ std::size_t BinaryFile::read_at(std::uint64_t offset, char* buffer, std::size_t 
     if (_fseeki64(file_, static_cast<long long>(offset), SEEK_SET) != 0) return 0;
     // A file that ended before may have grown since: clear the end flag before every read.
     std::clearerr(file_);
-    return std::fread(buffer, 1, size, file_);
+    const std::size_t got = std::fread(buffer, 1, size, file_);
+    bytes_read_ += got;
+    return got;
 #else
     std::size_t done = 0;
     while (done < size) {
@@ -45,6 +47,7 @@ std::size_t BinaryFile::read_at(std::uint64_t offset, char* buffer, std::size_t 
         if (got <= 0) break;
         done += static_cast<std::size_t>(got);
     }
+    bytes_read_ += done;
     return done;
 #endif
 }

@@ -3,6 +3,7 @@
 // not share a stream position, so several threads may read one file at once.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -27,11 +28,14 @@ public:
     std::size_t read_at(std::uint64_t offset, char* buffer, std::size_t size);
     // Current size of the file; 0 when it cannot be told.
     std::uint64_t size() const;
+    // Bytes read from the file so far, by every reader of it.
+    std::uint64_t bytes_read() const { return bytes_read_; }
 
 private:
     explicit BinaryFile(std::FILE* file) : file_(file) {}
 
     std::FILE* file_;
+    std::atomic<std::uint64_t> bytes_read_{0};
 #ifdef _WIN32
     std::mutex seek_and_read_;  // Windows streams have no positioned read
 #endif

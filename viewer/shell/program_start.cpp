@@ -3,6 +3,7 @@
 
 #include "filters/filter_list.h"
 #include "filters/import.h"
+#include "logdata/kept_index.h"
 #include "settings/settings_search.h"
 #include "shell/recent_logs.h"
 
@@ -17,9 +18,13 @@ ShellSeams program_seams(const StartupInput& input) {
     const std::vector<std::string>& items = input.command_items;
     plug_settings_into(seams.log, items.size() > 2 ? items[2] : std::string());
     seams.log.prepare_import = prepare_import;
+    seams.log.kept_index_path = kept_index_path;
     seams.load_filter_list = [](AppState& app, Host&) { load_filter_list(app); };
     seams.save_filter_list = [](AppState& app, Host&) { save_filter_list(app); };
-    seams.purge_temp_files = [](AppState& app, Host&) { purge_temp_files(app.settings.temp_expiry_s); };
+    seams.purge_temp_files = [](AppState& app, Host&) {
+        purge_temp_files(app.settings.temp_expiry_s);
+        purge_kept_indexes(app.settings.temp_expiry_s);
+    };
     seams.recent_logs_file = recent_logs_file().value_or(std::string());
     return seams;
 }

@@ -1,0 +1,104 @@
+// A key-down during the whole-file drawing of a large log on one worker ends it within a bound
+// of work: the drawing looks at the keyboard after every few thousand rows read and every few
+// hundred summaries taken, and reads at most a few pieces ahead. Counted in bytes read between
+// looks, not in time, so the bound holds on any machine.
+#include "chart/plot_curves.h"
+#include "chart_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace kurvilo::test {
+namespace {
+
+// Bytes read at each look at the keyboard.
+class CountingHost : public FakeHost {
+public:
+    bool pump_keyboard() override {
+        if (log != nullptr) bytes_at_pumps.push_back(log->bytes_read());
+        return FakeHost::pump_keyboard();
+    }
+    const LogFile* log = nullptr;
+    std::vector<std::uint64_t> bytes_at_pumps;
+};
+
+constexpr int rows = 300000;
+
+// One row every second; style 1 (dashed) makes every row be read, 0 lets the summaries serve.
+std::string large_log(int style) {
+    std::string log = "Datum;Zeit;A#000000FF#1#V#" + std::to_string(style) + ";B#00FF0000\n";
+    const Instant start = local_instant(2012, 10, 1);
+    for (int i = 0; i < rows; ++i) {
+        const std::time_t t = static_cast<std::time_t>(start + i);
+        std::tm local{};
+        localtime_r(&t, &local);
+        char row[96];
+        std::snprintf(row, sizeof row, "%d.%d.%d;%d:%02d:%02d;%.3f;%.3f\n", local.tm_mday,
+                      local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min,
+                      local.tm_sec, 30 + 20 * std::sin(i / 500.0), 10.0 + i % 17);
+        log += row;
+    }
+    return log;
+}
+
+struct KeyBench {
+    explicit KeyBench(int style) {
+        open_fixture_log(app, host, large_log(style));
+        EXPECT_TRUE(app.log.log_file);
+        host.log = app.log.log_file.get();
+        app.curve_reading.workers = 1;
+        row_bytes = static_cast<double>(app.log.log_file->file_size()) / rows;
+    }
+    std::uint64_t render() {
+        host.bytes_at_pumps.clear();
+        host.keyboard_pumps = 0;
+        const std::uint64_t before = app.log.log_file->bytes_read();
+        RecordingSurface surface;
+        render_chart(app, host, surface, window_frame, 10);
+        for (std::uint64_t& bytes : host.bytes_at_pumps) bytes -= before;
+        return app.log.log_file->bytes_read() - before;
+    }
+    // Rows read at most between two looks: those of one look, one piece, and the pieces read ahead.
+    double bound_bytes() const { return (rows_per_keyboard_pump + 4 * 2048 + 256) * row_bytes; }
+
+    AppState app;
+    CountingHost host;
+    double row_bytes = 0;
+};
+
+TEST(DrawingKeys, EveryRowReadLooksAtTheKeyboardOftenAndAKeyEndsTheDrawing) {
+    KeyBench bench(1);  // the whole file in view, every row read
+    const std::uint64_t whole = bench.render();
+    ASSERT_GT(whole, bench.app.log.log_file->file_size() / 2);
+    ASSERT_GE(bench.host.bytes_at_pumps.size(), 10u);
+    std::uint64_t previous = 0;
+    for (const std::uint64_t bytes : bench.host.bytes_at_pumps) {
+        EXPECT_LE(static_cast<double>(bytes - previous), bench.bound_bytes());
+        previous = bytes;
+    }
+
+    bench.host.key_down_at_pump = 3;
+    const std::uint64_t stopped = bench.render();
+    EXPECT_EQ(bench.host.keyboard_pumps, 3);
+    EXPECT_LE(static_cast<double>(stopped), 3 * bench.bound_bytes());
+    EXPECT_EQ(bench.host.status(), "bereit");
+}
+
+TEST(DrawingKeys, SummariesOfTheWholeFileAreTakenInPiecesWithLooksBetween) {
+    KeyBench bench(0);
+    const std::uint64_t whole = bench.render();
+    // Only the blocks at column edges are read (in a log this small, most of them).
+    EXPECT_LT(whole, bench.app.log.log_file->file_size() * 3 / 4);
+    ASSERT_GE(bench.host.keyboard_pumps, 2);
+    bench.host.key_down_at_pump = 1;
+    const std::uint64_t stopped = bench.render();
+    EXPECT_EQ(bench.host.keyboard_pumps, 1);
+    EXPECT_LE(static_cast<double>(stopped), bench.bound_bytes() + whole / 2);
+}
+
+}  // namespace
+}  // namespace kurvilo::test

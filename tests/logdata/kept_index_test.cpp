@@ -1,0 +1,183 @@
+// The kept row index: reopening an unchanged log takes it instead of reading the log, with the
+// results and the chart of a fresh scan; a log changed in place (same size and time), grown,
+// shrunk or replaced is told apart; a damaged, cut or foreign kept file is passed over.
+#include "chart/render_chart.h"
+#include "logdata/kept_index.h"
+#include "logdata/log_file.h"
+#include "logdata/log_open.h"
+#include "support/fake_host.h"
+#include "support/portable.h"
+#include "support/recording_surface.h"
+#include "support/scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <tuple>
+#include <string>
+
+namespace kurvilo::test {
+namespace {
+
+std::string rows_from(int first, int count, double lift = 0) {
+    std::string text;
+    for (int i = first; i < first + count; ++i) {
+        // Six decimals, as the converter writes them.
+        char row[128];
+        std::snprintf(row, sizeof row, "%d.10.2012;%02d:%02d:%02d;%.6f;%s\n", 1 + i / 86400, i / 3600 % 24,
+                      i / 60 % 60, i % 60, lift + 20 + 10 * std::sin(i / 900.0),
+                      i % 2999 == 0 ? "1.#IND00" : std::to_string(i % 50 + 0.5).c_str());
+        text += row;
+    }
+    return text;
+}
+
+const std::string header = "Datum;Zeit;A#000000FF;B#00FF0000\n";
+
+struct Outcome {
+    Instant first = 0, last = 0, window_start = 0;
+    double seconds_per_pixel = 0;
+    float value_range = 0, value_offset = 0;
+    std::uint64_t bytes_read = 0;
+    std::vector<RecordedLine> lines;
+};
+
+struct KeptBench {
+    KeptBench() {
+        env.set("TEMP", dir.path());
+        env.set("TMP", std::nullopt);
+        log = dir.file("log.csv");
+        write_file(log, header + rows_from(0, 120000));
+        kept_seams.kept_index_path = kept_index_path;
+    }
+
+    Outcome open(bool with_kept) {
+        AppState app;
+        FakeHost host;
+        open_log(app, host, log, with_kept ? kept_seams : LogSeams{});
+        Outcome out;
+        if (!app.log.log_file) return out;
+        out.bytes_read = app.log.log_file->bytes_read();
+        out.first = app.log.first_instant;
+        out.last = app.log.last_instant;
+        out.window_start = app.view.window_start;
+        out.seconds_per_pixel = app.view.seconds_per_pixel;
+        out.value_range = app.view.value_range;
+        out.value_offset = app.view.value_offset;
+        RecordingSurface surface;
+        render_chart(app, host, surface, Rect{0, 20, 790, 600}, 10);
+        out.lines = surface.lines;
+        return out;
+    }
+
+    // Opened with the kept index, the log gives what a fresh scan gives; the bytes read.
+    std::uint64_t expect_fresh_results(const std::string& what) {
+        const Outcome kept = open(true);
+        const Outcome fresh = open(false);
+        EXPECT_EQ(kept.first, fresh.first) << what;
+        EXPECT_EQ(kept.last, fresh.last) << what;
+        EXPECT_EQ(kept.window_start, fresh.window_start) << what;
+        EXPECT_EQ(kept.seconds_per_pixel, fresh.seconds_per_pixel) << what;
+        EXPECT_EQ(kept.value_range, fresh.value_range) << what;
+        EXPECT_EQ(kept.value_offset, fresh.value_offset) << what;
+        // A grown index has its blocks elsewhere, so the lines may be cut differently.
+        EXPECT_EQ(pixels(kept.lines), pixels(fresh.lines)) << what;
+        return kept.bytes_read;
+    }
+    bool read_afresh(std::uint64_t bytes) const { return bytes > std::filesystem::file_size(log) / 2; }
+
+    // The pixels of the lines on the chart, each line stepped from end to end.
+    static std::set<std::tuple<int, int, Colour>> pixels(const std::vector<RecordedLine>& lines) {
+        std::set<std::tuple<int, int, Colour>> found;
+        for (const RecordedLine& line : lines) {
+            const int steps = std::max(std::abs(line.x1 - line.x0), std::abs(line.y1 - line.y0));
+            if (steps > 4000) continue;  // far beyond the chart
+            for (int k = 0; k <= steps; ++k) {
+                const double t = steps == 0 ? 0 : static_cast<double>(k) / steps;
+                found.insert({static_cast<int>(std::lround(line.x0 + t * (line.x1 - line.x0))),
+                              static_cast<int>(std::lround(line.y0 + t * (line.y1 - line.y0))), line.pen.colour});
+            }
+        }
+        return found;
+    }
+
+    std::string kept_file() const { return *kept_index_path(log); }
+
+    ScratchDir dir;
+    EnvGuard env;
+    std::string log;
+    LogSeams kept_seams;
+};
+
+TEST(KeptIndex, ReopeningAnUnchangedLogTakesTheKeptIndexWithTheResultsOfAScan) {
+    KeptBench bench;
+    const Outcome first = bench.open(true);
+    ASSERT_TRUE(std::filesystem::exists(bench.kept_file()));
+    EXPECT_LE(std::filesystem::file_size(bench.kept_file()), std::filesystem::file_size(bench.log) / 50);
+    const Outcome again = bench.open(true);
+    EXPECT_LT(again.bytes_read, first.bytes_read / 4) << "the log is not read again";
+    bench.expect_fresh_results("unchanged");
+#ifndef _WIN32
+    const std::filesystem::path folder = std::filesystem::path(bench.kept_file()).parent_path();
+    EXPECT_EQ(std::filesystem::status(folder).permissions() &
+                  (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
+#endif
+}
+
+TEST(KeptIndex, ChangedGrownShrunkAndReplacedLogsAreToldApart) {
+    KeptBench bench;
+    bench.open(true);
+    // A value in the last row changed in place: same size, same time.
+    {
+        const auto time = std::filesystem::last_write_time(bench.log);
+        std::string text = read_file(bench.log);
+        const std::size_t cell = text.rfind(';', text.rfind(';') - 1) + 1;  // A's cell in the last row
+        text.replace(cell, 9, "99.999999");
+        write_file(bench.log, text);
+        std::filesystem::last_write_time(bench.log, time);
+        EXPECT_TRUE(bench.read_afresh(bench.expect_fresh_results("changed in place")));
+    }
+    bench.open(true);
+    {
+        std::ofstream(bench.log, std::ios::binary | std::ios::app) << rows_from(120000, 3000, 100);
+        const Outcome grown = bench.open(true);
+        EXPECT_LT(grown.bytes_read, std::filesystem::file_size(bench.log) / 4) << "read on from the kept end";
+        bench.expect_fresh_results("grown");
+    }
+    bench.open(true);
+    std::filesystem::resize_file(bench.log, header.size() + rows_from(0, 90000).size());
+    EXPECT_TRUE(bench.read_afresh(bench.expect_fresh_results("shrunk")));
+    bench.open(true);
+    write_file(bench.log, header + rows_from(5000, 120000, -30));
+    EXPECT_TRUE(bench.read_afresh(bench.expect_fresh_results("replaced")));
+}
+
+TEST(KeptIndex, DamagedCutAndForeignKeptFilesArePassedOver) {
+    KeptBench bench;
+    bench.open(true);
+    const std::string kept = read_file(bench.kept_file());
+    ASSERT_GT(kept.size(), 100u);
+    std::string damaged = kept;
+    damaged[damaged.size() / 2] ^= 0x55;
+    const std::string cases[][2] = {
+        {"damaged", damaged},
+        {"cut", kept.substr(0, kept.size() / 2)},
+        {"only its header", kept.substr(0, 16)},
+        {"foreign", std::string(5000, 'x')},
+        {"empty", ""},
+    };
+    for (const auto& [name, bytes] : cases) {
+        write_file(bench.kept_file(), bytes);
+        const Outcome taken = bench.open(true);
+        EXPECT_GT(taken.bytes_read, std::filesystem::file_size(bench.log) / 2) << name << ": scanned afresh";
+        bench.expect_fresh_results(name);
+    }
+}
+
+}  // namespace
+}  // namespace kurvilo::test

@@ -1,0 +1,180 @@
+// Writing and checking the kept index: a header with a magic text, the log's path, size, time
+// and channels, then the scan's results and the index, all covered by a checksum, so that a
+// cut or altered file reads as none. The fingerprints inside the index tell a grown log from
+// a rewritten one.
+#include "logdata/kept_index.h"
+
+#include "logdata/kept_bytes.h"
+#include "logdata/log_file.h"
+#include "logdata/row_index.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/private_folder.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace kurvilo {
+
+namespace {
+
+constexpr char magic[8] = {'K', 'V', 'I', 'D', 'X', '0', '0', '2'};
+// The most a kept file may take, as a share of its log.
+constexpr double most_share = 0.02;
+
+std::uint64_t fnv1a(std::string_view data) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : data) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+// The checksum of a kept file's contents, eight bytes at a step: it finds cut and altered
+// files (it is no defence against a file made to pass; the checks after it still apply).
+std::uint64_t checksum_of(std::string_view data) {
+    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ data.size();
+    std::size_t k = 0;
+    for (; k + 8 <= data.size(); k += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data.data() + k, 8);
+        hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+        hash ^= hash >> 32;
+    }
+    return hash ^ fnv1a(data.substr(k));
+}
+
+// The whole file, or none.
+std::optional<std::string> file_bytes(const std::string& path) {
+    std::ifstream in(fs_path(path), std::ios::binary | std::ios::ate);
+    if (!in) return std::nullopt;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size)) return std::nullopt;
+    return bytes;
+}
+
+struct LogStamp {
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;
+};
+
+std::optional<LogStamp> stamp_of(LogFile& log) {
+    const auto times = file_times(log.path());
+    if (!times) return std::nullopt;
+    return LogStamp{log.file_size(), times->modified};
+}
+
+}  // namespace
+
+std::optional<std::string> kept_index_path(const std::string& log_path) {
+    // Only a folder no one else can write to: a planted link there could redirect the writing.
+    const std::optional<std::string> folder = private_temp_folder(true).path;
+    if (!folder) return std::nullopt;
+    char name[64];
+    std::snprintf(name, sizeof name, "index-%016llx.kvi", static_cast<unsigned long long>(fnv1a(log_path)));
+    return join_path(*folder, name);
+}
+
+std::optional<RowScan> take_kept_index(LogFile& log, const std::string& kept_path, int channel_count,
+                                       char separator) {
+    const std::optional<std::string> read = file_bytes(kept_path);
+    if (!read) return std::nullopt;
+    const std::string& bytes = *read;
+    if (bytes.size() < sizeof magic + 8 || bytes.compare(0, sizeof magic, magic, sizeof magic) != 0) return std::nullopt;
+    std::uint64_t checksum = 0;
+    std::memcpy(&checksum, bytes.data() + sizeof magic, sizeof checksum);
+    const std::string_view payload = std::string_view(bytes).substr(sizeof magic + 8);
+    if (checksum_of(payload) != checksum) return std::nullopt;
+
+    ByteReader reader(payload);
+    std::string path;
+    LogStamp kept;
+    int channels = 0;
+    char kept_separator = 0;
+    RowScan found;
+    if (!reader.get_text(path) || !reader.get(kept.size) || !reader.get(kept.modified) || !reader.get(channels) ||
+        !reader.get(kept_separator) || !reader.get(found))
+        return std::nullopt;
+    const auto now = stamp_of(log);
+    if (!now || path != log.path() || channels != channel_count || kept_separator != separator) return std::nullopt;
+    // The same size needs the same time; a larger file may have grown.
+    if (now->size < kept.size || (now->size == kept.size && now->modified != kept.modified)) return std::nullopt;
+    RowIndex index;
+    if (!index.load(reader) || !reader.at_end() || index.indexed_end() != kept.size ||
+        index.summaries().channel_count() != channel_count || !index.matches(log, separator))
+        return std::nullopt;
+    log.row_index() = std::move(index);
+    if (now->size > kept.size) {
+        scan_rest(log, channel_count, separator, found);
+        // Written again once the rows read on are a sizeable share: until then reading them on
+        // costs less than writing the whole kept file anew.
+        constexpr std::uint64_t share_worth_writing = 16;
+        if (now->size - kept.size > kept.size / share_worth_writing)
+            keep_index(log, kept_path, channel_count, separator, found);
+    }
+    log.rewind();
+    return found;
+}
+
+void purge_kept_indexes(std::int64_t expiry_s) {
+    const std::optional<std::string> folder = private_temp_folder(false).path;
+    if (!folder) return;
+    const std::int64_t cut_off = static_cast<std::int64_t>(std::time(nullptr)) - expiry_s;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(fs_path(*folder), error)) {
+        const auto u8name = entry.path().filename().u8string();
+        const std::string name(u8name.begin(), u8name.end());
+        const bool kept_name = name.rfind("index-", 0) == 0 &&
+                               (name.ends_with(".kvi") || name.ends_with(".kvi.new"));
+        // Links are not followed, and whatever is not a plain file stays.
+        if (!kept_name || entry.symlink_status(error).type() != std::filesystem::file_type::regular) continue;
+        const std::string path = join_path(*folder, name);
+        const auto times = file_times(path);
+        if (times && times->accessed < cut_off) std::filesystem::remove(fs_path(path), error);
+    }
+}
+
+void keep_index(LogFile& log, const std::string& kept_path, int channel_count, char separator,
+                const RowScan& found) {
+    const auto stamp = stamp_of(log);
+    // Only an index of the whole file as it is now is worth keeping.
+    if (!stamp || log.row_index().indexed_end() != stamp->size) return;
+    ByteWriter writer;
+    writer.put_text(log.path());
+    writer.put(stamp->size);
+    writer.put(stamp->modified);
+    writer.put(channel_count);
+    writer.put(separator);
+    writer.put(found);
+    log.row_index().save(writer);
+    const std::string& payload = writer.bytes();
+    if (static_cast<double>(payload.size()) > most_share * static_cast<double>(stamp->size)) return;
+
+    const std::string temporary = kept_path + ".new";
+    std::error_code error;
+    std::filesystem::remove(fs_path(temporary), error);
+    {
+        std::ofstream out(fs_path(temporary), std::ios::binary | std::ios::trunc);
+        const std::uint64_t checksum = checksum_of(payload);
+        out.write(magic, sizeof magic);
+        out.write(reinterpret_cast<const char*>(&checksum), sizeof checksum);
+        out.write(payload.data(), static_cast<std::streamsize>(payload.size()));
+        if (!out) {
+            out.close();
+            std::filesystem::remove(fs_path(temporary), error);
+            return;
+        }
+    }
+    std::filesystem::rename(fs_path(temporary), fs_path(kept_path), error);
+    if (error) std::filesystem::remove(fs_path(temporary), error);
+}
+
+}  // namespace kurvilo

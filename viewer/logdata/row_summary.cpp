@@ -1,0 +1,302 @@
+// Building the per-column summaries block by block as the reads go by, joining the summaries of
+// the parts of a parallel scan, and the coarser levels made from the finest one. Values are
+// kept as the doubles the curves compute their heights from, so a height worked out from a
+// summary is the very height the row gives.
+#include "logdata/row_summary.h"
+
+#include "logdata/kept_bytes.h"
+#include "logdata/log_file.h"
+#include "logdata/row_parse.h"
+
+#include <algorithm>
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+
+namespace kurvilo {
+
+namespace {
+
+// The single-precision number "%f" reads from a cell, from the double "%lf" read from it: the
+// double rounded to float is that number unless the double lies exactly halfway between two
+// floats (the text may then lie on either side), or outside the normal floats' range.
+float single_of(double value, std::string_view cell, bool commas_as_points) {
+    const float rounded = static_cast<float>(value);
+    const double magnitude = std::abs(value);
+    if (magnitude >= static_cast<double>(FLT_MIN) && magnitude <= static_cast<double>(FLT_MAX)) {
+        // Halfway: of the 29 mantissa bits a float has not, only the highest is set.
+        const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+        constexpr std::uint64_t below_float = (std::uint64_t{1} << 29) - 1;
+        if ((bits & below_float) != (std::uint64_t{1} << 28)) return rounded;
+    } else if (value == 0) {
+        return rounded;
+    }
+    float single = rounded;
+    cell_number(cell, commas_as_points, single);
+    return single;
+}
+
+// A block over the spans [first, first + count) of the level below: runs of children that meet
+// without a gap between them become one run.
+void join_blocks(const SummaryLevel& below, std::size_t first, std::size_t count, int channels,
+                 SummaryLevel& into) {
+    const SummarySpan& a = below.spans[first];
+    const SummarySpan& z = below.spans[first + count - 1];
+    SummarySpan span{a.offset, z.end, z.last_offset, a.earliest, a.latest, 0, false};
+    std::uint64_t reads = 0;
+    for (std::size_t k = first; k < first + count; ++k) {
+        const SummarySpan& s = below.spans[k];
+        span.earliest = std::min(span.earliest, s.earliest);
+        span.latest = std::max(span.latest, s.latest);
+        reads += s.reads;
+        span.dateless = span.dateless || s.dateless;
+    }
+    span.reads = static_cast<std::uint32_t>(std::min<std::uint64_t>(reads, UINT32_MAX));
+    into.spans.push_back(span);
+    for (std::size_t c = 0; c < static_cast<std::size_t>(channels); ++c) {
+        ChannelRuns out;
+        ChannelValues runs[most_runs] = {};
+        std::size_t n = 0;
+        bool open_valid = false;  // the child before ended with a valid cell
+        for (std::size_t k = first; k < first + count && !out.mixed; ++k) {
+            const ChannelRuns& r = below.runs_of(k, c, channels);
+            out.mixed = r.mixed;
+            if (k == first) out.first_gap = r.first_gap;
+            for (std::size_t q = 0; q < r.runs && !out.mixed; ++q) {
+                const ChannelValues& v = below.run_values(k, c, channels, q);
+                if (q == 0 && k != first && open_valid && !r.first_gap) {
+                    ChannelValues& run = runs[n - 1];
+                    run.last = v.last;
+                    run.minimum = std::min(run.minimum, v.minimum);
+                    run.maximum = std::max(run.maximum, v.maximum);
+                } else if (n == most_runs) {
+                    out.mixed = true;
+                } else {
+                    runs[n++] = v;
+                }
+            }
+            open_valid = !r.last_gap;
+            out.last_gap = r.last_gap;
+        }
+        out.runs = static_cast<unsigned char>(out.mixed ? 0 : n);
+        into.layout.push_back(out);
+        into.values.insert(into.values.end(), runs, runs + most_runs);
+    }
+}
+
+// Room for a thirty-second more, where a vector has much more than that.
+template <typename T>
+void keep_little_room(std::vector<T>& items) {
+    const std::size_t room = items.size() + items.size() / 32;
+    if (items.capacity() <= items.size() + items.size() / 4) return;
+    std::vector<T> kept;
+    kept.reserve(room);
+    kept.assign(items.begin(), items.end());
+    items.swap(kept);
+}
+
+ChannelRuns runs_of_kinds(CellKinds kinds) {
+    switch (kinds) {
+    case CellKinds::all_valid: return ChannelRuns{1, false, false, false};
+    case CellKinds::all_gaps: return ChannelRuns{0, true, true, false};
+    case CellKinds::mixed: return ChannelRuns{0, false, false, true};
+    }
+    return ChannelRuns{0, false, false, true};
+}
+
+CellKinds kinds_of(const RowValues* row, bool dateless, std::size_t c) {
+    if (dateless || (row->valid[c] & cell_finite) == 0) return CellKinds::all_gaps;
+    return CellKinds::all_valid;
+}
+
+}  // namespace
+
+// One early block end for every so many reads bounds the summaries' size.
+constexpr std::uint64_t reads_per_split = summary_block_reads;
+constexpr std::uint64_t first_splits = 8;
+
+void RowSummaries::start(int channel_count) {
+    channel_count_ = std::max(channel_count, 0);
+    for (SummaryLevel& level : levels_) level = SummaryLevel();
+    open_ = SummarySpan();
+    open_values_.assign(static_cast<std::size_t>(channel_count_), ChannelValues());
+    open_kinds_.assign(static_cast<std::size_t>(channel_count_), CellKinds::all_valid);
+    open_seen_.assign(static_cast<std::size_t>(channel_count_), 0);
+    finished_blocks_ = 0;
+    reads_since_split_ = 0;
+    split_budget_ = first_splits;
+}
+
+void RowSummaries::open_block_for(const RowValues* row, bool dateless) {
+    if (open_.reads > 0) {
+        const bool full = open_.reads == summary_block_reads;
+        bool differs = open_.dateless != dateless;
+        for (std::size_t c = 0; c < open_kinds_.size() && !differs; ++c)
+            differs = open_kinds_[c] != CellKinds::mixed && open_kinds_[c] != kinds_of(row, dateless, c);
+        if (full || (differs && split_budget_ > 0)) {
+            if (!full) --split_budget_;
+            close_block();
+        } else if (differs) {
+            for (std::size_t c = 0; c < open_kinds_.size(); ++c)
+                if (open_kinds_[c] != kinds_of(row, dateless, c)) open_kinds_[c] = CellKinds::mixed;
+        }
+    }
+    if (open_.reads > 0) return;
+    open_.dateless = dateless;
+    for (std::size_t c = 0; c < open_kinds_.size(); ++c) open_kinds_[c] = kinds_of(row, dateless, c);
+}
+
+void RowSummaries::add(const LineRead& read, Instant instant, const RowValues* row) {
+    const bool dateless = row == nullptr || instant == -1;
+    if (++reads_since_split_ == reads_per_split) {
+        reads_since_split_ = 0;
+        ++split_budget_;
+    }
+    open_block_for(row, dateless);
+    if (open_.reads == 0) {
+        open_.offset = read.offset;
+        open_.earliest = open_.latest = instant;
+    }
+    open_.last_offset = read.offset;
+    open_.end = read.next_offset;
+    open_.earliest = std::min(open_.earliest, instant);
+    open_.latest = std::max(open_.latest, instant);
+    open_.dateless = open_.dateless || dateless;
+    if (dateless) {
+        ++open_.reads;
+        return;
+    }
+    for (std::size_t c = 0; c < open_values_.size(); ++c) {
+        if ((row->valid[c] & cell_finite) == 0) continue;
+        ChannelValues& v = open_values_[c];
+        const double value = row->values[c];
+        if (!open_seen_[c]) {
+            v.first = v.minimum = v.maximum = value;
+            open_seen_[c] = 1;
+        }
+        v.last = value;
+        v.minimum = std::min(v.minimum, value);
+        v.maximum = std::max(v.maximum, value);
+    }
+    ++open_.reads;
+}
+
+void RowSummaries::close_block() {
+    if (open_.reads == 0) return;
+    SummaryLevel& base = levels_[0];
+    base.spans.push_back(open_);
+    base.values.insert(base.values.end(), open_values_.begin(), open_values_.end());
+    for (const CellKinds kinds : open_kinds_) base.layout.push_back(runs_of_kinds(kinds));
+    open_ = SummarySpan();
+    std::fill(open_values_.begin(), open_values_.end(), ChannelValues());
+    std::fill(open_seen_.begin(), open_seen_.end(), 0);
+}
+
+void RowSummaries::append(const RowSummaries& later) {
+    close_block();
+    const SummaryLevel& from = later.levels_[0];
+    SummaryLevel& base = levels_[0];
+    base.spans.insert(base.spans.end(), from.spans.begin(), from.spans.end());
+    base.values.insert(base.values.end(), from.values.begin(), from.values.end());
+    base.layout.insert(base.layout.end(), from.layout.begin(), from.layout.end());
+    if (later.open_.reads > 0) {
+        base.spans.push_back(later.open_);
+        base.values.insert(base.values.end(), later.open_values_.begin(), later.open_values_.end());
+        for (const CellKinds kinds : later.open_kinds_) base.layout.push_back(runs_of_kinds(kinds));
+    }
+}
+
+void RowSummaries::finish() {
+    close_block();
+    // Blocks made from unchanged ones stay: a grown log costs only its new blocks.
+    std::size_t unchanged = finished_blocks_;
+    const std::size_t channels = static_cast<std::size_t>(channel_count_);
+    for (std::size_t k = 1; k < summary_levels; ++k) {
+        const SummaryLevel& below = levels_[k - 1];
+        SummaryLevel& level = levels_[k];
+        unchanged = std::min(unchanged / summary_fan_out, level.spans.size());
+        level.runs_per_channel = most_runs;
+        level.spans.resize(unchanged);
+        level.layout.resize(unchanged * channels);
+        level.values.resize(unchanged * channels * most_runs);
+        for (std::size_t first = unchanged * summary_fan_out; first < below.spans.size(); first += summary_fan_out)
+            join_blocks(below, first, std::min(summary_fan_out, below.spans.size() - first),
+                        channel_count_, level);
+    }
+    finished_blocks_ = levels_[0].spans.size();
+    // The summaries stay as long as the log is open: little room to spare, but enough that
+    // the rows a growing log gains do not move them all at once.
+    for (SummaryLevel& level : levels_) {
+        keep_little_room(level.spans);
+        keep_little_room(level.values);
+        keep_little_room(level.layout);
+    }
+}
+
+void RowSummaries::save(ByteWriter& out) const {
+    out.put(channel_count_);
+    for (const SummaryLevel& level : levels_) {
+        out.put<std::uint64_t>(level.runs_per_channel);
+        out.put_all(level.spans);
+        out.put_all(level.layout);
+        out.put_all(level.values);
+    }
+}
+
+bool RowSummaries::load(ByteReader& in) {
+    int channels = 0;
+    if (!in.get(channels) || channels < 0) return false;
+    start(channels);
+    const std::size_t c = static_cast<std::size_t>(channels);
+    for (std::size_t k = 0; k < summary_levels; ++k) {
+        SummaryLevel& level = levels_[k];
+        std::uint64_t runs = 0;
+        if (!in.get(runs) || runs != (k == 0 ? 1 : most_runs)) return false;
+        level.runs_per_channel = static_cast<std::size_t>(runs);
+        if (!in.get_all(level.spans) || !in.get_all(level.layout) || !in.get_all(level.values)) return false;
+        // Every block with its channels' layouts and runs, the runs within what is kept.
+        if (level.layout.size() != level.spans.size() * c ||
+            level.values.size() != level.layout.size() * level.runs_per_channel)
+            return false;
+        for (const ChannelRuns& r : level.layout)
+            if (r.runs > level.runs_per_channel) return false;
+        const std::size_t expected = k == 0 ? level.spans.size()
+                                            : (levels_[k - 1].spans.size() + summary_fan_out - 1) / summary_fan_out;
+        if (level.spans.size() != expected) return false;
+    }
+    finished_blocks_ = levels_[0].spans.size();
+    return true;
+}
+
+std::size_t RowSummaries::memory_bytes() const {
+    std::size_t bytes = 0;
+    for (const SummaryLevel& level : levels_)
+        bytes += level.spans.capacity() * sizeof(SummarySpan) +
+                 level.values.capacity() * sizeof(ChannelValues) + level.layout.capacity() * sizeof(ChannelRuns);
+    return bytes;
+}
+
+void read_row_values(std::string_view text, char separator, int channel_count,
+                     std::vector<double>& values, std::vector<unsigned char>& flags,
+                     std::vector<float>* singles) {
+    const std::size_t count = static_cast<std::size_t>(std::max(channel_count, 0));
+    values.assign(count, 0.0);
+    flags.assign(count, 0);
+    if (singles != nullptr) singles->assign(count, 0.0f);
+    const bool commas = decimal_commas(separator);
+    // Invalid cells need "#"; most rows have none, so the per-cell test is skipped for them.
+    const bool may_be_marked = std::memchr(text.data(), '#', text.size()) != nullptr;
+    CellWalker cells(text, separator);
+    cells.next_cell();  // the time
+    for (std::size_t c = 0; c < count && cells.has_next(); ++c) {
+        double value = 0;
+        if (!cells.next_cell_number(commas, value)) continue;
+        if (may_be_marked && cell_is_invalid(cells.cell())) continue;
+        values[c] = value;
+        flags[c] = cell_has_value | (std::isfinite(value) ? cell_finite : 0);
+        if (singles != nullptr) (*singles)[c] = single_of(value, cells.cell(), commas);
+    }
+}
+
+}  // namespace kurvilo

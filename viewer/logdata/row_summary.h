@@ -1,0 +1,131 @@
+// Exact per-column summaries kept beside the row index: for blocks of a few hundred reads, and
+// for coarser blocks of 16 of those, 256 and 4096, each channel's first, last, smallest and
+// largest value, the block's earliest and latest instant, and whether the channel's cells are
+// all valid numbers, all gaps (invalid, number-less, or in a read without a date) or mixed. A
+// line chart of one-pixel pens is fully given, column by column, by these four values of the
+// rows inside the column, so the curves of a block whose rows all fall into one pixel column
+// need not be read again. A block ends early where a channel turns from valid cells to gaps or
+// back (within a budget), so that a stray invalid cell costs two small blocks, not a raw read.
+#pragma once
+
+#include "logdata/records.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace kurvilo {
+
+class ByteReader;
+class ByteWriter;
+struct LineRead;
+
+// Reads per block of the finest level; the coarser levels take 16 blocks of the level below.
+inline constexpr std::uint32_t summary_block_reads = 256;
+inline constexpr std::size_t summary_fan_out = 16;
+inline constexpr std::size_t summary_levels = 4;
+
+struct SummarySpan {
+    std::uint64_t offset = 0;       // where its first read begins
+    std::uint64_t end = 0;          // where the read after its last begins
+    std::uint64_t last_offset = 0;  // where its last read begins
+    Instant earliest = 0;           // of its reads
+    Instant latest = 0;
+    std::uint32_t reads = 0;        // (held at the largest count for a coarse block of more)
+    bool dateless = false;          // a read whose date cannot be read (a blank line, a header)
+};
+
+// What a channel's cells in a block are, while the block is built.
+enum class CellKinds : unsigned char { mixed = 0, all_valid = 1, all_gaps = 2 };
+
+// Runs of valid cells a coarser block keeps for each channel; a finest block keeps one.
+inline constexpr std::size_t most_runs = 4;
+
+// How a channel's cells in a block lie: runs of valid cells between gaps. Rows on either side
+// of a gap are not joined, so within one pixel column each run covers its own span of pixels.
+struct ChannelRuns {
+    unsigned char runs = 0;  // runs of valid cells, whose values follow in order
+    bool first_gap = false;  // the block's first read is a gap
+    bool last_gap = false;   // its last read is one
+    bool mixed = false;      // more runs than kept: the summary cannot stand for the cells
+};
+
+// A run's values.
+struct ChannelValues {
+    double first = 0;
+    double last = 0;
+    double minimum = 0;
+    double maximum = 0;
+};
+
+// One level: its blocks' spans and, block after block, every channel's runs and their values.
+struct SummaryLevel {
+    std::vector<SummarySpan> spans;
+    std::size_t runs_per_channel = 1;
+    std::vector<ChannelRuns> layout;    // channel_count per block
+    std::vector<ChannelValues> values;  // runs_per_channel per channel and block
+
+    const ChannelRuns& runs_of(std::size_t block, std::size_t channel, int channel_count) const {
+        return layout[block * static_cast<std::size_t>(channel_count) + channel];
+    }
+    const ChannelValues& run_values(std::size_t block, std::size_t channel, int channel_count, std::size_t run) const {
+        return values[(block * static_cast<std::size_t>(channel_count) + channel) * runs_per_channel + run];
+    }
+};
+
+// What a row's cell holds: a number and no invalid mark (the range scan's rule), and a finite
+// one at that (the curves' rule).
+inline constexpr unsigned char cell_has_value = 1;
+inline constexpr unsigned char cell_finite = 2;
+
+// A row's values as the curves read them, with the flags above for each channel.
+struct RowValues {
+    std::span<const double> values;
+    std::span<const unsigned char> valid;
+};
+
+class RowSummaries {
+public:
+    void start(int channel_count);
+    // Takes in the next read; values none for a read whose date cannot be read.
+    void add(const LineRead& read, Instant instant, const RowValues* values);
+    // Appends the summaries of the reads that follow these (built over a later part of the file).
+    void append(const RowSummaries& later);
+    // Ends a pass: closes the open block and builds the coarser levels.
+    void finish();
+
+    int channel_count() const { return channel_count_; }
+    const SummaryLevel& level(std::size_t k) const { return levels_[k]; }
+    std::size_t block_count() const { return levels_[0].spans.size(); }
+    // Bytes the summaries take.
+    std::size_t memory_bytes() const;
+
+    // Finished summaries as plain bytes, and back (false for bytes that are not sound ones).
+    void save(ByteWriter& out) const;
+    bool load(ByteReader& in);
+
+private:
+    void close_block();
+    // The read's kinds differ from the open block's: a new block, or a mixed one.
+    void open_block_for(const RowValues* row, bool dateless);
+
+    int channel_count_ = 0;
+    SummaryLevel levels_[summary_levels];
+    SummarySpan open_;                 // the block being built
+    std::vector<ChannelValues> open_values_;
+    std::vector<CellKinds> open_kinds_;
+    std::vector<unsigned char> open_seen_;  // a valid value of the channel came
+    std::uint64_t split_budget_ = 0;        // early block ends still allowed
+    std::uint64_t reads_since_split_ = 0;
+    std::size_t finished_blocks_ = 0;       // finest blocks at the last finish
+};
+
+// Reads the cells of a row once for the summaries and the range scan: every channel's number as
+// the curves read it ("%lf") with its flags, and with singles the same number as the scan reads
+// it ("%f"). Cells missing from the row hold nothing.
+void read_row_values(std::string_view text, char separator, int channel_count,
+                     std::vector<double>& values, std::vector<unsigned char>& flags,
+                     std::vector<float>* singles);
+
+}  // namespace kurvilo

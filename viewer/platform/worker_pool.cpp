@@ -1,0 +1,69 @@
+// The worker pool: a queue under one lock, workers that sleep until a task comes, and the
+// count of usable cores from the process's affinity where the platform tells it.
+#include "platform/worker_pool.h"
+
+#include <algorithm>
+#include <system_error>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
+
+namespace kurvilo {
+
+unsigned usable_cores() {
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+WorkerPool::WorkerPool(unsigned threads) {
+    for (unsigned k = 0; k < threads; ++k) {
+        try {
+            threads_.emplace_back(&WorkerPool::work, this, k);
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: the others share the work
+        }
+    }
+}
+
+WorkerPool::~WorkerPool() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+}
+
+unsigned WorkerPool::size() const { return std::max<unsigned>(1, static_cast<unsigned>(threads_.size())); }
+
+void WorkerPool::submit(Task task) {
+    if (threads_.empty()) {
+        task(0);
+        return;
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        tasks_.push_back(std::move(task));
+    }
+    wake_.notify_one();
+}
+
+void WorkerPool::work(unsigned worker) {
+    for (;;) {
+        Task task;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return stopping_ || !tasks_.empty(); });
+            if (tasks_.empty()) return;
+            task = std::move(tasks_.front());
+            tasks_.pop_front();
+        }
+        task(worker);
+    }
+}
+
+}  // namespace kurvilo
