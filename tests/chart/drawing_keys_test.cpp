@@ -35,7 +35,7 @@ std::string large_log(int style) {
     for (int i = 0; i < rows; ++i) {
         const std::time_t t = static_cast<std::time_t>(start + i);
         std::tm local{};
-        localtime_r(&t, &local);
+        local_tm(t, local);
         char row[96];
         std::snprintf(row, sizeof row, "%d.%d.%d;%d:%02d:%02d;%.3f;%.3f\n", local.tm_mday,
                       local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min,

@@ -1,59 +1,14 @@
 // The headless export as a user runs it: the kurvilo program with --export and no display.
-#include "log_fixture.h"
+#include "run_kurvilo.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace kurvilo::test {
 namespace {
-
-struct ExportRun {
-    int exit_code;
-    std::string errors;
-};
-
-std::string quoted(const std::string& text) { return "'" + text + "'"; }
-
-// The per-user folders of the exports run here, so that no settings file or filter list of
-// the user who runs the tests is read.
-std::filesystem::path profile_folder() {
-    const std::filesystem::path folder = process_temp_folder() / "profile";
-    std::filesystem::create_directories(folder / "config" / "kurvilo");
-    return folder;
-}
-
-// Runs kurvilo with the arguments in an environment without any display (and without a runtime
-// folder, as in a shell without a desktop session), in the folder from.
-ExportRun run_kurvilo(const std::string& arguments, const std::filesystem::path& from = process_temp_folder()) {
-    const std::filesystem::path errors = temp_log_path("stderr.txt");
-    const std::filesystem::path profile = profile_folder();
-    const std::string command = "cd " + quoted(from.string()) +
-                                " && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_RUNTIME_DIR"
-                                " -u USERPROFILE -u TEMP -u TMP HOME=" + quoted(profile.string()) +
-                                " XDG_CONFIG_HOME=" + quoted((profile / "config").string()) +
-                                " XDG_CACHE_HOME=" + quoted((profile / "cache").string()) + " " +
-                                quoted(KURVILO_BINARY) + " " + arguments + " 2>" + quoted(errors.string());
-    const int status = std::system(command.c_str());
-    std::ifstream in(errors);
-    std::stringstream text;
-    text << in.rdbuf();
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
-}
-
-std::string read_all(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 constexpr const char* small_log = "Datum;Zeit;Außen#000000FF;Kessel#00FF0000\n"
                                   "20.10.2012;10:00:00;-5,5;60\n"

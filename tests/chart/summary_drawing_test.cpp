@@ -106,7 +106,7 @@ std::string log_text(const LogCase& c) {
         if (extra != "-") text += extra + "\n";
         const std::time_t t = static_cast<std::time_t>(start + c.second(r));
         std::tm local{};
-        localtime_r(&t, &local);
+        local_tm(t, local);
         char row[64];
         std::snprintf(row, sizeof row, "%d.%d.%d;%d:%02d:%02d", local.tm_mday, local.tm_mon + 1,
                       local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);

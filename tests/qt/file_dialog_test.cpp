@@ -112,6 +112,41 @@ TEST_F(QtFileDialog, PaletteIsASaveDialogWithoutTheOverwriteQuestion) {
     EXPECT_FALSE(asked);
 }
 
+// The export dialogs ask before replacing a file, and a name typed without an extension gets
+// the one of the type chosen in the dialog.
+TEST_F(QtFileDialog, ExportAsksBeforeReplacingAndTakesTheChosenTypesExtension) {
+    write_file(dir.file("bild.pdf"), "alt\n");
+    FileDialogRequest request;
+    request.kind = FileDialogKind::save;
+    request.title = "Ansicht exportieren";
+    request.types = {{"PNG-Bilder", "*.png"}, {"PDF-Dokumente", "*.pdf"}, {"SVG-Grafiken", "*.svg"}};
+    request.initial_folder = dir.path();
+    request.default_extension = "png";
+    request.confirm_overwrite = true;
+    request.extension_from_type = true;
+    configure_file_dialog(dialog, request);
+    EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_EQ(accept_typed(QStringLiteral("bild")), QStringList{QString::fromStdString(dir.file("bild.png"))});
+
+    // The type chosen in the dialog's list (Qt sends this signal when the user picks one).
+    emit dialog.filterSelected(QStringLiteral("PDF-Dokumente (*.pdf)"));
+    EXPECT_EQ(dialog.defaultSuffix(), QStringLiteral("pdf"));
+    bool asked = false;
+    QTimer answer;
+    answer.setSingleShot(true);
+    QObject::connect(&answer, &QTimer::timeout, [&asked] {
+        if (auto* question = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            asked = true;
+            question->accept();  // "Yes": replace it
+        }
+    });
+    answer.start(50);
+    dialog.open();
+    dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("bild"));
+    static_cast<QDialog&>(dialog).accept();
+    EXPECT_TRUE(asked) << "no question before bild.pdf was replaced";
+}
+
 // Runs act on the file dialog once it is open.
 void when_file_dialog_open(std::function<void(QFileDialog&)> act) {
     QTimer::singleShot(10, [act] {

@@ -89,7 +89,10 @@ TEST_F(QtMainWindow, TitleStatusAndMenuBar) {
     const std::vector<std::pair<std::string, Items>> expected = {
         {"&Datei",
          {{901, "Ö&ffnen"}, {917, "&Palette speichern"}, {0, ""}, {936, "Einstellungen &sichern"},
-          {935, "Einstellungen &laden"}, {0, ""}, {923, "Dr&ucken"}, {902, "&Beenden"}}},
+          {935, "Einstellungen &laden"}, {0, ""}, {923, "Dr&ucken"},
+          // The additions after the original items: the exports and the recent logs' sub-menu.
+          {0, ""}, {940, "Ansicht &exportieren …"}, {941, "&Daten exportieren …"}, {0, "&Zuletzt geöffnet"},
+          {0, ""}, {902, "&Beenden"}}},
         {"&Ansicht",
          {{927, "g&anze Datei"}, {909, "&breiter"}, {910, "&schmaler"}, {912, "&höher"}, {913, "&niedriger"},
           {916, "&Gehe Zu Datum"}, {926, "z&urück"}}},

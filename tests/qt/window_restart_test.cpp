@@ -155,5 +155,52 @@ TEST_F(WindowRestart, AnotherLogIsShownWholeAfterTheRestart) {
     EXPECT_EQ(view_of(again), whole);
 }
 
+// The recent logs' sub-menu of "&Datei": filled when it opens, a gone file greyed, and an entry
+// chosen there opens its log, also in a window started again.
+QMenu* recent_logs_menu(QMenuBar& bar) {
+    for (QAction* action : bar.actions().front()->menu()->actions()) {
+        if (action->menu() != nullptr && action->text() == QStringLiteral("&Zuletzt geöffnet")) return action->menu();
+    }
+    return nullptr;
+}
+
+std::vector<std::pair<std::string, bool>> entries_of(QMenu& menu) {
+    emit menu.aboutToShow();
+    std::vector<std::pair<std::string, bool>> entries;
+    for (const QAction* action : menu.actions()) entries.emplace_back(action->text().toStdString(), action->isEnabled());
+    return entries;
+}
+
+TEST_F(WindowRestart, RecentLogsAreOfferedAgainAfterTheRestart) {
+    const std::string other = dir.file("daten/andere.csv");
+    const std::string gone = dir.file("daten/weg.csv");
+    write_file(other, two_day_log());
+    write_file(gone, two_day_log());
+    {
+        AppState state;
+        auto window = start(state, {gone});
+        QMenu* menu = recent_logs_menu(*window->menuBar());
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(entries_of(*menu), (std::vector<std::pair<std::string, bool>>{{"&1 " + gone, true}}));
+        // Opened as a dropped file is (a file dialog would not run here after an earlier
+        // window of this process ended the event loop).
+        window->shell().open_file(log);
+        window->shell().open_file(other);
+        window->close();
+    }
+    std::filesystem::remove(gone);
+
+    AppState again;
+    auto window = start(again, {});
+    QMenu* menu = recent_logs_menu(*window->menuBar());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(entries_of(*menu), (std::vector<std::pair<std::string, bool>>{
+                                     {"&1 " + other, true}, {"&2 " + log, true}, {"&3 " + gone, false}}));
+    menu->actions()[1]->trigger();  // reaches the window as the menu bar's command
+    ASSERT_NE(again.log.log_file, nullptr);
+    EXPECT_EQ(again.log.file_path, log);
+    EXPECT_EQ(entries_of(*menu).front().first, "&1 " + log);
+}
+
 }  // namespace
 }  // namespace kurvilo

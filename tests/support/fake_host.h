@@ -103,6 +103,11 @@ public:
         return choice;
     }
 
+    // Records the export; it succeeds unless view_image_fails.
+    bool write_view_image(const std::string& path, ImageFormat format) override {
+        view_images.push_back({path, format});
+        return !view_image_fails;
+    }
     // The converter is stopped once it has run cancel_converter_after_ms (none: never).
     bool converter_running(const std::string& raw_name, std::int64_t elapsed_ms) override {
         converter_waits.push_back({raw_name, elapsed_ms});
@@ -146,6 +151,8 @@ public:
     std::vector<std::string> opened_documents;
     std::vector<FileDialogRequest> file_dialogs;
     std::vector<std::optional<std::string>> file_choices;
+    std::vector<std::pair<std::string, ImageFormat>> view_images;
+    bool view_image_fails = false;
     std::vector<std::pair<std::string, std::int64_t>> converter_waits;  // raw name, elapsed ms
     std::optional<std::int64_t> cancel_converter_after_ms;
     int converter_ends = 0;

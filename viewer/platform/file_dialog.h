@@ -22,6 +22,8 @@ struct FileDialogRequest {
     std::string initial_folder;
     std::string default_extension; // without the dot; given to a name typed without an extension
     bool must_exist = false;       // only an existing file can be chosen
+    bool confirm_overwrite = false;  // a save dialog asks before an existing file is replaced
+    bool extension_from_type = false;  // the chosen type's "*.ext" becomes the default extension
 };
 
 }  // namespace kurvilo

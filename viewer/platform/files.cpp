@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include <sys/stat.h>
@@ -129,8 +130,8 @@ std::FILE* create_sibling(const fs::path& target, fs::path& sibling) {
     return nullptr;
 }
 
-bool write_and_close(std::FILE* file, std::string_view bytes) {
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+bool fill_and_close(std::FILE* file, const std::function<bool(std::FILE*)>& fill) {
+    bool ok = fill(file) && std::ferror(file) == 0;
     ok = std::fflush(file) == 0 && ok;
 #ifndef _WIN32
     ok = ::fsync(::fileno(file)) == 0 && ok;
@@ -258,6 +259,12 @@ bool write_text_file(const std::string& path, std::string_view utf8_text) {
 }
 
 bool write_file_bytes(const std::string& path, std::string_view bytes) {
+    return write_file_in_pieces(path, [bytes](std::FILE* file) {
+        return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    });
+}
+
+bool write_file_in_pieces(const std::string& path, const std::function<bool(std::FILE*)>& fill) {
     const auto target = write_target(fs_path(path));
     if (!target || !may_replace(*target)) return false;
     remove_stale_parts(*target);
@@ -266,7 +273,7 @@ bool write_file_bytes(const std::string& path, std::string_view bytes) {
     fs::path sibling;
     std::FILE* file = create_sibling(*target, sibling);
     if (file == nullptr) return false;
-    if (!write_and_close(file, bytes)) {
+    if (!fill_and_close(file, fill)) {
         fs::remove(sibling, error);
         return false;
     }

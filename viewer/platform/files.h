@@ -1,5 +1,5 @@
-// Reading and writing the viewer's small text files (settings, filter list) and reading
-// file times. Only regular files are read, opened without waiting, so a FIFO or a device in
+// Reading and writing the viewer's small text files (settings, filter list, recent logs) and
+// its exports, and reading file times. Only regular files are read, opened without waiting, so a FIFO or a device in
 // their place cannot hang the viewer. Writing goes through a temporary file beside the target
 // and a rename, so a failure or a crash never leaves the old file half written.
 #pragma once
@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,11 @@ bool write_text_file(const std::string& path, std::string_view utf8_text);
 // crashed earlier save left beside the target are removed. False, with nothing changed, when
 // the write is refused or the file or its folder is not writable.
 bool write_file_bytes(const std::string& path, std::string_view bytes);
+
+// The same for a file built in pieces, too large to hold in memory first (an export of many
+// rows): fill writes the new file and returns false to give up, which leaves the old file as
+// it was.
+bool write_file_in_pieces(const std::string& path, const std::function<bool(std::FILE*)>& fill);
 
 struct FileTimes {
     std::int64_t modified = 0;  // seconds since 1970, as the file system reports them

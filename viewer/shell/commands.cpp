@@ -6,6 +6,7 @@
 #include "filters/filter_dialog.h"
 #include "logdata/range_scan.h"
 #include "shell/channel_commands.h"
+#include "shell/export_commands.h"
 #include "shell/file_commands.h"
 #include "shell/help_commands.h"
 #include "shell/legend_hit.h"
@@ -18,13 +19,19 @@ namespace kurvilo {
 
 std::optional<Command> command_from_message(unsigned long parameter) {
     const int number = static_cast<int>(parameter & 0xFFFF);
-    const bool known = number == 901 || number == 902 || (number >= 909 && number <= 936);
+    const bool known = number == 901 || number == 902 || (number >= 909 && number <= 936) ||
+                       number == static_cast<int>(Command::export_view) ||
+                       number == static_cast<int>(Command::export_data);
     if (!known) return std::nullopt;
     return static_cast<Command>(number);
 }
 
 void Shell::on_command(unsigned long parameter) {
-    if (const std::optional<Command> command = command_from_message(parameter)) run(*command);
+    if (const std::optional<std::size_t> recent = recent_log_index(parameter)) {
+        open_recent_log(*recent);
+    } else if (const std::optional<Command> command = command_from_message(parameter)) {
+        run(*command);
+    }
 }
 
 void Shell::run(Command command) {
@@ -61,7 +68,10 @@ void Shell::run(Command command) {
     case Command::all_on: show_all_channels(state_, host_); break;
     case Command::all_off: hide_all_channels(state_, host_); break;
     case Command::default_visibility: restore_default_visibility(state_, host_); break;
-    case Command::open: open_log_from_dialog(state_, host_, seams_.log); break;
+    case Command::open:
+        open_log_from_dialog(state_, host_, seams_.log);
+        remember_open_log();
+        break;
     case Command::load_settings: load_settings_from_dialog(state_, host_); break;
     case Command::save_settings: save_settings_from_dialog(state_, host_); break;
     case Command::save_palette: export_palette(state_, host_); break;
@@ -69,6 +79,8 @@ void Shell::run(Command command) {
     case Command::manual: open_manual(host_, executable_path()); break;
     case Command::about: show_about_box(host_); break;
     case Command::print: print_chart(state_, host_); break;
+    case Command::export_view: export_view_image(state_, host_); break;
+    case Command::export_data: export_view_data(state_, host_); break;
     case Command::measure_values:
         write_measurement_report(state_, host_, shell_.zoom_anchor_x, executable_path());
         break;

@@ -37,10 +37,13 @@ enum class Command : int {
     exclusive = 934,
     load_settings = 935,
     save_settings = 936,
+    // Added after the original table, with numbers of their own.
+    export_view = 940,
+    export_data = 941,
 };
 
 // The command of a command message's first parameter (its low 16 bits); none for the numbers
-// the window ignores (903 to 908 and everything outside 901 to 936).
+// the window ignores (903 to 908 and everything outside 901 to 936, except the two exports).
 std::optional<Command> command_from_message(unsigned long parameter);
 
 }  // namespace kurvilo

@@ -11,8 +11,9 @@ namespace kurvilo {
 
 struct MenuItem {
     bool separator;
-    Command command;  // unused for a separator
+    Command command;  // unused for a separator and the recent logs
     std::string_view text;
+    bool recent_logs = false;  // a sub-menu of the recent logs, filled when it opens
 };
 
 struct PopupMenu {
@@ -24,6 +25,7 @@ namespace menu_detail {
 
 constexpr MenuItem item(Command command, std::string_view text) { return {false, command, text}; }
 constexpr MenuItem separator() { return {true, Command::open, {}}; }
+constexpr MenuItem recent_logs_menu(std::string_view text) { return {false, Command::open, text, true}; }
 
 inline constexpr MenuItem file_items[] = {
     item(Command::open, "Ö&ffnen"),
@@ -33,6 +35,12 @@ inline constexpr MenuItem file_items[] = {
     item(Command::load_settings, "Einstellungen &laden"),
     separator(),
     item(Command::print, "Dr&ucken"),
+    // Added after the original items, before "&Beenden".
+    separator(),
+    item(Command::export_view, "Ansicht &exportieren …"),
+    item(Command::export_data, "&Daten exportieren …"),
+    recent_logs_menu("&Zuletzt geöffnet"),
+    separator(),
     item(Command::quit, "&Beenden"),
 };
 inline constexpr MenuItem view_items[] = {

@@ -3,6 +3,7 @@
 // of context menu. All limits are measured from the client area's bottom edge B.
 #include "chart/window_plot.h"
 #include "platform/local_time.h"
+#include "shell/band_zoom.h"
 #include "shell/legend_hit.h"
 #include "shell/shell.h"
 #include "shell/view_navigation.h"
@@ -118,11 +119,16 @@ void Shell::on_left_down(int x, int y) {
     shell_.band_start_x = x;
 }
 
-void Shell::on_left_up(int x, int /*y*/) {
+void Shell::on_left_up(int x, int /*y*/, KeyModifiers modifiers) {
     if (shell_.band_anchor_x == 0) return;
     shell_.band_end_x = x;
     if (shell_.band_start_x > shell_.band_end_x) std::swap(shell_.band_start_x, shell_.band_end_x);
     shell_.band_anchor_x = 0;
+    // The zoom's repaint takes the band off the screen; it is not brought back by the next press.
+    if (modifiers.ctrl && log_is_open() && zoom_to_band(state_, host_, shell_.band_start_x, shell_.band_end_x)) {
+        shell_.band_start_x = 0;
+        shell_.band_end_x = 0;
+    }
 }
 
 void Shell::on_left_double_click(int x, int y) {

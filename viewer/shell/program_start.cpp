@@ -5,6 +5,7 @@
 #include "filters/import.h"
 #include "logdata/kept_index.h"
 #include "settings/settings_search.h"
+#include "shell/recent_logs.h"
 
 #include <filesystem>
 #include <system_error>
@@ -24,6 +25,7 @@ ShellSeams program_seams(const StartupInput& input) {
         purge_temp_files(app.settings.temp_expiry_s);
         purge_kept_indexes(app.settings.temp_expiry_s);
     };
+    seams.recent_logs_file = recent_logs_file().value_or(std::string());
     return seams;
 }
 

@@ -53,6 +53,7 @@ void Shell::start_up(const StartupInput& input) {
     state_.settings.font_name = "courier new";
     state_.settings.default_unit = "Erl";
     if (seams_.load_filter_list) seams_.load_filter_list(state_, host_);
+    if (!seams_.recent_logs_file.empty()) shell_.recent_logs = read_recent_logs(seams_.recent_logs_file);
 }
 
 void Shell::on_create() {
@@ -63,6 +64,7 @@ void Shell::on_create() {
     if (shell_.command_items.size() > 1) {
         const std::string& path = shell_.command_items[1];
         open_log(state_, host_, path, seams_.log);
+        remember_open_log();
         host_.set_title(path + title_suffix);  // also when opening failed
     } else if (seams_.log.load_settings) {
         seams_.log.load_settings(state_, host_, std::string());

@@ -9,6 +9,7 @@
 #include "platform/surface.h"
 #include "shell/commands.h"
 #include "shell/keyboard.h"
+#include "shell/recent_logs.h"
 #include "shell/shell_state.h"
 
 #include <functional>
@@ -25,6 +26,8 @@ struct ShellSeams {
     std::function<void(AppState&, Host&)> load_filter_list;
     std::function<void(AppState&, Host&)> save_filter_list;
     std::function<void(AppState&, Host&)> purge_temp_files;
+    // The file of the "&Zuletzt geöffnet" list; empty: the list is not kept.
+    std::string recent_logs_file;
 };
 
 struct StartupInput {
@@ -55,6 +58,9 @@ public:
     // Opens the log at path (or converts a raw file first) and repaints, as "Ö&ffnen" does
     // with the file its dialog returns; a file dropped onto the window arrives here too.
     void open_file(const std::string& path);
+    // "&Zuletzt geöffnet": the entries as the menu shows them, and opening one of them.
+    std::vector<RecentLog> recent_logs();
+    void open_recent_log(std::size_t index);
 
     void on_key_down(Key key, KeyModifiers modifiers);
     void on_char(char32_t character);
@@ -63,7 +69,8 @@ public:
     // (-1, -1 when the keyboard's menu key asked for it).
     void on_pointer_move(int x, int y);
     void on_left_down(int x, int y);
-    void on_left_up(int x, int y);
+    // With Ctrl held at the release, the view zooms to the band.
+    void on_left_up(int x, int y, KeyModifiers modifiers = {});
     void on_left_double_click(int x, int y);
     void on_wheel(int delta);
     void on_context_menu(int screen_x, int screen_y);
@@ -82,6 +89,8 @@ private:
     void on_hover_timer();
     void on_refresh_timer();
     void place_arrow_buttons(int client_height, bool at_creation);
+    // Puts the open log first in the recent logs list and writes the list's file.
+    void remember_open_log();
 
     AppState& state_;
     Host& host_;

@@ -18,6 +18,7 @@ struct ShellState {
     bool total_option = false;
     int refresh_count = 0;       // seconds since the last follow step
     bool window_destroyed = false;
+    std::vector<std::string> recent_logs;  // most recent first, at most eight
 
     int zoom_anchor_x = 0;       // client x of horizontal zooms and the context-menu commands
     int context_y = 0;           // client y of the last context-menu request

@@ -104,7 +104,10 @@ void ChartWidget::mousePressEvent(QMouseEvent* event) {
 
 void ChartWidget::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    if (event->button() == Qt::LeftButton && on_own_area(at)) shell_.on_left_up(at.x(), at.y());
+    KeyModifiers modifiers;
+    modifiers.shift = event->modifiers().testFlag(Qt::ShiftModifier);
+    modifiers.ctrl = event->modifiers().testFlag(Qt::ControlModifier);
+    if (event->button() == Qt::LeftButton && on_own_area(at)) shell_.on_left_up(at.x(), at.y(), modifiers);
 }
 
 void ChartWidget::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -28,6 +28,18 @@ void set_starting_point(QFileDialog& dialog, const FileDialogRequest& request) {
     dialog.selectFile(start.fileName());
 }
 
+// A name typed without an extension gets the extension of the type chosen in the dialog.
+void follow_chosen_type(QFileDialog& dialog, const std::vector<FileType>& types) {
+    const QStringList filters = qt_name_filters(types);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filters, types](const QString& chosen) {
+        const qsizetype at = filters.indexOf(chosen);
+        if (at < 0) return;
+        const std::string& pattern = types[static_cast<std::size_t>(at)].pattern;
+        if (pattern.size() > 2 && pattern.compare(0, 2, "*.") == 0 && pattern.find('*', 2) == std::string::npos)
+            dialog.setDefaultSuffix(qt(pattern.substr(2)));
+    });
+}
+
 }  // namespace
 
 QString qt_name_filter(const FileType& type) {
@@ -49,9 +61,10 @@ void configure_file_dialog(QFileDialog& dialog, const FileDialogRequest& request
     dialog.setNameFilters(qt_name_filters(request.types));
     const bool save = request.kind == FileDialogKind::save;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirm_overwrite);
     dialog.setFileMode(request.must_exist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setDefaultSuffix(qt(request.default_extension));
+    if (request.extension_from_type) follow_chosen_type(dialog, request.types);
     set_starting_point(dialog, request);
 }
 

@@ -4,6 +4,7 @@
 // grows, as if it were drawn on the window itself.
 #include "platform/qt/main_window.h"
 
+#include "platform/qt/chart_image.h"
 #include "platform/qt/chart_widget.h"
 #include "platform/qt/converter_progress.h"
 #include "platform/qt/dialog_views.h"
@@ -64,7 +65,7 @@ MainWindow::MainWindow(AppState& state, ShellSeams seams)
     icon.addFile(QStringLiteral(":/kurvilo-24.png"));
     setWindowIcon(icon);
     setAcceptDrops(true);
-    fill_menu_bar(*menuBar());
+    fill_menu_bar(*menuBar(), [this] { return shell_.recent_logs(); });
     connect(menuBar(), &QMenuBar::triggered, this,
             [this](QAction* action) { shell_.on_command(static_cast<unsigned long>(command_of(action))); });
     setCentralWidget(client_);
@@ -256,6 +257,12 @@ void MainWindow::open_document(const std::string& path) {
 
 std::optional<std::string> MainWindow::choose_file(const FileDialogRequest& request) {
     return exec_file_dialog(this, request);
+}
+
+// The same drawing as a repaint of the window, on the window's background, at its client size.
+bool MainWindow::write_view_image(const std::string& path, ImageFormat format) {
+    return write_chart_image(path, format, client_->width(), client_->height(), client_->palette().color(QPalette::Base),
+                             [this](Surface& surface) { shell_.on_paint(surface); });
 }
 
 // A converter that ends within a second blocks the window as it always did; after that the

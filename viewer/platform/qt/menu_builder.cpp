@@ -11,13 +11,36 @@ namespace {
 
 QString text_of(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
+// The recent logs as they are when the menu opens; a file that is gone is greyed.
+void fill_recent_logs(QMenu& menu, const RecentLogsSource& recent_logs) {
+    menu.clear();
+    const std::vector<RecentLog> logs = recent_logs ? recent_logs() : std::vector<RecentLog>{};
+    for (std::size_t i = 0; i < logs.size(); ++i) {
+        QAction* action = menu.addAction(text_of(recent_log_menu_text(i, logs[i].path)));
+        action->setData(recent_log_first_command + static_cast<int>(i));
+        action->setEnabled(logs[i].exists);
+    }
+    if (logs.empty()) menu.addAction(QStringLiteral("(leer)"))->setEnabled(false);
+}
+
+void add_recent_logs_menu(QMenu& menu, std::string_view title, const RecentLogsSource& recent_logs) {
+    QMenu* recent = menu.addMenu(text_of(title));
+    fill_recent_logs(*recent, recent_logs);
+    QObject::connect(recent, &QMenu::aboutToShow, recent,
+                     [recent, recent_logs] { fill_recent_logs(*recent, recent_logs); });
+}
+
 }  // namespace
 
-void fill_menu(QMenu& menu, const PopupMenu& table) {
+void fill_menu(QMenu& menu, const PopupMenu& table, const RecentLogsSource& recent_logs) {
     menu.setTitle(text_of(table.title));
     for (const MenuItem& item : table.items) {
         if (item.separator) {
             menu.addSeparator();
+            continue;
+        }
+        if (item.recent_logs) {
+            add_recent_logs_menu(menu, item.text, recent_logs);
             continue;
         }
         QAction* action = menu.addAction(text_of(item.text));
@@ -25,10 +48,10 @@ void fill_menu(QMenu& menu, const PopupMenu& table) {
     }
 }
 
-void fill_menu_bar(QMenuBar& bar) {
+void fill_menu_bar(QMenuBar& bar, const RecentLogsSource& recent_logs) {
     for (const PopupMenu& table : main_menu_bar) {
         auto* menu = new QMenu(&bar);
-        fill_menu(*menu, table);
+        fill_menu(*menu, table, recent_logs);
         bar.addMenu(menu);
     }
 }

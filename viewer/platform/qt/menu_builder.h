@@ -2,6 +2,10 @@
 #pragma once
 
 #include "shell/menus.h"
+#include "shell/recent_logs.h"
+
+#include <functional>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -9,8 +13,11 @@ class QMenuBar;
 
 namespace kurvilo {
 
-void fill_menu(QMenu& menu, const PopupMenu& table);
-void fill_menu_bar(QMenuBar& bar);
+// Asked each time "&Zuletzt geöffnet" opens.
+using RecentLogsSource = std::function<std::vector<RecentLog>()>;
+
+void fill_menu(QMenu& menu, const PopupMenu& table, const RecentLogsSource& recent_logs = {});
+void fill_menu_bar(QMenuBar& bar, const RecentLogsSource& recent_logs);
 // The command number an action of these menus sends; 0 for none.
 int command_of(const QAction* action);
 

@@ -1,0 +1,72 @@
+// One painter over an image, a PDF writer or an SVG generator, each the size of the client area.
+#include "platform/qt/chart_image.h"
+
+#include "platform/qt/painter_surface.h"
+
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+
+namespace kurvilo {
+
+namespace {
+
+QString qt_path(const std::string& path) { return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())); }
+
+void paint_chart(QPainter& painter, int width, int height, const QColor& background, const ChartDrawing& draw) {
+    painter.fillRect(QRect(0, 0, width, height), background);
+    PainterSurface surface(painter, width, height);
+    draw(surface);
+}
+
+bool write_png(const std::string& path, int width, int height, const QColor& background, const ChartDrawing& draw) {
+    QImage image(width, height, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        paint_chart(painter, width, height, background, draw);
+    }
+    return image.save(qt_path(path), "PNG");
+}
+
+bool write_pdf(const std::string& path, int width, int height, const QColor& background, const ChartDrawing& draw) {
+    QPdfWriter writer(qt_path(path));
+    // One point per pixel: the page has the client's size and proportions.
+    writer.setResolution(72);
+    writer.setPageSize(QPageSize(QSizeF(width, height), QPageSize::Point));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setCreator("Kurvilo");
+    QPainter painter;
+    if (!painter.begin(&writer)) return false;
+    paint_chart(painter, width, height, background, draw);
+    return painter.end();
+}
+
+bool write_svg(const std::string& path, int width, int height, const QColor& background, const ChartDrawing& draw) {
+    QSvgGenerator generator;
+    generator.setFileName(qt_path(path));
+    generator.setSize(QSize(width, height));
+    generator.setViewBox(QRect(0, 0, width, height));
+    // 96 dots an inch: the drawing's pixels are a browser's CSS pixels.
+    generator.setResolution(96);
+    generator.setTitle("Kurvilo");
+    QPainter painter;
+    if (!painter.begin(&generator)) return false;
+    paint_chart(painter, width, height, background, draw);
+    return painter.end();
+}
+
+}  // namespace
+
+bool write_chart_image(const std::string& path, ImageFormat format, int width, int height, const QColor& background,
+                       const ChartDrawing& draw) {
+    switch (format) {
+    case ImageFormat::png: return write_png(path, width, height, background, draw);
+    case ImageFormat::pdf: return write_pdf(path, width, height, background, draw);
+    case ImageFormat::svg: return write_svg(path, width, height, background, draw);
+    }
+    return false;
+}
+
+}  // namespace kurvilo

@@ -1,0 +1,126 @@
+// Parsing the span options strictly (a mistyped date must not silently mean another one) and
+// checking the span against the recording.
+#include "shell/export_span.h"
+
+#include "platform/local_time.h"
+
+#include <cstdio>
+
+namespace kurvilo {
+
+namespace {
+
+// Reads 1 to max_digits digits at text[at]; none when there are none.
+std::optional<int> number_at(std::string_view text, std::size_t& at, std::size_t max_digits) {
+    int value = 0;
+    std::size_t digits = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < max_digits) {
+        value = value * 10 + (text[at] - '0');
+        ++at;
+        ++digits;
+    }
+    if (digits == 0) return std::nullopt;
+    return value;
+}
+
+bool take(std::string_view text, std::size_t& at, char c) {
+    if (at >= text.size() || text[at] != c) return false;
+    ++at;
+    return true;
+}
+
+bool is_leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int days_in_month(int year, int month) {
+    constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && is_leap_year(year) ? 29 : days[month - 1];
+}
+
+struct DurationUnit {
+    char letter;
+    std::int64_t seconds;
+};
+constexpr DurationUnit duration_units[] = {{'s', 1}, {'m', 60}, {'h', 3600}, {'d', 86400}};
+
+}  // namespace
+
+std::optional<Instant> parse_span_instant(std::string_view text) {
+    std::size_t at = 0;
+    const auto day = number_at(text, at, 2);
+    if (!day || !take(text, at, '.')) return std::nullopt;
+    const auto month = number_at(text, at, 2);
+    if (!month || !take(text, at, '.')) return std::nullopt;
+    const auto year = number_at(text, at, 4);
+    if (!year) return std::nullopt;
+    int hour = 0, minute = 0, second = 0;
+    if (at < text.size()) {
+        if (!take(text, at, ' ')) return std::nullopt;
+        const auto h = number_at(text, at, 2);
+        if (!h || !take(text, at, ':')) return std::nullopt;
+        const auto m = number_at(text, at, 2);
+        if (!m) return std::nullopt;
+        hour = *h;
+        minute = *m;
+        if (take(text, at, ':')) {
+            const auto s = number_at(text, at, 2);
+            if (!s) return std::nullopt;
+            second = *s;
+        }
+    }
+    if (at != text.size() || *year < 1970 || *month < 1 || *month > 12 || *day < 1 ||
+        *day > days_in_month(*year, *month) || hour > 23 || minute > 59 || second > 59)
+        return std::nullopt;
+    const Instant t = instant_from_local(*year, *month, *day, hour, minute, second);
+    if (t < 0) return std::nullopt;
+    return t;
+}
+
+std::optional<std::int64_t> parse_duration(std::string_view text) {
+    if (text.size() < 2) return std::nullopt;
+    std::size_t at = 0;
+    std::int64_t count = 0;
+    while (at + 1 < text.size()) {
+        const char c = text[at++];
+        if (c < '0' || c > '9' || count > 1'000'000'000) return std::nullopt;
+        count = count * 10 + (c - '0');
+    }
+    if (count <= 0) return std::nullopt;
+    for (const DurationUnit& unit : duration_units)
+        if (text.back() == unit.letter) return count * unit.seconds;
+    return std::nullopt;
+}
+
+SpanChoice choose_span(const SpanOptions& options, const LogState& log) {
+    if (options.last_seconds && (options.from || options.to))
+        return {std::nullopt, "--last kann nicht mit --from oder --to zusammen angegeben werden"};
+    TimeSpan span{options.from.value_or(log.first_instant), options.to.value_or(log.last_instant)};
+    if (options.last_seconds) span = {log.last_instant - *options.last_seconds, log.last_instant};
+    const std::string named = "der Zeitraum von " + span_instant_text(span.from) + " bis " + span_instant_text(span.to);
+    // Both edges given the wrong way round is the user's slip; one edge beyond the recording
+    // says where the recording lies.
+    const bool empty = span.from >= span.to;
+    if (empty && options.from && options.to) return {std::nullopt, named + " ist leer"};
+    if (span.to < log.first_instant || span.from > log.last_instant)
+        return {std::nullopt, named + " liegt außerhalb der Aufzeichnung (" + span_instant_text(log.first_instant) +
+                                  " bis " + span_instant_text(log.last_instant) + ")"};
+    if (empty) return {std::nullopt, named + " ist leer"};
+    return {span, {}};
+}
+
+// The last instant lands in the plot's last pixel column (x = left + width - 1), which the
+// curves still reach; at left + width it would lie on the edge and not be drawn.
+void show_span(ViewState& view, const TimeSpan& span, int plot_width) {
+    if (plot_width <= 1) return;
+    view.window_start = span.from;
+    view.seconds_per_pixel = static_cast<double>(span.to - span.from) / (plot_width - 1);
+}
+
+std::string span_instant_text(Instant t) {
+    const LocalTime at = local_time_of(t);
+    char text[40];
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d:%02d", at.day, at.month, at.year, at.hour, at.minute,
+                  at.second);
+    return text;
+}
+
+}  // namespace kurvilo
