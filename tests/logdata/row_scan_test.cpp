@@ -1,10 +1,12 @@
-// The row pass read in parts on several threads against one pass from the first line: the same
-// span, extremes and row count, and an index whose every block is true of the file.
+// The row pass read in parts on several threads against one pass from the first line, also
+// when a grown log is read on: the same span, extremes and row count, and an index whose every
+// block is true of the file.
 #include "logdata/row_scan.h"
 
 #include "logdata/log_file.h"
 #include "logdata/row_index.h"
 #include "logdata/row_parse.h"
+#include "logdata/row_summary.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +60,35 @@ std::map<std::uint64_t, SequentialRead> reads_by_offset(LogFile& log) {
     return reads;
 }
 
+// Every block of the index is true of the reads of one pass, and the finest summaries cover
+// every read once, in file order.
+void expect_index_of(LogFile& log, const std::map<std::uint64_t, SequentialRead>& reads) {
+    const RowIndex& index = log.row_index();
+    ASSERT_GT(index.blocks().size(), 5u);
+    for (const RowIndex::Block& block : index.blocks()) {
+        const auto prior = reads.find(block.prior_offset);
+        const auto at = reads.find(block.offset);
+        ASSERT_NE(prior, reads.end());
+        ASSERT_NE(at, reads.end());
+        EXPECT_EQ(prior->second.number, block.prior_read);
+        EXPECT_EQ(at->second.number, block.prior_read + 1);
+        EXPECT_EQ(at->second.latest_before, block.latest_before);
+    }
+    const std::vector<SummarySpan>& spans = index.summaries().level(0).spans;
+    ASSERT_FALSE(spans.empty());
+    std::uint64_t covered = 0;
+    for (std::size_t k = 0; k < spans.size(); ++k) {
+        ASSERT_TRUE(reads.contains(spans[k].offset));
+        if (k > 0) {
+            ASSERT_EQ(spans[k].offset, spans[k - 1].end) << "block " << k;
+        }
+        covered += spans[k].reads;
+    }
+    EXPECT_EQ(spans.front().offset, reads.begin()->first);
+    EXPECT_EQ(spans.back().end, index.indexed_end());
+    EXPECT_EQ(covered, reads.size());
+}
+
 TEST(ScanRows, PartsOnThreadsGiveWhatOnePassGives) {
     test::ScratchDir dir;
     for (unsigned seed : {1u, 2u, 3u}) {
@@ -74,21 +105,39 @@ TEST(ScanRows, PartsOnThreadsGiveWhatOnePassGives) {
             EXPECT_EQ(split.minimum, one.minimum);
             EXPECT_EQ(split.maximum, one.maximum);
             EXPECT_EQ(split.rows, one.rows);
-            const RowIndex& index = log->row_index();
-            ASSERT_GT(index.blocks().size(), 5u);
-            for (const RowIndex::Block& block : index.blocks()) {
-                const auto prior = reads.find(block.prior_offset);
-                const auto at = reads.find(block.offset);
-                ASSERT_NE(prior, reads.end());
-                ASSERT_NE(at, reads.end());
-                EXPECT_EQ(prior->second.number, block.prior_read);
-                EXPECT_EQ(at->second.number, block.prior_read + 1);
-                EXPECT_EQ(at->second.latest_before, block.latest_before);
-            }
-            EXPECT_EQ(index.indexed_end(), indexed_end);
+            expect_index_of(*log, reads);
+            EXPECT_EQ(log->row_index().indexed_end(), indexed_end);
         }
         EXPECT_GT(one.rows, 30000);
     }
+}
+
+// Rows appended beyond a few MB are read on in parts on several threads; the results and the
+// index are those of one pass over the grown file.
+TEST(ScanRows, AGrownLogIsReadOnInPartsWithWhatOnePassGives) {
+    test::ScratchDir dir;
+    const std::string before = messy_log(4, 3000);
+    std::string more;
+    for (unsigned seed = 5; more.size() < (std::size_t{6} << 20); ++seed) {
+        const std::string part = messy_log(seed, 400);
+        more += part.substr(part.find('\n') + 1) + "\n";
+    }
+    test::write_file(dir.file("log.csv"), before + "\n");
+    auto log = LogFile::open(dir.file("log.csv"));
+    RowScan grown = scan_rows(*log, 3, ';', 1);
+    test::write_file(dir.file("log.csv"), before + "\n" + more);
+    ASSERT_GT(scan_parts_for(more.size()), 1u) << "read on in parts";
+    scan_rest(*log, 3, ';', grown);
+    const std::map<std::uint64_t, SequentialRead> reads = reads_by_offset(*log);
+    expect_index_of(*log, reads);
+    const std::uint64_t indexed_end = log->row_index().indexed_end();
+    const RowScan one = scan_rows(*log, 3, ';', 1);
+    EXPECT_EQ(grown.first, one.first);
+    EXPECT_EQ(grown.last, one.last);
+    EXPECT_EQ(grown.minimum, one.minimum);
+    EXPECT_EQ(grown.maximum, one.maximum);
+    EXPECT_EQ(grown.rows, one.rows);
+    EXPECT_EQ(indexed_end, log->row_index().indexed_end());
 }
 
 }  // namespace
