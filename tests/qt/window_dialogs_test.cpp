@@ -4,6 +4,7 @@
 
 #include "platform/qt/menu_builder.h"
 #include "qt_test_app.h"
+#include "window_driving.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -23,14 +24,7 @@
 namespace kurvilo {
 namespace {
 
-QAction* menu_action(QMenuBar& bar, int command) {
-    for (QAction* menu : bar.actions()) {
-        for (QAction* action : menu->menu()->actions()) {
-            if (command_of(action) == command) return action;
-        }
-    }
-    return nullptr;
-}
+using test::menu_action;
 
 // Runs look on the modal dialog once it is open, then closes it with its close box.
 void when_dialog_open(std::function<void(QDialog&)> look) {

@@ -6,6 +6,7 @@
 #include "platform/qt/chart_widget.h"
 #include "platform/qt/menu_builder.h"
 #include "qt_test_app.h"
+#include "window_driving.h"
 #include "support/portable.h"
 #include "support/scratch_dir.h"
 
@@ -27,27 +28,10 @@ namespace kurvilo {
 namespace {
 
 using test::local_instant;
+using test::choose_in_next_file_dialog;
+using test::menu_action;
 using test::ScratchDir;
 using test::write_file;
-
-QAction* menu_action(QMenuBar& bar, int command) {
-    for (QAction* menu : bar.actions()) {
-        for (QAction* action : menu->menu()->actions()) {
-            if (command_of(action) == command) return action;
-        }
-    }
-    return nullptr;
-}
-
-// Answers the next file dialog with path, typed as a user types it.
-void choose_in_next_file_dialog(const std::string& path) {
-    QTimer::singleShot(10, [path] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) return choose_in_next_file_dialog(path);
-        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QString::fromStdString(path));
-        static_cast<QDialog*>(dialog)->accept();
-    });
-}
 
 // Three days of rows every ten minutes, two channels.
 std::string three_day_log() {

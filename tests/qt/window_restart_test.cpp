@@ -6,6 +6,7 @@
 #include "platform/qt/chart_widget.h"
 #include "platform/qt/menu_builder.h"
 #include "qt_test_app.h"
+#include "window_driving.h"
 #include "shell/program_start.h"
 #include "support/scratch_dir.h"
 
@@ -24,6 +25,8 @@ namespace kurvilo {
 namespace {
 
 using test::EnvGuard;
+using test::choose_in_next_file_dialog;
+using test::menu_action;
 using test::ScratchDir;
 using test::write_file;
 
@@ -37,26 +40,6 @@ std::string two_day_log() {
         }
     }
     return text;
-}
-
-QAction* menu_action(QMenuBar& bar, int command) {
-    for (QAction* menu : bar.actions()) {
-        for (QAction* action : menu->menu()->actions()) {
-            if (command_of(action) == command) return action;
-        }
-    }
-    return nullptr;
-}
-
-// Answers the next file dialog with path (accepted as if its button were pressed).
-void choose_in_next_file_dialog(const std::string& path) {
-    QTimer::singleShot(10, [path] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) return choose_in_next_file_dialog(path);
-        // Typed, as selectFile waits for the folder's listing, which may come later.
-        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QString::fromStdString(path));
-        static_cast<QDialog*>(dialog)->accept();
-    });
 }
 
 struct View {
