@@ -80,6 +80,10 @@ std::optional<std::string> temp_folder() {
     auto base = environment("TEMP");
     if (!base) base = environment("TMP");
     if (base) return join_path(*base, "kurvilo");
+    return user_cache_folder();
+}
+
+std::optional<std::string> user_cache_folder() {
 #ifdef _WIN32
     return std::nullopt;
 #else

@@ -41,6 +41,9 @@ std::optional<std::string> per_user_folder();
 // TEMP, else TMP, followed by "kurvilo"; on POSIX without them $XDG_CACHE_HOME/kurvilo,
 // else ~/.cache/kurvilo. Not created here. None when no such folder can be named.
 std::optional<std::string> temp_folder();
+// The user's cache folder for the viewer, unchecked: $XDG_CACHE_HOME/kurvilo, else
+// ~/.cache/kurvilo. None on Windows and when neither can be named.
+std::optional<std::string> user_cache_folder();
 
 // Creates the folder (and missing parents) unless a file or folder of that name exists; the
 // folder itself gets mode 0700 on POSIX. False only when it had to be created and could not.

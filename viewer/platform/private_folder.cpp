@@ -19,16 +19,6 @@ std::optional<std::string> make_private_folder(const std::string& path) {
     return path;
 }
 
-std::optional<std::string> user_cache_folder() {
-#ifdef _WIN32
-    return std::nullopt;
-#else
-    if (auto value = environment("XDG_CACHE_HOME"); value && (*value)[0] == '/') return join_path(*value, "kurvilo");
-    if (auto home = environment("HOME")) return join_path(join_path(*home, ".cache"), "kurvilo");
-    return std::nullopt;
-#endif
-}
-
 TempFolderChoice private_temp_folder(bool create) {
     std::vector<std::string> candidates;
     if (auto named = temp_folder()) candidates.push_back(*named);

@@ -17,10 +17,6 @@ bool is_private_folder(const std::string& path);
 // exists; the path when the folder is then private, else none.
 std::optional<std::string> make_private_folder(const std::string& path);
 
-// The user's cache folder for the viewer, unchecked: $XDG_CACHE_HOME/kurvilo, else
-// ~/.cache/kurvilo. None on Windows and when neither can be named.
-std::optional<std::string> user_cache_folder();
-
 struct TempFolderChoice {
     std::optional<std::string> path;  // the private folder to use; none when there is none
     bool named = false;               // false when no temporary folder could even be named
