@@ -18,10 +18,10 @@ bool zoom_to_band(AppState& state, Host& host, int left_x, int right_x) {
 
     ViewState& view = state.view;
     record_view(view);
-    const double start = static_cast<double>(view.window_start) + (left - plot.left) * view.seconds_per_pixel;
+    const Instant start = instant_at_client_x(view, host.client_width(), left);
     // The band's last column becomes the plot's last column (left + width - 1).
     view.seconds_per_pixel = (right - left) * view.seconds_per_pixel / std::max(plot.width - 1, 1);
-    view.window_start = instant_of(start);
+    view.window_start = start;
     host.invalidate();
     return true;
 }
