@@ -1,12 +1,13 @@
-// Writing and checking the kept index: a header with a magic text, the log's path, size, time
-// and channels, then the scan's results and the index, all covered by a checksum, so that a
-// cut or altered file reads as none. The fingerprints inside the index tell a grown log from
-// a rewritten one.
+// Writing and checking the kept index: a magic text, then a header with the log's path, size,
+// time and channels, the scan's results and the index's numbers and array sizes under a
+// checksum, then the arrays, each under a checksum of its own, so that a cut or altered file
+// reads as none. The fingerprints inside the index tell a grown log from a rewritten one.
 #include "logdata/kept_index.h"
 
 #include "logdata/kept_bytes.h"
 #include "logdata/log_file.h"
 #include "logdata/row_index.h"
+#include "platform/binary_file.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/private_folder.h"
@@ -15,16 +16,20 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <system_error>
 
 namespace kurvilo {
 
 namespace {
 
-constexpr char magic[8] = {'K', 'V', 'I', 'D', 'X', '0', '0', '2'};
+constexpr char magic[8] = {'K', 'V', 'I', 'D', 'X', '0', '0', '3'};
 // The most a kept file may take, as a share of its log.
 constexpr double most_share = 0.02;
+// The header holds the log's path and a few numbers; anything longer is not a kept file.
+constexpr std::uint64_t most_header_bytes = std::uint64_t{1} << 20;
+// Before the header: the magic text and the header's size; after it: its checksum.
+constexpr std::uint64_t header_at = sizeof magic + 8;
 
 std::uint64_t fnv1a(std::string_view data) {
     std::uint64_t hash = 14695981039346656037ull;
@@ -35,30 +40,25 @@ std::uint64_t fnv1a(std::string_view data) {
     return hash;
 }
 
-// The checksum of a kept file's contents, eight bytes at a step: it finds cut and altered
-// files (it is no defence against a file made to pass; the checks after it still apply).
-std::uint64_t checksum_of(std::string_view data) {
-    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ data.size();
-    std::size_t k = 0;
-    for (; k + 8 <= data.size(); k += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, data.data() + k, 8);
-        hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
-        hash ^= hash >> 32;
-    }
-    return hash ^ fnv1a(data.substr(k));
+// The header of the kept file, its checksum checked; none for a file that has no sound one.
+std::optional<std::string> kept_header(BinaryFile& file) {
+    char start[header_at];
+    if (file.read_at(0, start, sizeof start) != sizeof start || std::memcmp(start, magic, sizeof magic) != 0)
+        return std::nullopt;
+    std::uint64_t size = 0;
+    std::memcpy(&size, start + sizeof magic, sizeof size);
+    if (size > most_header_bytes) return std::nullopt;
+    std::string header(static_cast<std::size_t>(size), '\0');
+    std::uint64_t checksum = 0;
+    if (file.read_at(header_at, header.data(), header.size()) != header.size() ||
+        file.read_at(header_at + size, reinterpret_cast<char*>(&checksum), sizeof checksum) != sizeof checksum ||
+        bytes_checksum(header) != checksum)
+        return std::nullopt;
+    return header;
 }
 
-// The whole file, or none.
-std::optional<std::string> file_bytes(const std::string& path) {
-    std::ifstream in(fs_path(path), std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    const std::streamoff size = in.tellg();
-    if (size < 0) return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.seekg(0);
-    if (!in.read(bytes.data(), size)) return std::nullopt;
-    return bytes;
+bool write_all(std::FILE* out, std::string_view bytes) {
+    return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
 }
 
 struct LogStamp {
@@ -85,16 +85,12 @@ std::optional<std::string> kept_index_path(const std::string& log_path) {
 
 std::optional<RowScan> take_kept_index(LogFile& log, const std::string& kept_path, int channel_count,
                                        char separator) {
-    const std::optional<std::string> read = file_bytes(kept_path);
-    if (!read) return std::nullopt;
-    const std::string& bytes = *read;
-    if (bytes.size() < sizeof magic + 8 || bytes.compare(0, sizeof magic, magic, sizeof magic) != 0) return std::nullopt;
-    std::uint64_t checksum = 0;
-    std::memcpy(&checksum, bytes.data() + sizeof magic, sizeof checksum);
-    const std::string_view payload = std::string_view(bytes).substr(sizeof magic + 8);
-    if (checksum_of(payload) != checksum) return std::nullopt;
+    const std::unique_ptr<BinaryFile> file = BinaryFile::open(kept_path);
+    if (!file) return std::nullopt;
+    const std::optional<std::string> header = kept_header(*file);
+    if (!header) return std::nullopt;
 
-    ByteReader reader(payload);
+    ByteReader reader(*header, *file, header_at + header->size() + 8);
     std::string path;
     LogStamp kept;
     int channels = 0;
@@ -108,7 +104,7 @@ std::optional<RowScan> take_kept_index(LogFile& log, const std::string& kept_pat
     // The same size needs the same time; a larger file may have grown.
     if (now->size < kept.size || (now->size == kept.size && now->modified != kept.modified)) return std::nullopt;
     RowIndex index;
-    if (!index.load(reader) || !reader.at_end() || index.indexed_end() != kept.size ||
+    if (!index.load(reader) || index.indexed_end() != kept.size ||
         index.summaries().channel_count() != channel_count || !index.matches(log, separator))
         return std::nullopt;
     log.row_index() = std::move(index);
@@ -155,23 +151,26 @@ void keep_index(LogFile& log, const std::string& kept_path, int channel_count, c
     writer.put(separator);
     writer.put(found);
     log.row_index().save(writer);
-    const std::string& payload = writer.bytes();
-    if (static_cast<double>(payload.size()) > most_share * static_cast<double>(stamp->size)) return;
+    const std::string& header = writer.header();
+    const std::uint64_t size = header_at + header.size() + 8 + writer.array_bytes();
+    if (header.size() > most_header_bytes || static_cast<double>(size) > most_share * static_cast<double>(stamp->size))
+        return;
 
     const std::string temporary = kept_path + ".new";
     std::error_code error;
     std::filesystem::remove(fs_path(temporary), error);
-    {
-        std::ofstream out(fs_path(temporary), std::ios::binary | std::ios::trunc);
-        const std::uint64_t checksum = checksum_of(payload);
-        out.write(magic, sizeof magic);
-        out.write(reinterpret_cast<const char*>(&checksum), sizeof checksum);
-        out.write(payload.data(), static_cast<std::streamsize>(payload.size()));
-        if (!out) {
-            out.close();
-            std::filesystem::remove(fs_path(temporary), error);
-            return;
-        }
+    std::FILE* out = open_file(temporary, "wb");
+    if (out == nullptr) return;
+    const std::uint64_t header_size = header.size();
+    const std::uint64_t checksum = bytes_checksum(header);
+    bool written = write_all(out, std::string_view(magic, sizeof magic)) &&
+                   write_all(out, std::string_view(reinterpret_cast<const char*>(&header_size), 8)) &&
+                   write_all(out, header) &&
+                   write_all(out, std::string_view(reinterpret_cast<const char*>(&checksum), 8));
+    for (const std::string_view array : writer.arrays()) written = written && write_all(out, array);
+    if (std::fclose(out) != 0 || !written) {
+        std::filesystem::remove(fs_path(temporary), error);
+        return;
     }
     std::filesystem::rename(fs_path(temporary), fs_path(kept_path), error);
     if (error) std::filesystem::remove(fs_path(temporary), error);

@@ -7,6 +7,7 @@
 #include "logdata/log_file.h"
 #include "logdata/row_parse.h"
 #include "logdata/row_scan.h"
+#include "platform/worker_pool.h"
 
 #include <algorithm>
 #include <array>
@@ -18,6 +19,8 @@ namespace {
 // Bytes compared at the start of the file and at the end of the indexed part to tell a
 // rewritten file from a grown one.
 constexpr std::size_t fingerprint_size = 4096;
+// Threads that read a kept index's arrays at most (as many as the range scan takes).
+constexpr unsigned most_reading_threads = 16;
 
 std::uint64_t fnv1a(const char* data, std::size_t size) {
     std::uint64_t hash = 14695981039346656037ull;
@@ -107,7 +110,8 @@ void RowIndex::save(ByteWriter& out) const {
 bool RowIndex::load(ByteReader& in) {
     const bool whole = in.get(separator_) && in.get(reads_) && in.get(first_offset_) && in.get(last_offset_) &&
                        in.get(next_offset_) && in.get(latest_) && in.get(head_hash_) && in.get(tail_hash_) &&
-                       in.get_all(blocks_) && summaries_.load(in);
+                       in.get_all(blocks_) && summaries_.load(in) &&
+                       in.read_arrays(std::min(usable_cores(), most_reading_threads)) && summaries_.check_loaded();
     // Blocks in file order, each inside the indexed part: what block_for and the readers rely on.
     bool sound = whole;
     for (std::size_t k = 0; sound && k < blocks_.size(); ++k) {

@@ -127,22 +127,23 @@ void merge(const RowScan& part, RowScan& into) {
 }
 
 // The parts from begin to the end of the file, each read on a thread of its own (the first on
-// this one, with the header when begin is the file's start), in file order.
+// this one, with the header when begin is the file's start), in file order. Each thread makes
+// its own reader, so that their buffers are not all set up here one after another.
 std::vector<PartResult> scan_parts(LogFile& log, std::uint64_t begin, unsigned parts, int channel_count,
                                    char separator) {
     const std::vector<Part> split = split_at_line_ends(log, begin, log.file_size(), std::max(parts, 1u));
     std::vector<PartResult> results(split.size());
-    std::vector<std::unique_ptr<LogFile>> readers;
+    auto scan_on_own_reader = [&log, &split, &results, channel_count, separator](std::size_t i) {
+        const std::unique_ptr<LogFile> reader = log.second_reader();
+        scan_part(*reader, split[i], false, channel_count, separator, results[i]);
+    };
     std::vector<std::thread> threads;
     for (std::size_t i = 1; i < split.size(); ++i) {
-        readers.push_back(log.second_reader());
-        LogFile& reader = *readers.back();
         try {
-            threads.emplace_back(scan_part, std::ref(reader), split[i], false, channel_count, separator,
-                                 std::ref(results[i]));
+            threads.emplace_back(scan_on_own_reader, i);
         } catch (const std::system_error&) {
             // No thread to be had: this part is read here, after its own turn.
-            scan_part(reader, split[i], false, channel_count, separator, results[i]);
+            scan_on_own_reader(i);
         }
     }
     scan_part(log, split[0], begin == 0, channel_count, separator, results[0]);

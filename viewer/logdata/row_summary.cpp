@@ -248,13 +248,20 @@ bool RowSummaries::load(ByteReader& in) {
     int channels = 0;
     if (!in.get(channels) || channels < 0) return false;
     start(channels);
-    const std::size_t c = static_cast<std::size_t>(channels);
     for (std::size_t k = 0; k < summary_levels; ++k) {
         SummaryLevel& level = levels_[k];
         std::uint64_t runs = 0;
         if (!in.get(runs) || runs != (k == 0 ? 1 : most_runs)) return false;
         level.runs_per_channel = static_cast<std::size_t>(runs);
         if (!in.get_all(level.spans) || !in.get_all(level.layout) || !in.get_all(level.values)) return false;
+    }
+    return true;
+}
+
+bool RowSummaries::check_loaded() {
+    const std::size_t c = static_cast<std::size_t>(channel_count_);
+    for (std::size_t k = 0; k < summary_levels; ++k) {
+        const SummaryLevel& level = levels_[k];
         // Every block with its channels' layouts and runs, the runs within what is kept.
         if (level.layout.size() != level.spans.size() * c ||
             level.values.size() != level.layout.size() * level.runs_per_channel)

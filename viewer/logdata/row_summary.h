@@ -101,9 +101,12 @@ public:
     // Bytes the summaries take.
     std::size_t memory_bytes() const;
 
-    // Finished summaries as plain bytes, and back (false for bytes that are not sound ones).
+    // Finished summaries as plain bytes, and back: load takes their numbers and the sizes of
+    // their arrays, whose bytes come with the reader's read_arrays; check_loaded then tells
+    // whether they are sound summaries (false for bytes that are not).
     void save(ByteWriter& out) const;
     bool load(ByteReader& in);
+    bool check_loaded();
 
 private:
     void close_block();
