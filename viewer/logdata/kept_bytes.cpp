@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -42,19 +45,25 @@ void run_on_threads(unsigned threads, const std::function<void(unsigned)>& work)
     for (std::thread& thread : started) thread.join();
 }
 
+// One lane's step: every part a bijection, so a changed word always changes the lane.
+std::uint64_t lane_step(std::uint64_t lane, const char* word_at) {
+    std::uint64_t word;
+    std::memcpy(&word, word_at, sizeof word);
+    return std::rotl((lane ^ word) * multiplier, 31);
+}
+
 }  // namespace
 
 std::uint64_t piece_checksum(const char* data, std::size_t size) {
-    std::uint64_t lanes[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull,
-                              0x2545F4914F6CDD1Dull};
+    // Four lanes in four variables (kept in registers), each over every fourth word.
+    std::uint64_t a = 0x9E3779B97F4A7C15ull, b = 0xBF58476D1CE4E5B9ull, c = 0x94D049BB133111EBull,
+                  d = 0x2545F4914F6CDD1Dull;
     std::size_t at = 0;
-    for (; at + sizeof lanes <= size; at += sizeof lanes) {
-        for (std::size_t k = 0; k < 4; ++k) {
-            std::uint64_t word;
-            std::memcpy(&word, data + at + 8 * k, 8);
-            lanes[k] = (lanes[k] ^ word) * multiplier;
-            lanes[k] ^= lanes[k] >> 32;
-        }
+    for (; at + 32 <= size; at += 32) {
+        a = lane_step(a, data + at);
+        b = lane_step(b, data + at + 8);
+        c = lane_step(c, data + at + 16);
+        d = lane_step(d, data + at + 24);
     }
     std::uint64_t tail = 14695981039346656037ull;
     for (; at < size; ++at) {
@@ -62,7 +71,7 @@ std::uint64_t piece_checksum(const char* data, std::size_t size) {
         tail *= 1099511628211ull;
     }
     std::uint64_t hash = mixed(tail ^ size);
-    for (const std::uint64_t lane : lanes) hash = mixed(hash ^ lane);
+    for (const std::uint64_t lane : {a, b, c, d}) hash = mixed(hash ^ lane);
     return hash;
 }
 
@@ -87,56 +96,70 @@ ByteReader::ByteReader(std::string_view header, BinaryFile& file, std::uint64_t 
 
 bool ByteReader::read_arrays(unsigned threads) {
     if (!rest_.empty() || claimed_ != array_bytes_) return false;
+    // The largest array's room is made first, as it takes longest; the pieces of the smaller
+    // ones are read meanwhile.
+    std::vector<std::size_t> by_size(arrays_.size());
+    for (std::size_t k = 0; k < by_size.size(); ++k) by_size[k] = k;
+    std::stable_sort(by_size.begin(), by_size.end(),
+                     [this](std::size_t a, std::size_t b) { return arrays_[a].bytes > arrays_[b].bytes; });
+    std::vector<std::uint64_t> array_at(arrays_.size());
+    std::uint64_t at = arrays_at_;
+    for (std::size_t k = 0; k < arrays_.size(); ++k) {
+        array_at[k] = at;
+        at += arrays_[k].bytes;
+    }
     struct Piece {
         std::size_t array;
         std::uint64_t within;  // where in the array it begins
-        std::uint64_t at;      // where in the file
+        std::size_t sum;       // where its checksum goes: pieces in file order
     };
+    std::vector<std::size_t> first_sum(arrays_.size() + 1, 0);
+    for (std::size_t k = 0; k < arrays_.size(); ++k)
+        first_sum[k + 1] = first_sum[k] + static_cast<std::size_t>((arrays_[k].bytes + checksum_piece - 1) / checksum_piece);
     std::vector<Piece> pieces;
-    std::uint64_t at = arrays_at_;
-    for (std::size_t k = 0; k < arrays_.size(); ++k) {
-        for (std::uint64_t within = 0; within < arrays_[k].bytes; within += checksum_piece)
-            pieces.push_back({k, within, at + within});
-        at += arrays_[k].bytes;
-    }
+    for (auto k = by_size.rbegin(); k != by_size.rend(); ++k)
+        for (std::uint64_t within = 0; within < arrays_[*k].bytes; within += checksum_piece)
+            pieces.push_back({*k, within, first_sum[*k] + static_cast<std::size_t>(within / checksum_piece)});
     threads = static_cast<unsigned>(std::clamp<std::size_t>(pieces.size(), 1, std::max(threads, 1u)));
 
-    std::vector<char*> data(arrays_.size());
+    std::mutex mutex;
+    std::condition_variable room_made;
+    std::vector<char*> room(arrays_.size(), nullptr);
     std::atomic<std::size_t> next_array{0};
-    // The largest first, so that it does not come last to one thread.
-    std::vector<std::size_t> by_size(arrays_.size());
-    for (std::size_t k = 0; k < by_size.size(); ++k) by_size[k] = k;
-    std::sort(by_size.begin(), by_size.end(),
-              [this](std::size_t a, std::size_t b) { return arrays_[a].bytes > arrays_[b].bytes; });
-    run_on_threads(threads, [&](unsigned) {
-        for (std::size_t n = next_array++; n < by_size.size(); n = next_array++) {
-            const Array& array = arrays_[by_size[n]];
-            data[by_size[n]] = array.room(array.values, array.bytes);
-        }
-    });
-
-    std::vector<std::uint64_t> sums(pieces.size());
     std::atomic<std::size_t> next_piece{0};
+    std::vector<std::uint64_t> sums(pieces.size());
     std::atomic<bool> short_read{false};
     run_on_threads(threads, [&](unsigned) {
+        // Every room is being made before any thread waits for one, so no wait is for ever.
+        for (std::size_t n = next_array++; n < by_size.size(); n = next_array++) {
+            const Array& array = arrays_[by_size[n]];
+            char* const made = array.room(array.values, array.bytes);
+            {
+                const std::lock_guard lock(mutex);
+                room[by_size[n]] = made;
+            }
+            room_made.notify_all();
+        }
         for (std::size_t n = next_piece++; n < pieces.size(); n = next_piece++) {
             const Piece& piece = pieces[n];
-            char* into = data[piece.array] + piece.within;
-            const std::size_t size =
-                static_cast<std::size_t>(std::min<std::uint64_t>(checksum_piece, arrays_[piece.array].bytes - piece.within));
-            if (file_.read_at(piece.at, into, size) != size) short_read = true;
-            sums[n] = piece_checksum(into, size);
+            char* into = nullptr;
+            {
+                std::unique_lock lock(mutex);
+                room_made.wait(lock, [&] { return room[piece.array] != nullptr; });
+                into = room[piece.array] + piece.within;
+            }
+            const std::size_t size = static_cast<std::size_t>(
+                std::min<std::uint64_t>(checksum_piece, arrays_[piece.array].bytes - piece.within));
+            if (file_.read_at(array_at[piece.array] + piece.within, into, size) != size) short_read = true;
+            sums[piece.sum] = piece_checksum(into, size);
         }
     });
     if (short_read) return false;
 
-    std::size_t first_piece = 0;
-    for (const Array& array : arrays_) {
-        const std::size_t count = static_cast<std::size_t>((array.bytes + checksum_piece - 1) / checksum_piece);
-        const std::vector<std::uint64_t> own(sums.begin() + static_cast<std::ptrdiff_t>(first_piece),
-                                             sums.begin() + static_cast<std::ptrdiff_t>(first_piece + count));
-        if (folded_checksum(array.bytes, own) != array.checksum) return false;
-        first_piece += count;
+    for (std::size_t k = 0; k < arrays_.size(); ++k) {
+        const std::vector<std::uint64_t> own(sums.begin() + static_cast<std::ptrdiff_t>(first_sum[k]),
+                                             sums.begin() + static_cast<std::ptrdiff_t>(first_sum[k + 1]));
+        if (folded_checksum(arrays_[k].bytes, own) != arrays_[k].checksum) return false;
     }
     return true;
 }
