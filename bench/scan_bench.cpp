@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     kurvilo::LogFile& file = *state.log.log_file;
     const int channels = state.log.channel_count;
     kurvilo::RowScan one, split;
-    const unsigned parts = kurvilo::scan_parts_for(file.file_size());
+    const unsigned parts = kurvilo::scan_threads_for(file.file_size());
     const double one_s = best_seconds(3, [&] { one = kurvilo::scan_rows(file, channels, ';', 1); });
     const double split_s = best_seconds(3, [&] { split = kurvilo::scan_rows(file, channels, ';', parts); });
     const double scan_s = best_seconds(3, [&] { kurvilo::scan_range(state, host, true, seams); });

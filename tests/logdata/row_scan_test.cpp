@@ -126,7 +126,7 @@ TEST(ScanRows, AGrownLogIsReadOnInPartsWithWhatOnePassGives) {
     auto log = LogFile::open(dir.file("log.csv"));
     RowScan grown = scan_rows(*log, 3, ';', 1);
     test::write_file(dir.file("log.csv"), before + "\n" + more);
-    ASSERT_GT(scan_parts_for(more.size()), 1u) << "read on in parts";
+    ASSERT_GT(scan_threads_for(more.size()), 1u) << "read on in parts";
     scan_rest(*log, 3, ';', grown);
     const std::map<std::uint64_t, SequentialRead> reads = reads_by_offset(*log);
     expect_index_of(*log, reads);

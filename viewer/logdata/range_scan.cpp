@@ -57,7 +57,7 @@ RowScan kept_or_scanned_rows(LogFile& file, int channel_count, char separator, c
     if (kept) {
         if (const std::optional<RowScan> taken = take_kept_index(file, *kept, channel_count, separator)) return *taken;
     }
-    const RowScan found = scan_rows(file, channel_count, separator, scan_parts_for(file.file_size()));
+    const RowScan found = scan_rows(file, channel_count, separator, scan_threads_for(file.file_size()));
     if (kept && found.rows > 0) keep_index(file, *kept, channel_count, separator, found);
     return found;
 }

@@ -8,9 +8,11 @@
 #include "logdata/row_index.h"
 #include "logdata/row_parse.h"
 #include "logdata/row_summary.h"
+#include "platform/worker_pool.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -29,7 +31,8 @@ constexpr std::size_t shortest_row = 13;
 // Below this size one thread reads faster than several can start (a thread starts in well
 // under a millisecond; 4 MB take some ten on one).
 constexpr std::uint64_t parallel_from_size = std::uint64_t{4} << 20;
-constexpr unsigned most_parts = 16;
+constexpr unsigned most_threads = 16;
+constexpr unsigned parts_per_thread = 4;
 
 struct Part {
     std::uint64_t begin;
@@ -96,7 +99,8 @@ void scan_part(LogFile& reader, Part part, bool with_header, int channel_count, 
 // each even share of them.
 std::vector<Part> split_at_line_ends(LogFile& log, std::uint64_t begin, std::uint64_t size, unsigned parts) {
     std::vector<std::uint64_t> starts = {begin};
-    std::array<char, 65536> bytes;
+    // Lines are short: a small read mostly finds the line end, and there are many parts.
+    std::array<char, 4096> bytes;
     for (unsigned k = 1; k < parts; ++k) {
         std::uint64_t at = std::max(begin + (size - begin) / parts * k, starts.back());
         std::uint64_t found = UINT64_MAX;
@@ -126,35 +130,39 @@ void merge(const RowScan& part, RowScan& into) {
     into.any_value = into.any_value || part.any_value;
 }
 
-// The parts from begin to the end of the file, each read on a thread of its own (the first on
-// this one, with the header when begin is the file's start), in file order. Each thread makes
-// its own reader, so that their buffers are not all set up here one after another.
-std::vector<PartResult> scan_parts(LogFile& log, std::uint64_t begin, unsigned parts, int channel_count,
+// The parts from begin to the end of the file, read on threads threads (this one among them),
+// in file order; the file's first part with the header when begin is the file's start. There
+// are several parts for each thread, each taken by the next thread free, so that a thread that
+// starts late or is slowed down by other work takes fewer. Each thread makes its own reader,
+// so that their buffers are not all set up here one after another.
+std::vector<PartResult> scan_parts(LogFile& log, std::uint64_t begin, unsigned threads, int channel_count,
                                    char separator) {
-    const std::vector<Part> split = split_at_line_ends(log, begin, log.file_size(), std::max(parts, 1u));
+    threads = std::max(threads, 1u);
+    const unsigned parts = threads == 1 ? 1 : threads * parts_per_thread;
+    const std::vector<Part> split = split_at_line_ends(log, begin, log.file_size(), parts);
     std::vector<PartResult> results(split.size());
-    auto scan_on_own_reader = [&log, &split, &results, channel_count, separator](std::size_t i) {
-        const std::unique_ptr<LogFile> reader = log.second_reader();
-        scan_part(*reader, split[i], false, channel_count, separator, results[i]);
+    std::atomic<std::size_t> next_part{0};
+    auto scan_next_parts = [&](LogFile& reader) {
+        for (std::size_t i = next_part++; i < split.size(); i = next_part++)
+            scan_part(reader, split[i], i == 0 && begin == 0, channel_count, separator, results[i]);
     };
-    std::vector<std::thread> threads;
-    for (std::size_t i = 1; i < split.size(); ++i) {
+    std::vector<std::thread> started;
+    for (unsigned k = 1; k < std::min<std::size_t>(threads, split.size()); ++k) {
         try {
-            threads.emplace_back(scan_on_own_reader, i);
+            started.emplace_back([&log, &scan_next_parts] { scan_next_parts(*log.second_reader()); });
         } catch (const std::system_error&) {
-            // No thread to be had: this part is read here, after its own turn.
-            scan_on_own_reader(i);
+            break;  // no more threads to be had: the others take the parts
         }
     }
-    scan_part(log, split[0], begin == 0, channel_count, separator, results[0]);
-    for (std::thread& thread : threads) thread.join();
+    scan_next_parts(log);
+    for (std::thread& thread : started) thread.join();
     return results;
 }
 
 }  // namespace
 
-RowScan scan_rows(LogFile& log, int channel_count, char separator, unsigned parts) {
-    std::vector<PartResult> results = scan_parts(log, 0, parts, channel_count, separator);
+RowScan scan_rows(LogFile& log, int channel_count, char separator, unsigned threads) {
+    std::vector<PartResult> results = scan_parts(log, 0, threads, channel_count, separator);
     RowScan found;
     RowIndex& index = log.row_index();
     index = std::move(results[0].index);
@@ -170,8 +178,8 @@ RowScan scan_rows(LogFile& log, int channel_count, char separator, unsigned part
 void scan_rest(LogFile& log, int channel_count, char separator, RowScan& found) {
     RowIndex& index = log.row_index();
     const std::uint64_t begin = index.indexed_end();
-    const unsigned parts = scan_parts_for(log.file_size() - std::min(begin, log.file_size()));
-    for (const PartResult& rest : scan_parts(log, begin, parts, channel_count, separator)) {
+    const unsigned threads = scan_threads_for(log.file_size() - std::min(begin, log.file_size()));
+    for (const PartResult& rest : scan_parts(log, begin, threads, channel_count, separator)) {
         merge(rest.found, found);
         index.append(rest.index);
     }
@@ -179,9 +187,9 @@ void scan_rest(LogFile& log, int channel_count, char separator, RowScan& found) 
     log.rewind();
 }
 
-unsigned scan_parts_for(std::uint64_t bytes) {
+unsigned scan_threads_for(std::uint64_t bytes) {
     if (bytes < parallel_from_size) return 1;
-    return std::clamp(std::thread::hardware_concurrency(), 1u, most_parts);
+    return std::min(usable_cores(), most_threads);
 }
 
 }  // namespace kurvilo

@@ -23,16 +23,17 @@ struct RowScan {
     bool any_value = false;  // a cell held a valid number
 };
 
-// Reads the log from its first line to its end in `parts` parts (1: all on this thread) and
+// Reads the log from its first line to its end on this many threads (1: all on this one) and
 // rebuilds its row index; leaves it rewound.
-RowScan scan_rows(LogFile& log, int channel_count, char separator, unsigned parts);
+RowScan scan_rows(LogFile& log, int channel_count, char separator, unsigned threads);
 
 // Reads on from the end of the log's row index to the end of the file, extending the index (in
 // parts on several threads when the rest is large): what a scan of the whole file finds,
 // merged into found (the scan of the indexed part). Leaves the log rewound.
 void scan_rest(LogFile& log, int channel_count, char separator, RowScan& found);
 
-// How many parts this many bytes of a log are read in on this machine.
-unsigned scan_parts_for(std::uint64_t bytes);
+// How many threads read this many bytes of a log: the cores the process may use, for a
+// large enough share.
+unsigned scan_threads_for(std::uint64_t bytes);
 
 }  // namespace kurvilo
