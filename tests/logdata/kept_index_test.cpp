@@ -167,6 +167,8 @@ TEST(KeptIndex, DamagedCutAndForeignKeptFilesArePassedOver) {
     const std::string cases[][2] = {
         {"damaged", damaged},
         {"cut", kept.substr(0, kept.size() / 2)},
+        {"its last byte cut", kept.substr(0, kept.size() - 1)},
+        {"a byte appended", kept + "x"},
         {"only its header", kept.substr(0, 16)},
         {"foreign", std::string(5000, 'x')},
         {"empty", ""},
