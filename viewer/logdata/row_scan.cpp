@@ -161,14 +161,19 @@ std::vector<PartResult> scan_parts(LogFile& log, std::uint64_t begin, unsigned t
 
 }  // namespace
 
+// Each part's index is let go once it is appended, so that the parts and the whole they make
+// are not held twice over.
 RowScan scan_rows(LogFile& log, int channel_count, char separator, unsigned threads) {
+    RowIndex& index = log.row_index();
+    index = RowIndex();  // built anew: the old one need not stay beside the new parts
     std::vector<PartResult> results = scan_parts(log, 0, threads, channel_count, separator);
     RowScan found;
-    RowIndex& index = log.row_index();
     index = std::move(results[0].index);
     for (std::size_t i = 0; i < results.size(); ++i) {
         merge(results[i].found, found);
-        if (i > 0) index.append(results[i].index);
+        if (i == 0) continue;
+        index.append(results[i].index);
+        results[i].index = RowIndex();
     }
     index.finish(log);
     log.rewind();
@@ -179,9 +184,11 @@ void scan_rest(LogFile& log, int channel_count, char separator, RowScan& found) 
     RowIndex& index = log.row_index();
     const std::uint64_t begin = index.indexed_end();
     const unsigned threads = scan_threads_for(log.file_size() - std::min(begin, log.file_size()));
-    for (const PartResult& rest : scan_parts(log, begin, threads, channel_count, separator)) {
+    std::vector<PartResult> results = scan_parts(log, begin, threads, channel_count, separator);
+    for (PartResult& rest : results) {
         merge(rest.found, found);
         index.append(rest.index);
+        rest.index = RowIndex();
     }
     index.finish(log);
     log.rewind();
