@@ -22,7 +22,7 @@ namespace kurvilo {
 
 namespace {
 
-constexpr char magic[8] = {'K', 'V', 'I', 'D', 'X', '0', '0', '2'};
+constexpr char magic[8] = {'K', 'V', 'I', 'D', 'X', '0', '0', '3'};
 // The most a kept file may take, as a share of its log.
 constexpr double most_share = 0.02;
 
