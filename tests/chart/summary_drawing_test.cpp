@@ -72,6 +72,13 @@ long long with_pauses(int row) {
     return t;
 }
 
+// Now and then two neighbouring rows swapped, so that a block's rows run back across a column edge.
+long long swapped_neighbours(int row) {
+    if (row % 37 == 5) return row + 1;
+    if (row % 37 == 6) return row - 1;
+    return row;
+}
+
 // Long enough for the coarser summaries to fit into a column: stray gaps now and then, and
 // at every invalid cell a step, so that the rows on either side of a gap lie apart.
 std::string sparse_gaps(int row, int channel) {
@@ -85,6 +92,7 @@ const LogCase cases[] = {
     {"steady", 3, [](int r, int c) { return number(wave(r, c)); }, no_line, every_second, 140000},
     {"untidy cells", 3, untidy_cell, no_line, every_second, 90000},
     {"untidy lines and times", 3, untidy_cell, untidy_line, with_pauses, 80000},
+    {"neighbours swapped", 2, [](int r, int c) { return number(wave(r, c)); }, no_line, swapped_neighbours, 90000},
     {"hidden and highlighted", 4, untidy_cell, no_line, every_second, 70000, "", false, 1, 2},
     {"pairs of an odd count", 5, untidy_cell, no_line, every_second, 40000, "", true},
     {"every line style", 4, untidy_cell, no_line, every_second, 40000, "#1#V#", false, -1, 3},

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace kurvilo {
@@ -82,6 +84,7 @@ CurveRowRule::CurveRowRule(const AppState& app, int left, int bottom, int plot_h
         if ((!pairs || i % 2 == 0) && channel.visible != 0) {
             curves.push_back(i);
             merge_columns.push_back(pen_style_of(channel.line_style) == PenStyle::solid);
+            thin_pens.push_back(i != app.view.highlighted_channel);
         }
     }
     scale.plot_height = plot_height;
@@ -147,6 +150,12 @@ void CurvePartBuilder::flush_vertical(std::size_t slot) {
     add_line(slot, v.x, v.top, v.x, v.bottom);
 }
 
+void CurvePartBuilder::add_run(std::size_t slot, double x, const CurvePoint& from, const CurvePoint& to) {
+    const double y0 = rule_.plot_bottom - std::trunc(from.y);
+    const double y1 = rule_.plot_bottom - std::trunc(to.y);
+    if (y0 != y1) add_vertical(slot, x, y0, y1);
+}
+
 void CurvePartBuilder::add_segment(std::size_t slot, double x0, const CurvePoint& from, double x1,
                                    const CurvePoint& to) {
     const double y0 = rule_.plot_bottom - std::trunc(from.y);
@@ -204,6 +213,27 @@ bool CurvePartBuilder::add_block(const ColumnBlock& block) {
         part_.end.points = block.first;
         return false;
     }
+    if (block.straddles) {
+        // Rows all on one pixel row step over to the next column on it; heights that never
+        // turn run from the first row to the edge, over it, and on to the last row; the other
+        // curves' rows lie within what the two columns draw anyway.
+        const double bottom = rule_.plot_bottom;
+        for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot) {
+            if (block.low[slot * most_runs] == block.high[slot * most_runs]) {
+                const double y = bottom - block.low[slot * most_runs];
+                add_line(slot, x1, y, x1 + 1, y);
+            } else if (block.monotone[slot] && block.has_edge_rows) {
+                const CurvePoint& before = block.edge_before[slot];
+                const CurvePoint& after = block.edge_after[slot];
+                add_run(slot, x1, block.first[slot], before);
+                add_segment(slot, x1, before, x1 + 1, after);
+                add_run(slot, x1 + 1, after, block.last[slot]);
+            }
+        }
+        part_.end.column = x1 + 1;
+        part_.end.points = block.last;
+        return true;
+    }
     for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot) {
         for (std::size_t q = 0; q < block.runs[slot]; ++q) {
             const double low = block.low[slot * most_runs + q];
@@ -227,16 +257,15 @@ CurvePart CurvePartBuilder::take() {
     return taken;
 }
 
-bool column_block(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j,
-                  ColumnBlock& block) {
-    const SummarySpan& span = level.spans[j];
-    block.latest = span.latest;
-    block.reads = span.reads;
-    // Without a visible curve the rows only raise the recording's end.
-    if (rule.curves.empty()) return true;
-    block.column = pixel_column(rule, span.earliest);
-    if (pixel_column(rule, span.latest) != block.column || to_pixel(block.column) >= rule.right_edge)
-        return false;
+namespace {
+
+// Heights within this size leave every segment between them uncut by the coordinate limit.
+constexpr double plain_height = 1 << 20;
+
+// The first and last points and the runs' pixel rows of the visible curves in block j; false
+// when a curve's cells are too mixed to be summarised or a height is not finite.
+bool take_curve_runs(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j,
+                     ColumnBlock& block) {
     const std::size_t count = rule.curves.size();
     block.first.resize(count);
     block.last.resize(count);
@@ -267,6 +296,98 @@ bool column_block(const CurveRowRule& rule, const SummaryLevel& level, std::size
             if (q + 1 == runs.runs && !runs.last_gap) block.last[slot] = value_point(v.last, offset, rule.scale);
         }
     }
+    return true;
+}
+
+}  // namespace
+
+bool column_block(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j,
+                  ColumnBlock& block) {
+    const SummarySpan& span = level.spans[j];
+    block.latest = span.latest;
+    block.reads = span.reads;
+    block.straddles = false;
+    // Without a visible curve the rows only raise the recording's end.
+    if (rule.curves.empty()) return true;
+    block.column = pixel_column(rule, span.earliest);
+    if (pixel_column(rule, span.latest) != block.column || to_pixel(block.column) >= rule.right_edge)
+        return false;
+    return take_curve_runs(rule, level, j, block);
+}
+
+bool straddling_block(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j,
+                      ColumnBlock& block) {
+    const SummarySpan& span = level.spans[j];
+    if (rule.curves.empty() || span.dateless || !span.in_order) return false;
+    block.latest = span.latest;
+    block.reads = span.reads;
+    block.straddles = true;
+    block.column = pixel_column(rule, span.earliest);
+    if (pixel_column(rule, span.latest) != block.column + 1 || to_pixel(block.column + 1) >= rule.right_edge ||
+        std::abs(block.column) > plain_height || !take_curve_runs(rule, level, j, block))
+        return false;
+    block.monotone.resize(rule.curves.size());
+    block.has_edge_rows = false;
+    for (std::size_t slot = 0; slot < rule.curves.size(); ++slot) {
+        if (block.runs[slot] != 1 || block.first[slot].invalid || block.last[slot].invalid ||
+            std::abs(block.low[slot * most_runs]) > plain_height || std::abs(block.high[slot * most_runs]) > plain_height)
+            return false;
+        const std::size_t channel = static_cast<std::size_t>(rule.curves[slot]);
+        block.monotone[slot] = level.runs_of(j, channel, rule.channel_count).order != 0;
+    }
+    return true;
+}
+
+namespace {
+
+// The text of the line beginning at start in bytes, as the reader reads it when the line ends
+// in a line feed: none for a line without one or too long for one read.
+std::optional<std::string_view> line_at(std::string_view bytes, std::size_t start) {
+    const std::size_t end = bytes.find('\n', start);
+    if (end == std::string_view::npos) return std::nullopt;
+    std::string_view text = bytes.substr(start, end - start);
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    if (text.size() >= max_read_chars) return std::nullopt;
+    return text.substr(0, text.find('\0'));
+}
+
+}  // namespace
+
+bool read_edge_rows(LogFile& reader, const CurveRowRule& rule, const SummarySpan& span, ColumnBlock& block) {
+    // The block's bytes in one read; its rows are found by halving, not read one by one.
+    thread_local std::string kept;
+    kept.resize(static_cast<std::size_t>(span.end - span.offset));
+    if (reader.read_bytes(span.offset, kept.data(), kept.size()) != kept.size()) return false;
+    const std::string_view bytes = kept;
+    const auto column_of = [&](std::string_view text) { return pixel_column(rule, row_instant(text, rule.separator)); };
+    // before begins a row in the first column, after the first row in the next one (or the end).
+    std::size_t before = 0;
+    std::size_t after = bytes.size();
+    for (;;) {
+        const std::size_t middle = bytes.find('\n', before + (after - before) / 2);
+        std::size_t next = middle == std::string_view::npos ? after : middle + 1;
+        if (next >= after) {
+            const std::size_t line_end = bytes.find('\n', before);
+            next = line_end == std::string_view::npos ? after : line_end + 1;
+            if (next >= after) break;
+        }
+        const std::optional<std::string_view> text = line_at(bytes, next);
+        if (!text) return false;
+        if (column_of(*text) > block.column) after = next;
+        else before = next;
+    }
+    if (after >= bytes.size()) return false;
+    const std::optional<std::string_view> first_text = line_at(bytes, before);
+    const std::optional<std::string_view> next_text = line_at(bytes, after);
+    if (!first_text || !next_text) return false;
+    const CurveState first = curve_state(rule, *first_text);
+    const CurveState next = curve_state(rule, *next_text);
+    if (first.column != block.column || next.column != block.column + 1) return false;
+    for (std::size_t slot = 0; slot < rule.curves.size(); ++slot)
+        if (first.points[slot].invalid || next.points[slot].invalid) return false;
+    block.edge_before = first.points;
+    block.edge_after = next.points;
+    block.has_edge_rows = true;
     return true;
 }
 

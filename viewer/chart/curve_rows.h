@@ -35,6 +35,7 @@ struct CurveRowRule {
     int channel_count = 0;
     std::vector<int> curves;              // channel of each visible curve, in channel order
     std::vector<bool> merge_columns;      // of each visible curve: its pen is solid
+    std::vector<bool> thin_pens;          // of each visible curve: its pen is one pixel wide
     std::vector<double> channel_offsets;  // offset of every channel
     CurveScale scale;
     Instant window_start = 0;
@@ -63,9 +64,11 @@ CurveState curve_state(const CurveRowRule& rule, std::string_view text);
 
 // A block of rows that all lie in one pixel column, as its summary gives it: for each visible
 // curve the points of its first and last row and, for each run of valid cells, the lowest and
-// highest pixel row of its rows (the rows a gap separates are not joined).
+// highest pixel row of its rows (the rows a gap separates are not joined). A straddling block's
+// rows lie in this column and the next, in time order, with no gaps.
 struct ColumnBlock {
     double column = 0;
+    bool straddles = false;
     Instant latest = 0;
     std::uint64_t reads = 0;
     std::vector<CurvePoint> first;  // of each visible curve
@@ -73,6 +76,13 @@ struct ColumnBlock {
     std::vector<unsigned char> runs;  // of each visible curve
     std::vector<double> low;          // most_runs for each visible curve: trunc of the smallest
     std::vector<double> high;         // and of the largest height of each run
+    // A straddling block: of each visible curve whether its heights never fall or never rise,
+    // and, where one such curve is not on one pixel row, the points of the rows on either side
+    // of the column edge.
+    std::vector<unsigned char> monotone;
+    bool has_edge_rows = false;
+    std::vector<CurvePoint> edge_before;
+    std::vector<CurvePoint> edge_after;
 };
 
 // The block j of a summary level as a ColumnBlock; false when its summary cannot stand for its
@@ -80,6 +90,19 @@ struct ColumnBlock {
 // a visible curve with a cell that is no valid number or a height that is not finite).
 bool column_block(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j,
                   ColumnBlock& block);
+
+// The block j as a straddling ColumnBlock: its rows in time order, in one column and the next
+// (short of the right edge), every visible curve's cells valid numbers at heights of a plain
+// size; false otherwise. Drawn from the summary, such a block adds the step between the columns
+// of the curves whose rows all lie on one pixel row and, from the rows at the edge, the lines
+// of the curves whose heights never turn; the walk takes it only where the other curves' rows
+// in both columns are drawn over anyway.
+bool straddling_block(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j,
+                      ColumnBlock& block);
+
+// Finds the rows on either side of the column edge inside the straddling block over span and
+// keeps their points in block; false when the rows are not those the summary was made of.
+bool read_edge_rows(LogFile& reader, const CurveRowRule& rule, const SummarySpan& span, ColumnBlock& block);
 
 // The lines a stretch of rows adds to each visible curve.
 struct CurvePart {
@@ -107,6 +130,9 @@ public:
 private:
     void add_segment(std::size_t slot, double x0, const CurvePoint& from, double x1, const CurvePoint& to);
     void add_line(std::size_t slot, double x0, double y0, double x1, double y1);
+    // The vertical line in column x from one row's point to a later one's, the rows between
+    // them lying in that column with heights that never turn (nothing when on one pixel row).
+    void add_run(std::size_t slot, double x, const CurvePoint& from, const CurvePoint& to);
     void take_instant(Instant instant, std::size_t rows);
     // A vertical line of a summarised block: joined with the one before it in the same column
     // where they meet or overlap (the same pixels, a solid pen being all summaries have).

@@ -1,8 +1,9 @@
 // The walk over the summary blocks: at each block the coarsest summary that lies in one pixel
-// column and stands for its rows, else the block's rows read raw (a stretch of such blocks
-// makes one piece for a worker). Workers read ahead at most two pieces each, so a key-down
-// leaves little work behind, and no piece waits for any but the ones before it; a piece no
-// worker has begun when the drawing reaches it is worked out by the drawing itself.
+// column and stands for its rows, else the block's rows read raw. The view is cut into
+// stretches of columns (of a few raw pieces where every row is read), walked on the worker
+// pool a few stretches ahead of the drawing, so a key-down leaves little work behind and no
+// stretch waits for any but the ones before it; a stretch no worker has begun when the drawing
+// reaches it is walked by the drawing itself.
 #include "chart/curve_walk.h"
 
 #include "chart/chart_layout.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <deque>
 #include <future>
 #include <memory>
@@ -22,65 +24,140 @@ namespace kurvilo {
 
 namespace {
 
-// Raw pieces of at most this many finest blocks (2048 reads).
+// Raw pieces of at most this many finest blocks (2048 reads); where every row is read, a
+// stretch is one such piece.
 constexpr std::size_t blocks_per_raw_piece = 8;
 // Summaries taken in before their lines are handed over.
 constexpr std::size_t summaries_per_piece = 256;
-// Pieces planned ahead of the drawing at most.
-constexpr std::size_t most_pieces_ahead = 4096;
+// Pieces planned ahead of the one being drawn, unless a straddling block waits to be settled.
+constexpr std::size_t most_pieces_ahead = 64;
+// Stretches of columns for each worker, and the most finest blocks one may hold.
+constexpr std::size_t stretches_per_worker = 4;
+constexpr std::size_t most_blocks_per_stretch = 1024;
 constexpr auto keyboard_look_while_waiting = std::chrono::milliseconds(2);
-
-// Raw rows for a worker, or for the drawing thread when it gets there first: whoever claims
-// the piece works it out.
-struct RawPiece {
-    PartBoundary boundary;
-    std::atomic<bool> claimed{false};
-    CurvePart part;
-    std::promise<void> done;
-};
 
 struct Piece {
     bool raw = false;
-    std::size_t level = 0;           // a summary: its level and block
-    std::size_t block = 0;
-    std::shared_ptr<RawPiece> rows;  // raw rows
-    std::future<void> ready;         // set once a worker has worked them out
+    bool pending = false;   // a straddling block the next column has still to settle
+    std::size_t block = 0;  // a summary, in the thread's block store
+    PartBoundary boundary;  // raw rows, or where a pending block's rows are read from if need be
 };
 
-class Walk {
+// The blocks of a thread's walks, kept for the next ones, so that a summary costs no
+// allocation; they keep their places as more are made.
+class BlockStore {
 public:
-    Walk(LogFile& file, const CurveRowRule& rule, WorkerPool& pool, std::uint64_t from,
-         std::uint64_t prior, CurveState& state, PieceSink& sink)
-        : file_(file), rule_(rule), pool_(pool), summaries_(file.row_index().summaries()),
-          base_(summaries_.level(0)), state_(state), sink_(sink), from_(from), prior_(prior) {
-        use_summaries_ = rule.summaries && summaries_.channel_count() == rule.channel_count;
-        const auto& spans = base_.spans;
-        next_ = static_cast<std::size_t>(
-            std::partition_point(spans.begin(), spans.end(),
-                                 [from](const SummarySpan& s) { return s.end <= from; }) -
-            spans.begin());
-        // Made here, so that the workers only look the readers up; the last is the drawing's.
-        for (unsigned w = 0; w <= pool.size(); ++w) file.part_reader(w);
-        run_.emplace(rule, state);
-    }
-
-    bool run() {
-        bool drawing = true;
-        while (drawing) {
-            while (planning_ && raw_ahead_ < 2 * pool_.size() && ahead_.size() < most_pieces_ahead) plan();
-            if (ahead_.empty()) break;
-            drawing = take_front();
+    std::size_t take() {
+        if (free_.empty()) {
+            blocks_.emplace_back();
+            return blocks_.size() - 1;
         }
-        if (drawing) drawing = hand_over_summaries();
-        stop_ = true;
-        // Pieces still at work use the rule and the readers; those not begun are not begun.
-        for (Piece& piece : ahead_)
-            if (piece.raw && piece.rows->claimed.exchange(true)) piece.ready.wait();
-        state_ = run_->take().end;
-        return drawing;
+        const std::size_t k = free_.back();
+        free_.pop_back();
+        return k;
+    }
+    void give_back(std::size_t k) { free_.push_back(k); }
+    ColumnBlock& operator[](std::size_t k) { return blocks_[k]; }
+
+private:
+    std::deque<ColumnBlock> blocks_;
+    std::vector<std::size_t> free_;
+};
+
+thread_local BlockStore block_store;
+thread_local ColumnBlock scratch_block;
+
+// The pixel rows each visible curve is surely drawn over in one column, as far as the walk
+// knows: the runs of the summarised blocks wholly inside it and the joins between them.
+class DrawnRows {
+public:
+    void start(double column, std::size_t curves) {
+        column_ = column;
+        spans_.resize(curves);
+        for (auto& spans : spans_) spans.clear();
+    }
+    double column() const { return column_; }
+    // A vertical line from pixel row a to b (none when they are the same: it is not drawn).
+    void add(std::size_t slot, double a, double b) {
+        if (a != b) spans_[slot].push_back({std::min(a, b), std::max(a, b)});
+    }
+    bool covers(std::size_t slot, double low, double high) {
+        auto& spans = spans_[slot];
+        std::sort(spans.begin(), spans.end());
+        double from = 0;
+        double reach = 0;
+        bool open = false;
+        for (const auto& [a, b] : spans) {
+            if (!open || a > reach + 1) {
+                from = a;
+                reach = b;
+                open = true;
+            } else {
+                reach = std::max(reach, b);
+            }
+            if (from <= low && reach >= high) return true;
+        }
+        return false;
     }
 
 private:
+    double column_ = 0;
+    std::vector<std::vector<std::pair<double, double>>> spans_;
+};
+
+// One stretch of finest blocks: where its rows begin, its lines once walked, and whoever
+// claims it walks it.
+struct Stretch {
+    std::size_t first = 0;      // its finest blocks
+    std::size_t end = 0;
+    std::uint64_t from = 0;     // where its first read begins
+    std::uint64_t prior = 0;    // where the read before it begins
+    const CurveState* start = nullptr;  // where the curves stand before it, when known
+    std::atomic<bool> claimed{false};
+    std::vector<CurvePart> parts;
+    std::promise<void> done;
+    std::future<void> ready = done.get_future();
+};
+
+// The walk of one stretch on one thread, with that thread's reader.
+class StretchWalk {
+public:
+    StretchWalk(LogFile& reader, const CurveRowRule& rule, const RowSummaries& summaries,
+                const Stretch& stretch, const std::atomic<bool>& stop)
+        : reader_(reader), rule_(rule), summaries_(summaries), base_(summaries.level(0)), stop_(stop),
+          from_(stretch.from), prior_(stretch.prior), next_(stretch.first), end_(stretch.end) {
+        use_summaries_ = rule.summaries && summaries_.channel_count() == rule.channel_count;
+        run_.emplace(rule, stretch.start != nullptr ? *stretch.start : state_before(stretch));
+        drawn_.start(0, rule.curves.size());
+    }
+
+    ~StretchWalk() {
+        for (const Piece& piece : ahead_)
+            if (!piece.raw) store_.give_back(piece.block);
+    }
+    StretchWalk(const StretchWalk&) = delete;
+    StretchWalk& operator=(const StretchWalk&) = delete;
+
+    // The stretch's parts in file order; the last ends at the right edge when the view ends in it.
+    std::vector<CurvePart> run() {
+        bool drawing = true;
+        while (drawing && !stop_.load(std::memory_order_relaxed)) {
+            while (planning_ && (front_pending() || ahead_.size() < most_pieces_ahead)) plan();
+            if (ahead_.empty()) break;
+            drawing = take_front();
+        }
+        if (drawing) hand_over_summaries();
+        return std::move(parts_);
+    }
+
+private:
+    // Where the curves stand after the read before the stretch.
+    CurveState state_before(const Stretch& stretch) {
+        reader_.seek(stretch.prior);
+        reader_.read_no_further_than(stretch.from);
+        return curve_state(rule_, reader_.read_line().text);
+    }
+
     // The drawing ends at the latest inside a block whose rows all lie at or beyond the right
     // edge: the segment out of its first row starts there.
     bool ends_drawing(const SummarySpan& span) const {
@@ -88,133 +165,359 @@ private:
                to_pixel(pixel_column(rule_, span.earliest)) >= rule_.right_edge;
     }
 
+    bool front_pending() const { return !ahead_.empty() && ahead_.front().pending; }
+
+
+    // The walk stands after a summarised piece ending at column with the curves at points.
+    void stand_at(double column, const std::vector<CurvePoint>& points) {
+        end_known_ = true;
+        end_column_ = column;
+        end_points_ = points;
+    }
+
+    // The join from where the walk stands into the first rows of a piece in column.
+    void note_join(double column, const std::vector<CurvePoint>& first) {
+        if (drawn_.column() != column) drawn_.start(column, rule_.curves.size());
+        if (!end_known_ || end_column_ != column) return;
+        for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot)
+            if (!end_points_[slot].invalid && !first[slot].invalid)
+                drawn_.add(slot, std::trunc(end_points_[slot].y), std::trunc(first[slot].y));
+    }
+
+    // A straddling block's curve whose rows do not all lie on one pixel row and whose heights
+    // turn: only the lines of other rows can stand for its rows.
+    static bool turns(const ColumnBlock& block, std::size_t slot) {
+        return block.low[slot * most_runs] != block.high[slot * most_runs] && !block.monotone[slot];
+    }
+
+    // The rows of the curves of block that turn lie within what column draws anyway.
+    bool drawn_over(const ColumnBlock& block, double column) {
+        for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot) {
+            if (!turns(block, slot)) continue;
+            if (drawn_.column() != column || !rule_.thin_pens[slot] ||
+                !drawn_.covers(slot, block.low[slot * most_runs], block.high[slot * most_runs]))
+                return false;
+        }
+        return true;
+    }
+
+    bool any_turns(const ColumnBlock& block) const {
+        for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot)
+            if (turns(block, slot)) return true;
+        return false;
+    }
+
+    // Some curve of block needs the rows at the edge.
+    bool needs_edge_rows(const ColumnBlock& block) const {
+        for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot)
+            if (block.monotone[slot] && block.low[slot * most_runs] != block.high[slot * most_runs]) return true;
+        return false;
+    }
+
+    // The pending straddling block, once the column after it is known: from its summary when
+    // that column draws over its rows too, else read raw.
+    void settle_pending() {
+        if (pending_ == nullptr) return;
+        Piece& piece = *pending_;
+        pending_ = nullptr;
+        piece.pending = false;
+        if (drawn_over(store_[piece.block], store_[piece.block].column + 1)) return;
+        store_.give_back(piece.block);
+        piece.raw = true;
+    }
+
+    void take_summary(Piece piece, std::size_t next, const SummarySpan& span) {
+        const ColumnBlock& block = store_[piece.block];
+        if (!rule_.curves.empty()) {
+            if (pending_ != nullptr && block.column != store_[pending_->block].column + 1) settle_pending();
+            note_join(block.column, block.first);
+            for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot)
+                for (std::size_t q = 0; q < block.runs[slot]; ++q)
+                    drawn_.add(slot, block.low[slot * most_runs + q], block.high[slot * most_runs + q]);
+            stand_at(block.column, block.last);
+        }
+        ahead_.push_back(std::move(piece));
+        next_ = std::min(next, base_.spans.size());
+        from_ = span.end;
+        prior_ = span.last_offset;
+    }
+
     // The coarsest summary from finest block k on that stands for its rows.
     bool plan_summary(std::size_t k) {
         if (!use_summaries_) return false;
         std::size_t size = 1;
         for (std::size_t level = 1; level < summary_levels; ++level) size *= summary_fan_out;
+        Piece piece;
+        piece.block = store_.take();
         for (std::size_t level = summary_levels; level-- > 0; size /= summary_fan_out) {
             if (k % size != 0) continue;
             const SummaryLevel& blocks = summaries_.level(level);
             const std::size_t j = k / size;
-            if (j >= blocks.spans.size()) continue;
-            if (!column_block(rule_, blocks, j, scratch_)) continue;
-            Piece piece;
-            piece.level = level;
-            piece.block = j;
-            ahead_.push_back(std::move(piece));
-            next_ = std::min((j + 1) * size, base_.spans.size());
-            const SummarySpan& span = blocks.spans[j];
-            from_ = span.end;
-            prior_ = span.last_offset;
+            if (j >= blocks.spans.size() || std::min((j + 1) * size, base_.spans.size()) > end_) continue;
+            if (!column_block(rule_, blocks, j, store_[piece.block])) continue;
+            take_summary(std::move(piece), (j + 1) * size, blocks.spans[j]);
             return true;
         }
+        store_.give_back(piece.block);
         return false;
     }
 
-    bool summary_stands_for(std::size_t k) {
-        return use_summaries_ && column_block(rule_, base_, k, scratch_);
+    // Finest block k as a straddling block, when the column it starts in draws over its rows.
+    bool plan_straddling(std::size_t k) {
+        if (!use_summaries_) return false;
+        Piece piece;
+        piece.block = store_.take();
+        ColumnBlock& block = store_[piece.block];
+        if (!straddling_block(rule_, base_, k, block)) {
+            store_.give_back(piece.block);
+            return false;
+        }
+        if (pending_ != nullptr && block.column != store_[pending_->block].column + 1) settle_pending();
+        note_join(block.column, block.first);
+        // The column it starts in is complete now: it settles the block before.
+        settle_pending();
+        const SummarySpan& span = base_.spans[k];
+        if (!drawn_over(block, block.column) || (needs_edge_rows(block) && !read_edge_rows(reader_, rule_, span, block))) {
+            store_.give_back(piece.block);
+            return false;
+        }
+        piece.boundary = {span.offset, prior_, span.end};
+        piece.pending = any_turns(block);
+        ahead_.push_back(piece);
+        if (piece.pending) pending_ = &ahead_.back();
+        drawn_.start(block.column + 1, rule_.curves.size());
+        stand_at(block.column + 1, block.last);
+        next_ = k + 1;
+        from_ = span.end;
+        prior_ = span.last_offset;
+        return true;
+    }
+
+    // Finest block k might be taken from its summary rather than read.
+    bool may_be_summarised(std::size_t k) {
+        return use_summaries_ && (column_block(rule_, base_, k, scratch_) || straddling_block(rule_, base_, k, scratch_));
     }
 
     void plan() {
         const auto& spans = base_.spans;
-        if (next_ >= spans.size()) {
+        if (next_ >= end_) {
+            settle_pending();
             planning_ = false;
             return;
         }
         // A block the search ended inside, or one whose summary cannot stand for it, is read raw
         // with the ones after it that are no better.
-        if (from_ == spans[next_].offset && plan_summary(next_)) return;
+        if (from_ == spans[next_].offset && (plan_summary(next_) || plan_straddling(next_))) return;
+        settle_pending();
         const std::size_t first = next_;
         for (;;) {
             const bool last = ends_drawing(spans[next_]);
             ++next_;
             if (last) planning_ = false;
-            if (last || next_ >= spans.size() || next_ - first >= blocks_per_raw_piece ||
-                summary_stands_for(next_))
+            if (last || next_ >= end_ || next_ - first >= blocks_per_raw_piece || may_be_summarised(next_))
                 break;
         }
-        submit_raw({from_, prior_, spans[next_ - 1].end});
+        Piece piece;
+        piece.raw = true;
+        piece.boundary = {from_, prior_, spans[next_ - 1].end};
+        ahead_.push_back(std::move(piece));
+        end_known_ = false;
         from_ = spans[next_ - 1].end;
         prior_ = spans[next_ - 1].last_offset;
     }
 
-    void submit_raw(PartBoundary boundary) {
-        auto rows = std::make_shared<RawPiece>();
-        rows->boundary = boundary;
-        Piece piece;
-        piece.raw = true;
-        piece.rows = rows;
-        piece.ready = rows->done.get_future();
-        ahead_.push_back(std::move(piece));
-        ++raw_ahead_;
-        LogFile& file = file_;
-        const CurveRowRule& rule = rule_;
-        const std::atomic<bool>& stop = stop_;
-        pool_.submit([&file, &rule, &stop, rows](unsigned worker) {
-            if (rows->claimed.exchange(true)) return;
-            rows->part = draw_part_at(file.part_reader(worker), rule, rows->boundary, stop);
-            rows->done.set_value();
-        });
-    }
-
-    bool hand_over_summaries() {
-        if (run_->rows() == 0) return true;
-        const CurvePart part = run_->take();
+    void hand_over_summaries() {
+        if (run_->rows() == 0) return;
+        parts_.push_back(run_->take());
         summaries_taken_ = 0;
-        return sink_.draw(part);
     }
 
+    // False once the drawing reached the right edge.
     bool take_front() {
         Piece piece = std::move(ahead_.front());
         ahead_.pop_front();
         if (!piece.raw) {
-            column_block(rule_, summaries_.level(piece.level), piece.block, scratch_);
-            const bool go_on = run_->add_block(scratch_);
-            if (go_on && ++summaries_taken_ < summaries_per_piece) return true;
-            return hand_over_summaries() && go_on;
+            const bool go_on = run_->add_block(store_[piece.block]);
+            store_.give_back(piece.block);
+            if (!go_on || ++summaries_taken_ == summaries_per_piece) hand_over_summaries();
+            return go_on;
         }
-        --raw_ahead_;
-        RawPiece& rows = *piece.rows;
-        const bool mine = !rows.claimed.exchange(true);
-        if (!hand_over_summaries()) {
-            if (!mine) piece.ready.wait();
-            return false;
+        hand_over_summaries();
+        parts_.push_back(draw_part_at(reader_, rule_, piece.boundary, stop_));
+        run_.emplace(rule_, parts_.back().end);
+        return !parts_.back().reached_right_edge;
+    }
+
+    LogFile& reader_;
+    const CurveRowRule& rule_;
+    const RowSummaries& summaries_;
+    const SummaryLevel& base_;
+    const std::atomic<bool>& stop_;
+    bool use_summaries_ = false;
+    std::uint64_t from_;    // where the next piece begins
+    std::uint64_t prior_;   // where the read before it begins
+    std::size_t next_;      // the finest block the next piece begins in
+    std::size_t end_;       // the finest block after the stretch
+    bool planning_ = true;
+    std::deque<Piece> ahead_;
+    Piece* pending_ = nullptr;  // in ahead_, which keeps its place as pieces come and go at the ends
+    DrawnRows drawn_;
+    bool end_known_ = false;    // where the last piece planned ends, when it was summarised
+    double end_column_ = 0;
+    std::vector<CurvePoint> end_points_;
+    std::optional<CurvePartBuilder> run_;  // the summaries' lines, from the last raw piece on
+    std::vector<CurvePart> parts_;
+    std::size_t summaries_taken_ = 0;
+    BlockStore& store_ = block_store;
+    ColumnBlock& scratch_ = scratch_block;
+};
+
+// Where the view's stretches begin, in finest blocks from first on, and where the last ends:
+// after the block whose rows all lie at or beyond the right edge, for the drawing ends in it
+// whatever the order of the rows before it. With summaries, stretches of columns, each of a
+// bounded number of blocks; where every row is read, raw pieces; with no curve, one stretch.
+std::vector<std::size_t> stretch_bounds(const CurveRowRule& rule, const SummaryLevel& base,
+                                        std::size_t first, unsigned workers, bool summaries) {
+    const auto& spans = base.spans;
+    std::size_t end = spans.size();
+    if (!rule.curves.empty()) {
+        const auto before_edge = [&rule](const SummarySpan& s) {
+            return s.dateless || to_pixel(pixel_column(rule, s.earliest)) < rule.right_edge;
+        };
+        end = static_cast<std::size_t>(std::partition_point(spans.begin() + static_cast<std::ptrdiff_t>(first),
+                                                            spans.end(), before_edge) - spans.begin());
+        end = std::min(end + 1, spans.size());
+    }
+    std::vector<std::size_t> bounds{first};
+    if (!summaries || rule.curves.empty()) {
+        const std::size_t step = summaries ? end - first : blocks_per_raw_piece;
+        for (std::size_t k = first + step; k < end; k += step) bounds.push_back(k);
+    } else {
+        const std::size_t count = stretches_per_worker * workers;
+        const double columns = rule.right_edge - rule.plot_left;
+        std::vector<std::size_t> at_columns{first};
+        for (std::size_t i = 1; i < count; ++i) {
+            const double instant = static_cast<double>(rule.window_start) +
+                                   static_cast<double>(i) * columns / static_cast<double>(count) * rule.seconds_per_pixel;
+            const auto from = spans.begin() + static_cast<std::ptrdiff_t>(at_columns.back() + 1);
+            if (from >= spans.begin() + static_cast<std::ptrdiff_t>(end)) break;
+            std::size_t k = static_cast<std::size_t>(
+                std::partition_point(from, spans.begin() + static_cast<std::ptrdiff_t>(end),
+                                     [instant](const SummarySpan& s) { return static_cast<double>(s.earliest) < instant; }) -
+                spans.begin());
+            // On a coarser block's boundary where one is near, so that it can be taken whole.
+            if (k - k % summary_fan_out > at_columns.back()) k -= k % summary_fan_out;
+            if (k < end) at_columns.push_back(k);
         }
-        if (mine) {
-            // No worker has begun it: worked out here at once, on the drawing's own reader.
-            rows.part = draw_part_at(file_.part_reader(pool_.size()), rule_, rows.boundary, stop_);
+        at_columns.push_back(end);
+        for (std::size_t i = 1; i < at_columns.size(); ++i) {
+            for (std::size_t k = at_columns[i - 1] + most_blocks_per_stretch; k < at_columns[i]; k += most_blocks_per_stretch)
+                bounds.push_back(k);
+            if (at_columns[i] < end) bounds.push_back(at_columns[i]);
+        }
+    }
+    bounds.push_back(end);
+    return bounds;
+}
+
+// The view's stretches handed out to the pool, at most two for each worker ahead of the
+// drawing, and their parts handed over in file order.
+class ViewWalk {
+public:
+    ViewWalk(LogFile& file, const CurveRowRule& rule, WorkerPool& pool, CurveState& state, PieceSink& sink)
+        : file_(file), rule_(rule), pool_(pool), summaries_(file.row_index().summaries()), state_(state),
+          start_(state), sink_(sink) {}
+
+    bool run(std::uint64_t from, std::uint64_t prior) {
+        const auto& spans = summaries_.level(0).spans;
+        const std::size_t first = static_cast<std::size_t>(
+            std::partition_point(spans.begin(), spans.end(), [from](const SummarySpan& s) { return s.end <= from; }) -
+            spans.begin());
+        const bool summaries = rule_.summaries && summaries_.channel_count() == rule_.channel_count;
+        bounds_ = stretch_bounds(rule_, summaries_.level(0), first, pool_.size(), summaries);
+        from_ = from;
+        prior_ = prior;
+        // Made here, so that the workers only look the readers up; the last is the drawing's.
+        for (unsigned w = 0; w <= pool_.size(); ++w) file_.part_reader(w);
+        bool drawing = true;
+        std::size_t next = 0;
+        while (drawing && (next + 1 < bounds_.size() || !ahead_.empty())) {
+            while (next + 1 < bounds_.size() && ahead_.size() < 2 * pool_.size()) submit(next++);
+            drawing = draw_front();
+        }
+        stop_ = true;
+        // Stretches still at work use the rule and the readers; those not begun are not begun.
+        for (const auto& stretch : ahead_)
+            if (stretch->claimed.exchange(true)) stretch->ready.wait();
+        return drawing;
+    }
+
+private:
+    void submit(std::size_t i) {
+        auto stretch = std::make_shared<Stretch>();
+        stretch->first = bounds_[i];
+        stretch->end = bounds_[i + 1];
+        const auto& spans = summaries_.level(0).spans;
+        if (i == 0) {
+            stretch->from = from_;
+            stretch->prior = prior_;
+            stretch->start = &start_;
         } else {
-            while (piece.ready.wait_for(keyboard_look_while_waiting) != std::future_status::ready) {
+            stretch->from = spans[stretch->first].offset;
+            stretch->prior = spans[stretch->first - 1].last_offset;
+        }
+        ahead_.push_back(stretch);
+        LogFile& file = file_;
+        const CurveRowRule& rule = rule_;
+        const RowSummaries& summaries = summaries_;
+        const std::atomic<bool>& stop = stop_;
+        // A task left in the queue after the drawing finds its stretch claimed and touches nothing else.
+        pool_.submit([&file, &rule, &summaries, &stop, stretch](unsigned worker) {
+            if (stretch->claimed.exchange(true)) return;
+            walk(*stretch, file.part_reader(worker), rule, summaries, stop);
+        });
+    }
+
+    static void walk(Stretch& stretch, LogFile& reader, const CurveRowRule& rule,
+                     const RowSummaries& summaries, const std::atomic<bool>& stop) {
+        stretch.parts = StretchWalk(reader, rule, summaries, stretch, stop).run();
+        stretch.done.set_value();
+    }
+
+    bool draw_front() {
+        const std::shared_ptr<Stretch> stretch = ahead_.front();
+        ahead_.pop_front();
+        if (!stretch->claimed.exchange(true)) {
+            // No worker has begun it: walked here at once, on the drawing's own reader.
+            walk(*stretch, file_.part_reader(pool_.size()), rule_, summaries_, stop_);
+        } else {
+            while (stretch->ready.wait_for(keyboard_look_while_waiting) != std::future_status::ready) {
                 if (sink_.key_down()) {
                     stop_ = true;
-                    piece.ready.wait();
+                    stretch->ready.wait();
                     return false;
                 }
             }
         }
-        run_.emplace(rule_, rows.part.end);
-        return sink_.draw(rows.part);
+        for (const CurvePart& part : stretch->parts) {
+            state_ = part.end;
+            if (!sink_.draw(part)) return false;
+        }
+        return true;
     }
 
     LogFile& file_;
     const CurveRowRule& rule_;
     WorkerPool& pool_;
     const RowSummaries& summaries_;
-    const SummaryLevel& base_;
     CurveState& state_;
+    const CurveState start_;  // where the curves stand before the first stretch
     PieceSink& sink_;
-    bool use_summaries_ = false;
-    std::uint64_t from_;   // where the next piece begins
-    std::uint64_t prior_;  // where the read before it begins
-    std::size_t next_ = 0;  // the finest block the next piece begins in
-    bool planning_ = true;
-    std::deque<Piece> ahead_;
-    std::size_t raw_ahead_ = 0;
+    std::vector<std::size_t> bounds_;
+    std::uint64_t from_ = 0;
+    std::uint64_t prior_ = 0;
+    std::deque<std::shared_ptr<Stretch>> ahead_;
     std::atomic<bool> stop_{false};
-    std::optional<CurvePartBuilder> run_;  // the summaries' lines, from the last raw piece on
-    std::size_t summaries_taken_ = 0;
-    ColumnBlock scratch_;  // kept, so that a summary costs no allocation
 };
 
 }  // namespace
@@ -222,8 +525,7 @@ private:
 bool draw_indexed_rows(LogFile& file, const CurveRowRule& rule, WorkerPool& pool,
                        std::uint64_t from, std::uint64_t prior, CurveState& state, PieceSink& sink) {
     if (from >= file.row_index().indexed_end()) return true;
-    Walk walk(file, rule, pool, from, prior, state, sink);
-    return walk.run();
+    return ViewWalk(file, rule, pool, state, sink).run(from, prior);
 }
 
 }  // namespace kurvilo

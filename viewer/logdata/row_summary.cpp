@@ -43,10 +43,11 @@ void join_blocks(const SummaryLevel& below, std::size_t first, std::size_t count
                  SummaryLevel& into) {
     const SummarySpan& a = below.spans[first];
     const SummarySpan& z = below.spans[first + count - 1];
-    SummarySpan span{a.offset, z.end, z.last_offset, a.earliest, a.latest, 0, false};
+    SummarySpan span{a.offset, z.end, z.last_offset, a.earliest, a.latest, 0, false, true};
     std::uint64_t reads = 0;
     for (std::size_t k = first; k < first + count; ++k) {
         const SummarySpan& s = below.spans[k];
+        span.in_order = span.in_order && s.in_order && (k == first || s.earliest >= span.latest);
         span.earliest = std::min(span.earliest, s.earliest);
         span.latest = std::max(span.latest, s.latest);
         reads += s.reads;
@@ -98,11 +99,11 @@ void keep_little_room(std::vector<T>& items) {
 
 ChannelRuns runs_of_kinds(CellKinds kinds) {
     switch (kinds) {
-    case CellKinds::all_valid: return ChannelRuns{1, false, false, false};
-    case CellKinds::all_gaps: return ChannelRuns{0, true, true, false};
-    case CellKinds::mixed: return ChannelRuns{0, false, false, true};
+    case CellKinds::all_valid: return ChannelRuns{1, false, false, false, 0};
+    case CellKinds::all_gaps: return ChannelRuns{0, true, true, false, 0};
+    case CellKinds::mixed: return ChannelRuns{0, false, false, true, 0};
     }
-    return ChannelRuns{0, false, false, true};
+    return ChannelRuns{0, false, false, true, 0};
 }
 
 CellKinds kinds_of(const RowValues* row, bool dateless, std::size_t c) {
@@ -123,6 +124,7 @@ void RowSummaries::start(int channel_count) {
     open_values_.assign(static_cast<std::size_t>(channel_count_), ChannelValues());
     open_kinds_.assign(static_cast<std::size_t>(channel_count_), CellKinds::all_valid);
     open_seen_.assign(static_cast<std::size_t>(channel_count_), 0);
+    open_order_.assign(static_cast<std::size_t>(channel_count_), never_falls | never_rises);
     finished_blocks_ = 0;
     reads_since_split_ = 0;
     split_budget_ = first_splits;
@@ -160,6 +162,7 @@ void RowSummaries::add(const LineRead& read, Instant instant, const RowValues* r
     }
     open_.last_offset = read.offset;
     open_.end = read.next_offset;
+    open_.in_order = open_.in_order && instant >= open_.latest;
     open_.earliest = std::min(open_.earliest, instant);
     open_.latest = std::max(open_.latest, instant);
     open_.dateless = open_.dateless || dateless;
@@ -174,6 +177,10 @@ void RowSummaries::add(const LineRead& read, Instant instant, const RowValues* r
         if (!open_seen_[c]) {
             v.first = v.minimum = v.maximum = value;
             open_seen_[c] = 1;
+        } else if (value < v.last) {
+            open_order_[c] &= ~never_falls;
+        } else if (value > v.last) {
+            open_order_[c] &= ~never_rises;
         }
         v.last = value;
         v.minimum = std::min(v.minimum, value);
@@ -187,10 +194,19 @@ void RowSummaries::close_block() {
     SummaryLevel& base = levels_[0];
     base.spans.push_back(open_);
     base.values.insert(base.values.end(), open_values_.begin(), open_values_.end());
-    for (const CellKinds kinds : open_kinds_) base.layout.push_back(runs_of_kinds(kinds));
+    add_open_runs(base.layout);
     open_ = SummarySpan();
     std::fill(open_values_.begin(), open_values_.end(), ChannelValues());
     std::fill(open_seen_.begin(), open_seen_.end(), 0);
+    std::fill(open_order_.begin(), open_order_.end(), never_falls | never_rises);
+}
+
+void RowSummaries::add_open_runs(std::vector<ChannelRuns>& layout) const {
+    for (std::size_t c = 0; c < open_kinds_.size(); ++c) {
+        ChannelRuns runs = runs_of_kinds(open_kinds_[c]);
+        if (open_kinds_[c] == CellKinds::all_valid) runs.order = open_order_[c];
+        layout.push_back(runs);
+    }
 }
 
 void RowSummaries::append(const RowSummaries& later) {
@@ -203,7 +219,7 @@ void RowSummaries::append(const RowSummaries& later) {
     if (later.open_.reads > 0) {
         base.spans.push_back(later.open_);
         base.values.insert(base.values.end(), later.open_values_.begin(), later.open_values_.end());
-        for (const CellKinds kinds : later.open_kinds_) base.layout.push_back(runs_of_kinds(kinds));
+        later.add_open_runs(base.layout);
     }
 }
 

@@ -34,6 +34,7 @@ struct SummarySpan {
     Instant latest = 0;
     std::uint32_t reads = 0;        // (held at the largest count for a coarse block of more)
     bool dateless = false;          // a read whose date cannot be read (a blank line, a header)
+    bool in_order = true;           // no read's instant lies before an earlier read's
 };
 
 // What a channel's cells in a block are, while the block is built.
@@ -49,7 +50,11 @@ struct ChannelRuns {
     bool first_gap = false;  // the block's first read is a gap
     bool last_gap = false;   // its last read is one
     bool mixed = false;      // more runs than kept: the summary cannot stand for the cells
+    unsigned char order = 0;  // a finest block's valid values never fall (1), never rise (2)
 };
+
+inline constexpr unsigned char never_falls = 1;
+inline constexpr unsigned char never_rises = 2;
 
 // A run's values.
 struct ChannelValues {
@@ -110,6 +115,8 @@ public:
 
 private:
     void close_block();
+    // The runs of the open block's channels, appended to layout.
+    void add_open_runs(std::vector<ChannelRuns>& layout) const;
     // The read's kinds differ from the open block's: a new block, or a mixed one.
     void open_block_for(const RowValues* row, bool dateless);
 
@@ -119,6 +126,7 @@ private:
     std::vector<ChannelValues> open_values_;
     std::vector<CellKinds> open_kinds_;
     std::vector<unsigned char> open_seen_;  // a valid value of the channel came
+    std::vector<unsigned char> open_order_; // the order of its valid values so far
     std::uint64_t split_budget_ = 0;        // early block ends still allowed
     std::uint64_t reads_since_split_ = 0;
     std::size_t finished_blocks_ = 0;       // finest blocks at the last finish

@@ -45,11 +45,15 @@ void WorkerPool::submit(Task task) {
         task(0);
         return;
     }
+    bool was_empty = false;
     {
         const std::lock_guard lock(mutex_);
+        was_empty = tasks_.empty();
         tasks_.push_back(std::move(task));
     }
-    wake_.notify_one();
+    // A worker that takes a task wakes the next while more wait, so that the submitter pays
+    // for one wake-up however many tasks it hands out at once.
+    if (was_empty) wake_.notify_one();
 }
 
 void WorkerPool::work(unsigned worker) {
@@ -61,6 +65,7 @@ void WorkerPool::work(unsigned worker) {
             if (tasks_.empty()) return;
             task = std::move(tasks_.front());
             tasks_.pop_front();
+            if (!tasks_.empty()) wake_.notify_one();
         }
         task(worker);
     }
