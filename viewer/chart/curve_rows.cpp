@@ -353,42 +353,87 @@ std::optional<std::string_view> line_at(std::string_view bytes, std::size_t star
 
 }  // namespace
 
-bool read_edge_rows(LogFile& reader, const CurveRowRule& rule, const SummarySpan& span, ColumnBlock& block) {
-    // The block's bytes in one read; its rows are found by halving, not read one by one.
-    thread_local std::string kept;
-    kept.resize(static_cast<std::size_t>(span.end - span.offset));
-    if (reader.read_bytes(span.offset, kept.data(), kept.size()) != kept.size()) return false;
-    const std::string_view bytes = kept;
-    const auto column_of = [&](std::string_view text) { return pixel_column(rule, row_instant(text, rule.separator)); };
-    // before begins a row in the first column, after the first row in the next one (or the end).
-    std::size_t before = 0;
-    std::size_t after = bytes.size();
+namespace {
+
+// Finds the edge inside bytes, whose first line begins a row in column: before begins the
+// last row there, after the first row in the next column (bytes.size() when none is).
+void find_edge(std::string_view bytes, const CurveRowRule& rule, double column, std::size_t& before,
+               std::size_t& after, bool& unreadable) {
+    before = 0;
+    after = bytes.size();
+    unreadable = false;
     for (;;) {
         const std::size_t middle = bytes.find('\n', before + (after - before) / 2);
         std::size_t next = middle == std::string_view::npos ? after : middle + 1;
         if (next >= after) {
             const std::size_t line_end = bytes.find('\n', before);
             next = line_end == std::string_view::npos ? after : line_end + 1;
-            if (next >= after) break;
+            if (next >= after) return;
         }
         const std::optional<std::string_view> text = line_at(bytes, next);
-        if (!text) return false;
-        if (column_of(*text) > block.column) after = next;
+        if (!text) {
+            unreadable = true;
+            return;
+        }
+        if (pixel_column(rule, row_instant(*text, rule.separator)) > column) after = next;
         else before = next;
     }
-    if (after >= bytes.size()) return false;
-    const std::optional<std::string_view> first_text = line_at(bytes, before);
-    const std::optional<std::string_view> next_text = line_at(bytes, after);
-    if (!first_text || !next_text) return false;
-    const CurveState first = curve_state(rule, *first_text);
-    const CurveState next = curve_state(rule, *next_text);
-    if (first.column != block.column || next.column != block.column + 1) return false;
-    for (std::size_t slot = 0; slot < rule.curves.size(); ++slot)
-        if (first.points[slot].invalid || next.points[slot].invalid) return false;
-    block.edge_before = first.points;
-    block.edge_after = next.points;
-    block.has_edge_rows = true;
-    return true;
+}
+
+// Bytes read around the edge, guessed from the instants of the block's ends (rows come at an
+// even pace in most logs); more than a few rows on either side of the guess are seldom needed.
+constexpr std::uint64_t edge_window = 4096;
+
+}  // namespace
+
+bool read_edge_rows(LogFile& reader, const CurveRowRule& rule, const SummarySpan& span, ColumnBlock& block) {
+    thread_local std::string kept;
+    const std::uint64_t size = span.end - span.offset;
+    std::uint64_t from = 0;
+    std::uint64_t to = size;
+    if (size > 2 * edge_window && span.latest > span.earliest) {
+        const double edge = (block.column + 1 - rule.plot_left) * rule.seconds_per_pixel + static_cast<double>(rule.window_start);
+        const double share = std::clamp((edge - static_cast<double>(span.earliest)) / static_cast<double>(span.latest - span.earliest), 0.0, 1.0);
+        const std::uint64_t guess = static_cast<std::uint64_t>(share * static_cast<double>(size));
+        from = guess > edge_window ? guess - edge_window : 0;
+        to = std::min(size, guess + edge_window);
+    }
+    for (;;) {
+        kept.resize(static_cast<std::size_t>(to - from));
+        if (reader.read_bytes(span.offset + from, kept.data(), kept.size()) != kept.size()) return false;
+        std::string_view bytes = kept;
+        std::size_t skipped = 0;
+        if (from > 0) {
+            // The window begins inside a row: from the next one on.
+            skipped = bytes.find('\n');
+            if (skipped == std::string_view::npos) return false;
+            bytes.remove_prefix(++skipped);
+        }
+        std::size_t before = 0;
+        std::size_t after = 0;
+        bool unreadable = false;
+        const std::optional<std::string_view> head = line_at(bytes, 0);
+        const bool starts_before = head && pixel_column(rule, row_instant(*head, rule.separator)) == block.column;
+        if (starts_before) find_edge(bytes, rule, block.column, before, after, unreadable);
+        if (unreadable) return false;
+        // The edge lies inside the window when the row after it begins there and ends in it.
+        const bool found = starts_before && after < bytes.size() && line_at(bytes, after);
+        if (!found) {
+            if (from == 0 && to == size) return false;
+            from = 0;
+            to = size;
+            continue;
+        }
+        const CurveState first = curve_state(rule, *line_at(bytes, before));
+        const CurveState next = curve_state(rule, *line_at(bytes, after));
+        if (first.column != block.column || next.column != block.column + 1) return false;
+        for (std::size_t slot = 0; slot < rule.curves.size(); ++slot)
+            if (first.points[slot].invalid || next.points[slot].invalid) return false;
+        block.edge_before = first.points;
+        block.edge_after = next.points;
+        block.has_edge_rows = true;
+        return true;
+    }
 }
 
 CurvePart draw_part_at(LogFile& reader, const CurveRowRule& rule, const PartBoundary& boundary,

@@ -46,12 +46,13 @@ inline constexpr std::size_t most_runs = 4;
 // How a channel's cells in a block lie: runs of valid cells between gaps. Rows on either side
 // of a gap are not joined, so within one pixel column each run covers its own span of pixels.
 struct ChannelRuns {
-    unsigned char runs = 0;  // runs of valid cells, whose values follow in order
-    bool first_gap = false;  // the block's first read is a gap
-    bool last_gap = false;   // its last read is one
-    bool mixed = false;      // more runs than kept: the summary cannot stand for the cells
-    unsigned char order = 0;  // a finest block's valid values never fall (1), never rise (2)
+    unsigned char runs : 3 = 0;       // runs of valid cells, whose values follow in order
+    unsigned char first_gap : 1 = 0;  // the block's first read is a gap
+    unsigned char last_gap : 1 = 0;   // its last read is one
+    unsigned char mixed : 1 = 0;      // more runs than kept: the summary cannot stand for the cells
+    unsigned char order : 2 = 0;      // a finest block's valid values never fall (1), never rise (2)
 };
+static_assert(most_runs < 8);
 
 inline constexpr unsigned char never_falls = 1;
 inline constexpr unsigned char never_rises = 2;
