@@ -123,9 +123,9 @@ int main(int argc, char** argv) {
     kurvilo::LogFile& file = *state.log.log_file;
     const int channels = state.log.channel_count;
     kurvilo::RowScan one, split;
-    const unsigned parts = kurvilo::scan_threads_for(file.file_size());
+    const unsigned threads = kurvilo::scan_threads_for(file.file_size());
     const double one_s = best_seconds(3, [&] { one = kurvilo::scan_rows(file, channels, ';', 1); });
-    const double split_s = best_seconds(3, [&] { split = kurvilo::scan_rows(file, channels, ';', parts); });
+    const double split_s = best_seconds(3, [&] { split = kurvilo::scan_rows(file, channels, ';', threads); });
     const double scan_s = best_seconds(3, [&] { kurvilo::scan_range(state, host, true, seams); });
     const long memory_after_scans = peak_memory_kb();
     const bool same = one.first == split.first && one.last == split.last && one.minimum == split.minimum &&
@@ -135,16 +135,16 @@ int main(int argc, char** argv) {
 
     const bool plain_same = plain.first == one.first && plain.last == one.last && plain.rows == one.rows &&
                             plain.minimum == one.minimum && plain.maximum == one.maximum;
-    std::printf("%ld rows of %d channels; one thread and %u parts give the same: %s; the plain scan too: %s\n",
-                one.rows, channels, parts, same ? "yes" : "NO", plain_same ? "yes" : "NO");
+    std::printf("%ld rows of %d channels; one thread and %u threads give the same: %s; the plain scan too: %s\n",
+                one.rows, channels, threads, same ? "yes" : "NO", plain_same ? "yes" : "NO");
     std::printf("wc -l                 %7.3f s\n", wc_s);
     std::printf("fgets/sscanf/strtod   %7.3f s\n", plain_s);
     std::printf("row pass, one thread  %7.3f s   %.3f of wc -l's speed (goal >= 1/12 = 0.083), %.1fx the plain"
                 " scan (goal >= 5x)\n",
                 one_s, wc_s / one_s, plain_s / one_s);
-    std::printf("row pass, %2u parts    %7.3f s   %.3f of wc -l's speed (goal >= 1/3 with 8+ cores), %.1fx the"
+    std::printf("row pass, %2u threads   %7.3f s   %.3f of wc -l's speed (goal >= 1/3 with 8+ cores), %.1fx the"
                 " plain scan\n",
-                parts, split_s, wc_s / split_s, plain_s / split_s);
+                threads, split_s, wc_s / split_s, plain_s / split_s);
     std::printf("scan_range as opening runs it %7.3f s   %.1fx the plain scan\n", scan_s, plain_s / scan_s);
     std::printf("peak memory %ld kB after opening, %ld kB after the scans; row index %zu blocks\n",
                 memory_before_scans, memory_after_scans, state.log.log_file->row_index().blocks().size());
