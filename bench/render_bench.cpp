@@ -1,10 +1,11 @@
 // Render benchmark: the chart of a large log drawn into an 800 x 600 image at the whole file,
-// one month, one week and one day at its start, middle and end, each as a ratio to the range
-// scan and to `wc -l` of the same file in the same run; the bytes each repaint reads (from
-// /proc/self/io) against the bytes of the rows in its view; how long a key press takes to end
-// a whole-file drawing; a follow refresh after 100,000 appended rows; reopening the log
-// unchanged and after that growth (with the kept index, in the temporary folder); and the memory
-// of the summaries. Run it under `taskset -c 0` for the one-core figures.
+// one month, one week, one day at its start, middle and end, and 256 s a pixel (as many rows
+// to a column as the finest summary block holds: the view that reads most), each as a ratio
+// to the range scan and to `wc -l` of the same file in the same run; the bytes each repaint
+// reads (from /proc/self/io) against the bytes of the rows in its view; how long a key press
+// takes to end a whole-file drawing; a follow refresh after 100,000 appended rows; reopening
+// the log unchanged and after that growth (with the kept index, in the temporary folder); and
+// the memory of the summaries. Run it under `taskset -c 0` for the one-core figures.
 // Usage: render_bench LOG (a log written by make_log; it is appended to and cut back)
 #include "chart/render_chart.h"
 #include "logdata/kept_index.h"
@@ -160,8 +161,9 @@ int run(const char* log_path) {
     if (!app.log.log_file) return 1;
     const std::uint64_t file_bytes = app.log.log_file->file_size();
 
-    const double wc = wc_seconds(log_path);
-    const double scan = median_seconds([&] { scan_range(app, host, true, LogSeams{}); });
+    const bool only = std::getenv("KV_ONLY") != nullptr;
+    const double wc = only ? 1 : wc_seconds(log_path);
+    const double scan = only ? 1 : median_seconds([&] { scan_range(app, host, true, LogSeams{}); });
     const ViewState whole = app.view;
     const Instant first = app.log.first_instant;
     const Instant last = app.log.last_instant;
@@ -174,6 +176,8 @@ int run(const char* log_path) {
         {"one day at the start", first, per_pixel(86400.0)},
         {"one day in the middle", first + (last - first) / 2, per_pixel(86400.0)},
         {"one day at the end", last - 86400, per_pixel(86400.0)},
+        // A block of the finest summaries to a column: most blocks lie across an edge.
+        {"256 s a pixel", first + (last - first) / 2, 256.0},
     };
 
     std::printf("log: %s, %d channels, %.1f days, %.2f GB; %u usable cores\n", log_path,
@@ -186,6 +190,23 @@ int run(const char* log_path) {
                 100.0 * summary_bytes / static_cast<double>(file_bytes));
     std::printf("%-22s %9s %9s %9s %12s\n", "800 x 600 view", "repaint", "/ scan", "/ wc -l", "read / rows");
     QImage image(width, height, QImage::Format_RGB32);
+    if (const char* only = std::getenv("KV_ONLY")) {
+        const View& view = views[std::atoi(only)];
+        if (std::getenv("KV_HIDE")) for (auto& c : app.log.channels) c.visible = 0;
+        std::vector<double> t;
+        for (int i = 0; i < std::atoi(std::getenv("KV_N")); ++i) {
+            app.view = whole;
+            app.view.window_start = view.window_start;
+            app.view.seconds_per_pixel = view.seconds_per_pixel;
+            const auto t0 = Clock::now();
+            draw(app, host, image);
+            t.push_back(seconds_since(t0) * 1000);
+        }
+        std::sort(t.begin(), t.end());
+        std::printf("%s median %.2f ms, min %.2f\n", view.name, t[t.size() / 2], t[0]);
+        image.save("/tmp/only.png");
+        return 0;
+    }
     for (const View& view : views) {
         auto set_view = [&] {
             app.view = whole;

@@ -10,14 +10,6 @@ namespace kurvilo {
 
 namespace {
 
-CurvePoint point_for_value(double v, bool invalid, double channel_offset, const CurveScale& scale) {
-    CurvePoint point;
-    point.y = scale.plot_height * (v + channel_offset) / scale.value_range;
-    point.invalid = invalid || !std::isfinite(point.y);
-    if (!std::isfinite(point.y)) point.y = 0;
-    return point;
-}
-
 // Inside this range pixel positions are drawn as they are; the devices are far smaller.
 constexpr double coordinate_limit = 1 << 24;
 
@@ -63,10 +55,6 @@ CurvePoint single_point(std::string_view cell, bool may_be_marked, double channe
     const bool has_number = cell_number(cell, scale.commas_as_points, a);
     const bool invalid = !has_number || (may_be_marked && cell_is_invalid(cell));
     return point_for_value(a - scale.value_offset, invalid, channel_offset, scale);
-}
-
-CurvePoint value_point(double a, double channel_offset, const CurveScale& scale) {
-    return point_for_value(a - scale.value_offset, false, channel_offset, scale);
 }
 
 CurvePoint pair_point(std::string_view cell, std::string_view partner_cell, bool partner_exists,

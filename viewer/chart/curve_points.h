@@ -4,6 +4,7 @@
 
 #include "platform/line_batch.h"
 
+#include <cmath>
 #include <optional>
 #include <string_view>
 
@@ -27,9 +28,24 @@ struct CurveScale {
 CurvePoint single_point(std::string_view cell, bool may_be_marked, double channel_offset,
                         const CurveScale& scale);
 
+// The point of value v + channel_offset on the scale; invalid when marked so or when that gives
+// no finite height. Inline: the curves take it for every cell they draw.
+inline CurvePoint point_for_value(double v, bool invalid, double channel_offset, const CurveScale& scale) {
+    CurvePoint point;
+    point.y = scale.plot_height * (v + channel_offset) / scale.value_range;
+    if (!std::isfinite(point.y)) {
+        point.y = 0;
+        invalid = true;
+    }
+    point.invalid = invalid;
+    return point;
+}
+
 // The point of a channel's valid value a (read from its cell): a - value_offset + offset on the
 // scale; invalid only when that gives no finite height.
-CurvePoint value_point(double a, double channel_offset, const CurveScale& scale);
+inline CurvePoint value_point(double a, double channel_offset, const CurveScale& scale) {
+    return point_for_value(a - scale.value_offset, false, channel_offset, scale);
+}
 
 // The point of a pair: the mean of both cells, drawn on the doubled axis as their sum. Either
 // cell invalid or without a number makes the point invalid; partner_exists false is the odd
