@@ -161,9 +161,8 @@ int run(const char* log_path) {
     if (!app.log.log_file) return 1;
     const std::uint64_t file_bytes = app.log.log_file->file_size();
 
-    const bool only = std::getenv("KV_ONLY") != nullptr;
-    const double wc = only ? 1 : wc_seconds(log_path);
-    const double scan = only ? 1 : median_seconds([&] { scan_range(app, host, true, LogSeams{}); });
+    const double wc = wc_seconds(log_path);
+    const double scan = median_seconds([&] { scan_range(app, host, true, LogSeams{}); });
     const ViewState whole = app.view;
     const Instant first = app.log.first_instant;
     const Instant last = app.log.last_instant;
@@ -190,23 +189,6 @@ int run(const char* log_path) {
                 100.0 * summary_bytes / static_cast<double>(file_bytes));
     std::printf("%-22s %9s %9s %9s %12s\n", "800 x 600 view", "repaint", "/ scan", "/ wc -l", "read / rows");
     QImage image(width, height, QImage::Format_RGB32);
-    if (const char* only = std::getenv("KV_ONLY")) {
-        const View& view = views[std::atoi(only)];
-        if (std::getenv("KV_HIDE")) for (auto& c : app.log.channels) c.visible = 0;
-        std::vector<double> t;
-        for (int i = 0; i < std::atoi(std::getenv("KV_N")); ++i) {
-            app.view = whole;
-            app.view.window_start = view.window_start;
-            app.view.seconds_per_pixel = view.seconds_per_pixel;
-            const auto t0 = Clock::now();
-            draw(app, host, image);
-            t.push_back(seconds_since(t0) * 1000);
-        }
-        std::sort(t.begin(), t.end());
-        std::printf("%s median %.2f ms, min %.2f\n", view.name, t[t.size() / 2], t[0]);
-        image.save("/tmp/only.png");
-        return 0;
-    }
     for (const View& view : views) {
         auto set_view = [&] {
             app.view = whole;
