@@ -99,6 +99,10 @@ LogFile& LogFile::part_reader(std::size_t k) {
     return *part_readers_[k];
 }
 
+void LogFile::make_room_for_part_readers(std::size_t count) {
+    if (part_readers_.size() < count) part_readers_.resize(count);
+}
+
 std::uint64_t LogFile::bytes_read() const { return file_->bytes_read(); }
 
 std::size_t LogFile::read_bytes(std::uint64_t offset, char* buffer, std::size_t size) {

@@ -64,9 +64,12 @@ public:
     // The byte that ends lines in this file: '\n', or '\r' for a file of carriage returns only.
     char line_end() const { return line_end_; }
 
-    // A second reader kept for worker k of the curve drawing, made on first use: a worker that
-    // goes on where its last part ended finds the bytes still in its buffer. Made on one thread.
+    // A second reader kept for worker k of the curve drawing or of a scan, made on first use: a
+    // worker that goes on where its last part ended finds the bytes still in its buffer, and a
+    // scan of appended rows finds buffers the drawing has used. Made on one thread, or each on
+    // its own thread once room for them all is made.
     LogFile& part_reader(std::size_t k);
+    void make_room_for_part_readers(std::size_t count);
     // Bytes read from the file so far by this reader and all the others of the same file.
     std::uint64_t bytes_read() const;
 

@@ -133,8 +133,9 @@ void merge(const RowScan& part, RowScan& into) {
 // The parts from begin to the end of the file, read on threads threads (this one among them),
 // in file order; the file's first part with the header when begin is the file's start. There
 // are several parts for each thread, each taken by the next thread free, so that a thread that
-// starts late or is slowed down by other work takes fewer. Each thread makes its own reader,
-// so that their buffers are not all set up here one after another.
+// starts late or is slowed down by other work takes fewer. Each thread takes its kept part
+// reader, made on that thread the first time, so that the buffers are not all set up here one
+// after another, and a later scan of appended rows finds them set up.
 std::vector<PartResult> scan_parts(LogFile& log, std::uint64_t begin, unsigned threads, int channel_count,
                                    char separator) {
     threads = std::max(threads, 1u);
@@ -147,9 +148,11 @@ std::vector<PartResult> scan_parts(LogFile& log, std::uint64_t begin, unsigned t
             scan_part(reader, split[i], i == 0 && begin == 0, channel_count, separator, results[i]);
     };
     std::vector<std::thread> started;
-    for (unsigned k = 1; k < std::min<std::size_t>(threads, split.size()); ++k) {
+    const std::size_t helpers = std::min<std::size_t>(threads, split.size());
+    log.make_room_for_part_readers(helpers);
+    for (unsigned k = 1; k < helpers; ++k) {
         try {
-            started.emplace_back([&log, &scan_next_parts] { scan_next_parts(*log.second_reader()); });
+            started.emplace_back([&log, &scan_next_parts, k] { scan_next_parts(log.part_reader(k)); });
         } catch (const std::system_error&) {
             break;  // no more threads to be had: the others take the parts
         }
