@@ -44,14 +44,14 @@ std::unique_ptr<LogFile> LogFile::open(const std::string& path) {
 }
 
 LogFile::LogFile(std::shared_ptr<BinaryFile> file, std::string path, char line_end)
-    : file_(std::move(file)), path_(std::move(path)), buffer_(block_size),
+    : file_(std::move(file)), path_(std::move(path)), buffer_(new char[block_size]),
       fill_size_(first_fill_size), line_end_(line_end) {}
 
 // A whole first block tells the line end; it stays in the buffer for the first reads.
 void LogFile::detect_line_end() {
     fill_size_ = block_size;
     fill();
-    line_end_ = uses_carriage_returns(buffer_.data(), end_) ? '\r' : '\n';
+    line_end_ = uses_carriage_returns(buffer_.get(), end_) ? '\r' : '\n';
 }
 
 std::unique_ptr<LogFile> LogFile::second_reader() const {
@@ -81,7 +81,7 @@ void LogFile::seek(std::uint64_t offset) {
     if (offset >= buffer_offset_ && offset <= buffer_offset_ + end_ && end_ > 0) {
         // Among the bytes read: no new read for them. The end of the file may have moved on.
         begin_ = static_cast<std::size_t>(offset - buffer_offset_);
-        nul_ = begin_ + find_byte(buffer_.data() + begin_, end_ - begin_, '\0');
+        nul_ = begin_ + find_byte(buffer_.get() + begin_, end_ - begin_, '\0');
         at_end_ = false;
         return;
     }
@@ -112,7 +112,7 @@ std::size_t LogFile::read_bytes(std::uint64_t offset, char* buffer, std::size_t 
 // Moves the unread rest to the front and reads on behind it; false when nothing more came.
 bool LogFile::fill() {
     if (begin_ > 0) {
-        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
         buffer_offset_ += begin_;
         end_ -= begin_;
         nul_ -= begin_;
@@ -120,8 +120,8 @@ bool LogFile::fill() {
     }
     const std::size_t old_end = end_;
     // Reads after a seek start small and grow, so that a reader of a few rows reads little.
-    std::size_t wanted = std::min(buffer_.size() - end_, fill_size_);
-    fill_size_ = std::min(2 * fill_size_, buffer_.size());
+    std::size_t wanted = std::min(block_size - end_, fill_size_);
+    fill_size_ = std::min(2 * fill_size_, block_size);
     const std::uint64_t from = buffer_offset_ + end_;
     // A reader of a known stretch reads that stretch; a line running on past it comes in
     // small steps.
@@ -130,13 +130,13 @@ bool LogFile::fill() {
         const std::uint64_t rest = read_limit_ > from ? read_limit_ - from : step_past_limit;
         wanted = static_cast<std::size_t>(std::min<std::uint64_t>(wanted, rest));
     }
-    const std::size_t got = file_->read_at(from, buffer_.data() + end_, wanted);
+    const std::size_t got = file_->read_at(from, buffer_.get() + end_, wanted);
     if (got == 0) {
         at_end_ = true;
         return false;
     }
     end_ += got;
-    if (nul_ == old_end) nul_ = old_end + find_byte(buffer_.data() + old_end, got, '\0');
+    if (nul_ == old_end) nul_ = old_end + find_byte(buffer_.get() + old_end, got, '\0');
     return true;
 }
 
@@ -145,7 +145,7 @@ LineRead LogFile::read_line() {
     std::size_t text_size = 0;  // characters of the read before its line end
     std::size_t consumed = 0;   // bytes of the file the read takes
     for (;;) {
-        const char* p = buffer_.data() + begin_;
+        const char* p = buffer_.get() + begin_;
         const std::size_t available = end_ - begin_;
         const std::size_t window = std::min(available, max_read_bytes);
         const std::size_t end_at = find_byte(p, window, line_end_);
@@ -171,7 +171,7 @@ LineRead LogFile::read_line() {
         read.reached_end = available < max_read_chars;
         break;
     }
-    const char* p = buffer_.data() + begin_;
+    const char* p = buffer_.get() + begin_;
     read.offset = buffer_offset_ + begin_;
     read.next_offset = read.offset + consumed;
     if (nul_ < begin_ + text_size) {
@@ -182,7 +182,7 @@ LineRead LogFile::read_line() {
         read.length = text_size + (read.has_line_feed ? 1 : 0);
     }
     begin_ += consumed;
-    if (nul_ < begin_) nul_ = begin_ + find_byte(buffer_.data() + begin_, end_ - begin_, '\0');
+    if (nul_ < begin_) nul_ = begin_ + find_byte(buffer_.get() + begin_, end_ - begin_, '\0');
     return read;
 }
 

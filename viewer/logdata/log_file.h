@@ -87,7 +87,8 @@ private:
 
     std::shared_ptr<BinaryFile> file_;
     std::string path_;
-    std::vector<char> buffer_;
+    // Left unset until read into: a reader of a short part touches only the memory it reads.
+    std::unique_ptr<char[]> buffer_;
     std::size_t begin_ = 0;       // next unread byte in buffer_
     std::size_t end_ = 0;         // end of the valid bytes in buffer_
     std::size_t nul_ = 0;         // first NUL byte at or after begin_ (end_ when none)

@@ -69,6 +69,19 @@ void RowIndex::append(const RowIndex& later) {
     latest_ = std::max(latest_, later.latest_);
 }
 
+void RowIndex::reserve_for(std::span<const RowIndex* const> laters) {
+    std::size_t blocks = blocks_.size();
+    std::vector<const RowSummaries*> summaries;
+    for (const RowIndex* later : laters) {
+        blocks += later->blocks_.size() + 1;
+        summaries.push_back(&later->summaries_);
+    }
+    // A thirty-second more (or an eighth more than had): a log growing by little at a time
+    // does not move them each time.
+    if (blocks > blocks_.capacity()) blocks_.reserve(std::max(blocks + blocks / 32, blocks_.capacity() + blocks_.capacity() / 8));
+    summaries_.reserve_for(summaries);
+}
+
 void RowIndex::finish(LogFile& log) {
     summaries_.finish();
     const std::uint64_t end = next_offset_;

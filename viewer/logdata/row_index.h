@@ -9,6 +9,7 @@
 #include "logdata/row_summary.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace kurvilo {
@@ -41,6 +42,8 @@ public:
     // Appends the index of the reads that follow this one's (built with start() and add() over a
     // later part of the file, from a read boundary on).
     void append(const RowIndex& later);
+    // Room for all of laters, appended one after another.
+    void reserve_for(std::span<const RowIndex* const> laters);
     // Ends a pass: remembers the bytes the index stands on.
     void finish(LogFile& log);
 

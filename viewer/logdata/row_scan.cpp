@@ -162,6 +162,13 @@ std::vector<PartResult> scan_parts(LogFile& log, std::uint64_t begin, unsigned t
     return results;
 }
 
+// Room in index for the parts' indexes from first on, so that appending them moves nothing.
+void reserve_for_parts(RowIndex& index, const std::vector<PartResult>& results, std::size_t first) {
+    std::vector<const RowIndex*> parts;
+    for (std::size_t i = first; i < results.size(); ++i) parts.push_back(&results[i].index);
+    index.reserve_for(parts);
+}
+
 }  // namespace
 
 // Each part's index is let go once it is appended, so that the parts and the whole they make
@@ -172,6 +179,7 @@ RowScan scan_rows(LogFile& log, int channel_count, char separator, unsigned thre
     std::vector<PartResult> results = scan_parts(log, 0, threads, channel_count, separator);
     RowScan found;
     index = std::move(results[0].index);
+    reserve_for_parts(index, results, 1);
     for (std::size_t i = 0; i < results.size(); ++i) {
         merge(results[i].found, found);
         if (i == 0) continue;
@@ -188,6 +196,7 @@ void scan_rest(LogFile& log, int channel_count, char separator, RowScan& found) 
     const std::uint64_t begin = index.indexed_end();
     const unsigned threads = scan_threads_for(log.file_size() - std::min(begin, log.file_size()));
     std::vector<PartResult> results = scan_parts(log, begin, threads, channel_count, separator);
+    reserve_for_parts(index, results, 0);
     for (PartResult& rest : results) {
         merge(rest.found, found);
         index.append(rest.index);

@@ -97,6 +97,13 @@ void keep_little_room(std::vector<T>& items) {
     items.swap(kept);
 }
 
+// Room for count items and a thirty-second more (or an eighth more than had, where that is
+// more), so that a log growing by little at a time does not move them each time.
+template <typename T>
+void reserve_at_least(std::vector<T>& items, std::size_t count) {
+    if (count > items.capacity()) items.reserve(std::max(count + count / 32, items.capacity() + items.capacity() / 8));
+}
+
 ChannelRuns runs_of_kinds(CellKinds kinds) {
     switch (kinds) {
     case CellKinds::all_valid: return ChannelRuns{1, false, false, false, 0};
@@ -221,6 +228,16 @@ void RowSummaries::append(const RowSummaries& later) {
         base.values.insert(base.values.end(), later.open_values_.begin(), later.open_values_.end());
         later.add_open_runs(base.layout);
     }
+}
+
+void RowSummaries::reserve_for(std::span<const RowSummaries* const> laters) {
+    SummaryLevel& base = levels_[0];
+    std::size_t blocks = base.spans.size() + (open_.reads > 0 ? 1 : 0);
+    for (const RowSummaries* later : laters) blocks += later->levels_[0].spans.size() + (later->open_.reads > 0 ? 1 : 0);
+    const std::size_t channels = static_cast<std::size_t>(channel_count_);
+    reserve_at_least(base.spans, blocks);
+    reserve_at_least(base.values, blocks * channels);
+    reserve_at_least(base.layout, blocks * channels);
 }
 
 void RowSummaries::finish() {

@@ -98,6 +98,8 @@ public:
     void add(const LineRead& read, Instant instant, const RowValues* values);
     // Appends the summaries of the reads that follow these (built over a later part of the file).
     void append(const RowSummaries& later);
+    // Room for the finest blocks of all of laters, so that appending them moves nothing.
+    void reserve_for(std::span<const RowSummaries* const> laters);
     // Ends a pass: closes the open block and builds the coarser levels.
     void finish();
 
