@@ -491,7 +491,6 @@ private:
             // No worker has begun it: walked here at once, on the drawing's own reader.
             walk(*stretch, file_.part_reader(pool_.size()), rule_, summaries_, stop_);
         } else {
-            if (stretch->ready.wait_for(std::chrono::seconds(0)) != std::future_status::ready) sink_.waiting();
             while (stretch->ready.wait_for(keyboard_look_while_waiting) != std::future_status::ready) {
                 if (sink_.key_down()) {
                     stop_ = true;

@@ -20,8 +20,6 @@ public:
     virtual bool draw(const CurvePart& part) = 0;
     // A look at the keyboard while a piece is awaited; true when a key-down ends the drawing.
     virtual bool key_down() = 0;
-    // The drawing waits for a piece: time to put on the surface what it holds.
-    virtual void waiting() = 0;
 };
 
 // Draws from the read at from (the read before it beginning at prior, where the curves stand

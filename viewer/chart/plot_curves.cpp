@@ -111,8 +111,6 @@ public:
         return !key_down();
     }
 
-    void waiting() override { surface_.draw_gathered(); }
-
     bool key_down() override {
         rows_since_look_ = blocks_since_look_ = 0;
         return host_.pump_keyboard();

@@ -52,8 +52,6 @@ public:
     virtual void set_pen(const Pen& pen) = 0;
     // A line from (x0, y0) to (x1, y1), both end points drawn.
     virtual void draw_line(int x0, int y0, int x1, int y1) = 0;
-    // A moment when the caller only waits: a surface that gathers lines may draw them now.
-    virtual void draw_gathered() {}
     // Fills the rectangle with a solid brush of the colour.
     virtual void fill_rect(const Rect& rect, Colour colour) = 0;
 

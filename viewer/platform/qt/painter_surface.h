@@ -38,7 +38,6 @@ public:
     int device_height() const override { return height_; }
     void set_pen(const Pen& pen) override;
     void draw_line(int x0, int y0, int x1, int y1) override;
-    void draw_gathered() override { draw_gathered_lines(); }
     void fill_rect(const Rect& rect, Colour colour) override;
     void set_text_colour(Colour colour) override;
     void set_background_colour(Colour colour) override;
