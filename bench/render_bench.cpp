@@ -242,8 +242,10 @@ int run(const char* log_path) {
     std::printf("follow refresh after 100,000 appended rows: %.1f ms, %.2f %% of the scan, read %.1f MB\n",
                 follow * 1000, 100 * follow / scan, (bytes_read() - before_follow) / 1e6);
     const double grown_reopen = reopen_seconds(log_path, seams);
-    std::printf("reopening after 1 %% growth (100,000 rows): %.1f ms, %.2f %% of the first open\n",
-                grown_reopen * 1000, 100 * grown_reopen / first_open);
+    const double grown_share =
+        100.0 * static_cast<double>(app.log.log_file->file_size() - file_bytes) / static_cast<double>(file_bytes);
+    std::printf("reopening after 100,000 appended rows (%.1f %% growth): %.1f ms, %.2f %% of the first open\n",
+                grown_share, grown_reopen * 1000, 100 * grown_reopen / first_open);
     std::filesystem::resize_file(log_path, file_bytes);
     std::printf("peak process memory: %.1f MB\n", peak_memory_kb() / 1000.0);
     return 0;
