@@ -167,7 +167,6 @@ private:
 
     bool front_pending() const { return !ahead_.empty() && ahead_.front().pending; }
 
-
     // The walk stands after a summarised piece ending at column with the curves at points.
     void stand_at(double column, const std::vector<CurvePoint>& points) {
         end_known_ = true;
@@ -210,7 +209,8 @@ private:
     // Some curve of block needs the rows at the edge.
     bool needs_edge_rows(const ColumnBlock& block) const {
         for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot)
-            if (block.monotone[slot] && block.low[slot * most_runs] != block.high[slot * most_runs]) return true;
+            if (block.monotone[slot] && block.low[slot * most_runs] != block.high[slot * most_runs])
+                return true;
         return false;
     }
 
@@ -277,7 +277,8 @@ private:
         // The column it starts in is complete now: it settles the block before.
         settle_pending();
         const SummarySpan& span = base_.spans[k];
-        if (!drawn_over(block, block.column) || (needs_edge_rows(block) && !read_edge_rows(reader_, rule_, span, block))) {
+        if (!drawn_over(block, block.column) ||
+            (needs_edge_rows(block) && !read_edge_rows(reader_, rule_, span, block))) {
             store_.give_back(piece.block);
             return false;
         }
@@ -295,7 +296,8 @@ private:
 
     // Finest block k might be taken from its summary rather than read.
     bool may_be_summarised(std::size_t k) {
-        return use_summaries_ && (column_block(rule_, base_, k, scratch_) || straddling_block(rule_, base_, k, scratch_));
+        return use_summaries_ &&
+               (column_block(rule_, base_, k, scratch_) || straddling_block(rule_, base_, k, scratch_));
     }
 
     void plan() {
@@ -379,42 +381,44 @@ private:
 std::vector<std::size_t> stretch_bounds(const CurveRowRule& rule, const SummaryLevel& base,
                                         std::size_t first, unsigned workers, bool summaries) {
     const auto& spans = base.spans;
+    // The first block from k on (and before end) for which pred is false.
+    const auto first_not = [&spans](std::size_t k, std::size_t end, const auto& pred) {
+        const auto at = [&spans](std::size_t j) { return spans.begin() + static_cast<std::ptrdiff_t>(j); };
+        return static_cast<std::size_t>(std::partition_point(at(k), at(end), pred) - spans.begin());
+    };
     std::size_t end = spans.size();
     if (!rule.curves.empty()) {
         const auto before_edge = [&rule](const SummarySpan& s) {
             return s.dateless || to_pixel(pixel_column(rule, s.earliest)) < rule.right_edge;
         };
-        end = static_cast<std::size_t>(std::partition_point(spans.begin() + static_cast<std::ptrdiff_t>(first),
-                                                            spans.end(), before_edge) - spans.begin());
-        end = std::min(end + 1, spans.size());
+        end = std::min(first_not(first, spans.size(), before_edge) + 1, spans.size());
     }
     std::vector<std::size_t> bounds{first};
     if (!summaries || rule.curves.empty()) {
         const std::size_t step = summaries ? end - first : blocks_per_raw_piece;
         for (std::size_t k = first + step; k < end; k += step) bounds.push_back(k);
-    } else {
-        const std::size_t count = stretches_per_worker * workers;
-        const double columns = rule.right_edge - rule.plot_left;
-        std::vector<std::size_t> at_columns{first};
-        for (std::size_t i = 1; i < count; ++i) {
-            const double instant = static_cast<double>(rule.window_start) +
-                                   static_cast<double>(i) * columns / static_cast<double>(count) * rule.seconds_per_pixel;
-            const auto from = spans.begin() + static_cast<std::ptrdiff_t>(at_columns.back() + 1);
-            if (from >= spans.begin() + static_cast<std::ptrdiff_t>(end)) break;
-            std::size_t k = static_cast<std::size_t>(
-                std::partition_point(from, spans.begin() + static_cast<std::ptrdiff_t>(end),
-                                     [instant](const SummarySpan& s) { return static_cast<double>(s.earliest) < instant; }) -
-                spans.begin());
-            // On a coarser block's boundary where one is near, so that it can be taken whole.
-            if (k - k % summary_fan_out > at_columns.back()) k -= k % summary_fan_out;
-            if (k < end) at_columns.push_back(k);
-        }
-        at_columns.push_back(end);
-        for (std::size_t i = 1; i < at_columns.size(); ++i) {
-            for (std::size_t k = at_columns[i - 1] + most_blocks_per_stretch; k < at_columns[i]; k += most_blocks_per_stretch)
-                bounds.push_back(k);
-            if (at_columns[i] < end) bounds.push_back(at_columns[i]);
-        }
+        bounds.push_back(end);
+        return bounds;
+    }
+    const std::size_t count = stretches_per_worker * workers;
+    const double columns = rule.right_edge - rule.plot_left;
+    std::vector<std::size_t> at_columns{first};
+    for (std::size_t i = 1; i < count && at_columns.back() + 1 < end; ++i) {
+        const double column = static_cast<double>(i) * columns / static_cast<double>(count);
+        const double instant = static_cast<double>(rule.window_start) + column * rule.seconds_per_pixel;
+        std::size_t k = first_not(at_columns.back() + 1, end, [instant](const SummarySpan& s) {
+            return static_cast<double>(s.earliest) < instant;
+        });
+        // On a coarser block's boundary where one is near, so that it can be taken whole.
+        if (k - k % summary_fan_out > at_columns.back()) k -= k % summary_fan_out;
+        if (k < end) at_columns.push_back(k);
+    }
+    at_columns.push_back(end);
+    for (std::size_t i = 1; i < at_columns.size(); ++i) {
+        for (std::size_t k = at_columns[i - 1] + most_blocks_per_stretch; k < at_columns[i];
+             k += most_blocks_per_stretch)
+            bounds.push_back(k);
+        if (at_columns[i] < end) bounds.push_back(at_columns[i]);
     }
     bounds.push_back(end);
     return bounds;
@@ -430,9 +434,9 @@ public:
 
     bool run(std::uint64_t from, std::uint64_t prior) {
         const auto& spans = summaries_.level(0).spans;
-        const std::size_t first = static_cast<std::size_t>(
-            std::partition_point(spans.begin(), spans.end(), [from](const SummarySpan& s) { return s.end <= from; }) -
-            spans.begin());
+        const auto ends_before = [from](const SummarySpan& s) { return s.end <= from; };
+        const auto after = std::partition_point(spans.begin(), spans.end(), ends_before);
+        const std::size_t first = static_cast<std::size_t>(after - spans.begin());
         const bool summaries = rule_.summaries && summaries_.channel_count() == rule_.channel_count;
         bounds_ = stretch_bounds(rule_, summaries_.level(0), first, pool_.size(), summaries);
         from_ = from;
