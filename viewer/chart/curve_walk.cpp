@@ -424,112 +424,103 @@ std::vector<std::size_t> stretch_bounds(const CurveRowRule& rule, const SummaryL
     return bounds;
 }
 
-// The view's stretches handed out to the pool, at most two for each worker ahead of the
-// drawing, and their parts handed over in file order.
-class ViewWalk {
-public:
-    ViewWalk(LogFile& file, const CurveRowRule& rule, WorkerPool& pool, CurveState& state, PieceSink& sink)
-        : file_(file), rule_(rule), pool_(pool), summaries_(file.row_index().summaries()), state_(state),
-          start_(state), sink_(sink) {}
-
-    bool run(std::uint64_t from, std::uint64_t prior) {
-        const auto& spans = summaries_.level(0).spans;
-        const auto ends_before = [from](const SummarySpan& s) { return s.end <= from; };
-        const auto after = std::partition_point(spans.begin(), spans.end(), ends_before);
-        const std::size_t first = static_cast<std::size_t>(after - spans.begin());
-        const bool summaries = rule_.summaries && summaries_.channel_count() == rule_.channel_count;
-        bounds_ = stretch_bounds(rule_, summaries_.level(0), first, pool_.size(), summaries);
-        from_ = from;
-        prior_ = prior;
-        // Made here, so that the workers only look the readers up; the last is the drawing's.
-        for (unsigned w = 0; w <= pool_.size(); ++w) file_.part_reader(w);
-        bool drawing = true;
-        std::size_t next = 0;
-        while (drawing && (next + 1 < bounds_.size() || !ahead_.empty())) {
-            while (next + 1 < bounds_.size() && ahead_.size() < 2 * pool_.size()) submit(next++);
-            drawing = draw_front();
-        }
-        stop_ = true;
-        // Stretches still at work use the rule and the readers; those not begun are not begun.
-        for (const auto& stretch : ahead_)
-            if (stretch->claimed.exchange(true)) stretch->ready.wait();
-        return drawing;
-    }
-
-private:
-    void submit(std::size_t i) {
-        auto stretch = std::make_shared<Stretch>();
-        stretch->first = bounds_[i];
-        stretch->end = bounds_[i + 1];
-        const auto& spans = summaries_.level(0).spans;
-        if (i == 0) {
-            stretch->from = from_;
-            stretch->prior = prior_;
-            stretch->start = &start_;
-        } else {
-            stretch->from = spans[stretch->first].offset;
-            stretch->prior = spans[stretch->first - 1].last_offset;
-        }
-        ahead_.push_back(stretch);
-        LogFile& file = file_;
-        const CurveRowRule& rule = rule_;
-        const RowSummaries& summaries = summaries_;
-        const std::atomic<bool>& stop = stop_;
-        // A task left in the queue after the drawing finds its stretch claimed and touches nothing else.
-        pool_.submit([&file, &rule, &summaries, &stop, stretch](unsigned worker) {
-            if (stretch->claimed.exchange(true)) return;
-            walk(*stretch, file.part_reader(worker), rule, summaries, stop);
-        });
-    }
-
-    static void walk(Stretch& stretch, LogFile& reader, const CurveRowRule& rule,
-                     const RowSummaries& summaries, const std::atomic<bool>& stop) {
-        stretch.parts = StretchWalk(reader, rule, summaries, stretch, stop).run();
-        stretch.done.set_value();
-    }
-
-    bool draw_front() {
-        const std::shared_ptr<Stretch> stretch = ahead_.front();
-        ahead_.pop_front();
-        if (!stretch->claimed.exchange(true)) {
-            // No worker has begun it: walked here at once, on the drawing's own reader.
-            walk(*stretch, file_.part_reader(pool_.size()), rule_, summaries_, stop_);
-        } else {
-            while (stretch->ready.wait_for(keyboard_look_while_waiting) != std::future_status::ready) {
-                if (sink_.key_down()) {
-                    stop_ = true;
-                    stretch->ready.wait();
-                    return false;
-                }
-            }
-        }
-        for (const CurvePart& part : stretch->parts) {
-            state_ = part.end;
-            if (!sink_.draw(part)) return false;
-        }
-        return true;
-    }
-
-    LogFile& file_;
-    const CurveRowRule& rule_;
-    WorkerPool& pool_;
-    const RowSummaries& summaries_;
-    CurveState& state_;
-    const CurveState start_;  // where the curves stand before the first stretch
-    PieceSink& sink_;
-    std::vector<std::size_t> bounds_;
-    std::uint64_t from_ = 0;
-    std::uint64_t prior_ = 0;
-    std::deque<std::shared_ptr<Stretch>> ahead_;
-    std::atomic<bool> stop_{false};
-};
+// Walks a stretch on the thread at hand; its lines wait in it to be drawn.
+void walk_stretch(Stretch& stretch, LogFile& reader, const CurveRowRule& rule, const RowSummaries& summaries,
+                  const std::atomic<bool>& stop) {
+    stretch.parts = StretchWalk(reader, rule, summaries, stretch, stop).run();
+    stretch.done.set_value();
+}
 
 }  // namespace
 
-bool draw_indexed_rows(LogFile& file, const CurveRowRule& rule, WorkerPool& pool,
-                       std::uint64_t from, std::uint64_t prior, CurveState& state, PieceSink& sink) {
-    if (from >= file.row_index().indexed_end()) return true;
-    return ViewWalk(file, rule, pool, state, sink).run(from, prior);
+struct CurveWalk::Ahead {
+    std::vector<std::size_t> bounds;                 // of the stretches, in finest blocks
+    std::size_t next = 0;                            // the next stretch to hand out
+    std::deque<std::shared_ptr<Stretch>> stretches;  // handed out, not yet drawn
+};
+
+CurveWalk::CurveWalk(LogFile& file, const CurveRowRule& rule, WorkerPool& pool, std::uint64_t from,
+                     std::uint64_t prior, const CurveState& state)
+    : file_(file), rule_(rule), pool_(pool), summaries_(file.row_index().summaries()), from_(from),
+      prior_(prior), start_(state), ahead_(std::make_unique<Ahead>()) {
+    if (from >= file.row_index().indexed_end()) return;
+    const auto& spans = summaries_.level(0).spans;
+    const auto ends_before = [from](const SummarySpan& s) { return s.end <= from; };
+    const auto after = std::partition_point(spans.begin(), spans.end(), ends_before);
+    const std::size_t first = static_cast<std::size_t>(after - spans.begin());
+    const bool summaries = rule_.summaries && summaries_.channel_count() == rule_.channel_count;
+    ahead_->bounds = stretch_bounds(rule_, summaries_.level(0), first, pool_.size(), summaries);
+    // Made here, so that the workers only look the readers up; the last is the drawing's.
+    for (unsigned w = 0; w <= pool_.size(); ++w) file_.part_reader(w);
+    hand_out();
+}
+
+CurveWalk::~CurveWalk() {
+    stop_ = true;
+    // Stretches still at work use the rule and the readers; those not begun are not begun.
+    for (const auto& stretch : ahead_->stretches)
+        if (stretch->claimed.exchange(true)) stretch->ready.wait();
+}
+
+void CurveWalk::hand_out() {
+    while (ahead_->next + 1 < ahead_->bounds.size() && ahead_->stretches.size() < 2 * pool_.size())
+        submit(ahead_->next++);
+}
+
+void CurveWalk::submit(std::size_t i) {
+    auto stretch = std::make_shared<Stretch>();
+    stretch->first = ahead_->bounds[i];
+    stretch->end = ahead_->bounds[i + 1];
+    const auto& spans = summaries_.level(0).spans;
+    if (i == 0) {
+        stretch->from = from_;
+        stretch->prior = prior_;
+        stretch->start = &start_;
+    } else {
+        stretch->from = spans[stretch->first].offset;
+        stretch->prior = spans[stretch->first - 1].last_offset;
+    }
+    ahead_->stretches.push_back(stretch);
+    LogFile& file = file_;
+    const CurveRowRule& rule = rule_;
+    const RowSummaries& summaries = summaries_;
+    const std::atomic<bool>& stop = stop_;
+    // A task left in the queue after the drawing finds its stretch claimed and touches nothing else.
+    pool_.submit([&file, &rule, &summaries, &stop, stretch](unsigned worker) {
+        if (stretch->claimed.exchange(true)) return;
+        walk_stretch(*stretch, file.part_reader(worker), rule, summaries, stop);
+    });
+}
+
+bool CurveWalk::draw(CurveState& state, PieceSink& sink) {
+    bool drawing = true;
+    while (drawing && !ahead_->stretches.empty()) {
+        drawing = draw_front(state, sink);
+        hand_out();
+    }
+    return drawing;
+}
+
+bool CurveWalk::draw_front(CurveState& state, PieceSink& sink) {
+    const std::shared_ptr<Stretch> stretch = ahead_->stretches.front();
+    ahead_->stretches.pop_front();
+    if (!stretch->claimed.exchange(true)) {
+        // No worker has begun it: walked here at once, on the drawing's own reader.
+        walk_stretch(*stretch, file_.part_reader(pool_.size()), rule_, summaries_, stop_);
+    } else {
+        while (stretch->ready.wait_for(keyboard_look_while_waiting) != std::future_status::ready) {
+            if (sink.key_down()) {
+                stop_ = true;
+                stretch->ready.wait();
+                return false;
+            }
+        }
+    }
+    for (const CurvePart& part : stretch->parts) {
+        state = part.end;
+        if (!sink.draw(part)) return false;
+    }
+    return true;
 }
 
 }  // namespace kurvilo

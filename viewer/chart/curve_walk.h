@@ -6,7 +6,9 @@
 
 #include "chart/curve_rows.h"
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 
 namespace kurvilo {
 
@@ -22,10 +24,37 @@ public:
     virtual bool key_down() = 0;
 };
 
-// Draws from the read at from (the read before it beginning at prior, where the curves stand
-// at state) to the end of the indexed part. Leaves state after the last row drawn; false once
-// the drawing ended.
-bool draw_indexed_rows(LogFile& file, const CurveRowRule& rule, WorkerPool& pool,
-                       std::uint64_t from, std::uint64_t prior, CurveState& state, PieceSink& sink);
+// The indexed rows from the read at from on (the read before it beginning at prior, where the
+// curves stand at state) to the end of the indexed part, cut into stretches of the view that
+// the worker pool starts on at once, so that they are worked out while the rest of the chart
+// is drawn. Stops the work left undrawn when it ends.
+class CurveWalk {
+public:
+    CurveWalk(LogFile& file, const CurveRowRule& rule, WorkerPool& pool, std::uint64_t from, std::uint64_t prior,
+              const CurveState& state);
+    ~CurveWalk();
+    CurveWalk(const CurveWalk&) = delete;
+    CurveWalk& operator=(const CurveWalk&) = delete;
+
+    // Hands the lines to sink in file order; leaves state after the last row drawn. False once
+    // the drawing ended.
+    bool draw(CurveState& state, PieceSink& sink);
+
+private:
+    struct Ahead;
+    void hand_out();
+    void submit(std::size_t stretch);
+    bool draw_front(CurveState& state, PieceSink& sink);
+
+    LogFile& file_;
+    const CurveRowRule& rule_;
+    WorkerPool& pool_;
+    const RowSummaries& summaries_;
+    std::uint64_t from_;
+    std::uint64_t prior_;
+    const CurveState start_;  // where the curves stand before the first stretch
+    std::unique_ptr<Ahead> ahead_;
+    std::atomic<bool> stop_{false};
+};
 
 }  // namespace kurvilo

@@ -13,6 +13,8 @@
 #include "platform/worker_pool.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,32 +154,52 @@ WorkerPool& curve_pool(CurveReading& reading) {
 
 }  // namespace
 
-void plot_curves(AppState& app, Host& host, Surface& surface, const ChartLayout& layout) {
-    const Rect& frame = layout.frame;
-    surface.set_clip({layout.plot_left, frame.top, frame.right, layout.plot_bottom + 2});
-    host.set_status_text("Diagramm wird gezeichnet, bitte warten!");
+struct CurvePlot::Work {
+    Work(AppState& app, const ChartLayout& layout)
+        : rule(app, layout.plot_left, layout.plot_bottom, layout.plot_height, layout.frame.right),
+          search(find_anchor(*app.log.log_file, rule.window_start, rule.separator)) {}
 
-    LogFile& file = *app.log.log_file;
-    const CurveRowRule rule(app, layout.plot_left, layout.plot_bottom, layout.plot_height,
-                            frame.right);
-    const AnchorSearch search = find_anchor(file, rule.window_start, rule.separator);
-    if (search.found) {
-        store_start_values(app.log, rule, search);
-        PartDrawer drawer(app, host, surface, rule);
-        CurveState state = curve_state(rule, search.anchor);
+    const CurveRowRule rule;
+    const AnchorSearch search;
+    CurvePart first_part;  // of the row that ended the search, when it is not the anchor
+    CurveState state;      // where the curves stand before the indexed rows
+    std::optional<CurveWalk> walk;
+};
+
+CurvePlot::CurvePlot(AppState& app, Host& host, const ChartLayout& layout)
+    : app_(app), host_(host), layout_(layout) {
+    host.set_status_text("Diagramm wird gezeichnet, bitte warten!");
+    work_ = std::make_unique<Work>(app, layout);
+    Work& work = *work_;
+    if (!work.search.found) return;
+    work.state = curve_state(work.rule, work.search.anchor);
+    if (work.search.has_first_drawn) {
+        CurvePartBuilder first(work.rule, work.state);
+        first.add_row(work.search.first_drawn);
+        work.first_part = first.take();
+        work.state = work.first_part.end;
+    }
+    work.walk.emplace(*app.log.log_file, work.rule, curve_pool(app.curve_reading), work.search.next_offset,
+                      work.search.offset, work.state);
+}
+
+CurvePlot::~CurvePlot() = default;
+
+void CurvePlot::draw(Surface& surface) {
+    const Rect& frame = layout_.frame;
+    surface.set_clip({layout_.plot_left, frame.top, frame.right, layout_.plot_bottom + 2});
+    Work& work = *work_;
+    const CurveRowRule& rule = work.rule;
+    if (work.search.found) {
+        LogFile& file = *app_.log.log_file;
+        store_start_values(app_.log, rule, work.search);
+        PartDrawer drawer(app_, host_, surface, rule);
+        CurveState state = work.state;
         bool drawing = true;
-        if (search.has_first_drawn) {
-            CurvePartBuilder first(rule, state);
-            first.add_row(search.first_drawn);
-            CurvePart part = first.take();
-            state = part.end;
-            drawing = drawer.draw(part);
-        }
-        // The indexed rows in pieces, then whatever the file gained after its index on this
+        if (work.search.has_first_drawn) drawing = drawer.draw(work.first_part);
+        // The indexed rows in stretches, then whatever the file gained after its index on this
         // thread.
-        if (drawing)
-            drawing = draw_indexed_rows(file, rule, curve_pool(app.curve_reading), search.next_offset,
-                                        search.offset, state, drawer);
+        if (drawing) drawing = work.walk->draw(state, drawer);
         if (drawing) {
             file.seek(file.row_index().indexed_end());
             CurvePartBuilder rest(rule, state);
@@ -186,13 +208,13 @@ void plot_curves(AppState& app, Host& host, Surface& surface, const ChartLayout&
         }
         // The scratch fields end with the last row drawn.
         for (std::size_t slot = 0; slot < rule.curves.size(); ++slot) {
-            Channel& channel = app.log.channels[rule.curves[slot]];
+            Channel& channel = app_.log.channels[rule.curves[slot]];
             channel.sample = state.points[slot].y;
             channel.sample_invalid = state.points[slot].invalid;
         }
     }
-
-    host.set_status_text("bereit");
+    work_.reset();
+    host_.set_status_text("bereit");
     surface.clear_clip();
 }
 

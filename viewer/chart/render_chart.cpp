@@ -20,9 +20,11 @@ int render_chart(AppState& app, Host& host, Surface& surface, const Rect& frame,
     // no plot area: the legend is all there is to draw.
     if (!has_plot_area(layout)) return 0;
 
+    // The curves' rows are worked out on the worker pool while the axes are drawn.
+    CurvePlot curves(app, host, layout);
     draw_value_grid(surface, layout, app.view, app.settings, common_unit(app.log));
     draw_time_axis(surface, layout, app.view, app.settings);
-    plot_curves(app, host, surface, layout);
+    curves.draw(surface);
     return 0;
 }
 
