@@ -1,8 +1,8 @@
 // The rows of the curve phase turned into lines part by part. A part is a stretch of rows read
 // in file order, started from the row before it (each row's points depend on that row alone),
 // so that parts can be worked out on several threads at once, each with a reader of its own;
-// a block of rows inside one pixel column is taken from its summary instead. plot_curves hands
-// the lines to the surface in file order.
+// a block of rows inside one pixel column (or across one column edge) is taken from its summary
+// instead. The curve plot hands the lines to the surface in file order.
 #pragma once
 
 #include "chart/curve_points.h"

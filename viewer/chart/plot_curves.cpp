@@ -1,8 +1,8 @@
-// plot_curves: the anchor row found through the row index, start values from it, then one
-// segment per curve and row until the plot's right edge, a key-down or the end of the log.
-// The rows after the anchor come in pieces: blocks inside one pixel column from the summaries
-// beside the row index, other stretches read on the worker pool, each from the row before it;
-// their lines reach the surface in file order.
+// The curves of a drawing: the anchor row found through the row index, start values from it,
+// then one segment per curve and row until the plot's right edge, a key-down or the end of the
+// log. The rows after the anchor come in stretches worked out on the worker pool (blocks from
+// their summaries beside the row index where they stand for their rows), begun before the axes
+// are drawn; their lines reach the surface in file order.
 #include "chart/plot_curves.h"
 
 #include "chart/curve_rows.h"
