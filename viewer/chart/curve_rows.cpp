@@ -329,8 +329,10 @@ bool straddling_block(const CurveRowRule& rule, const SummaryLevel& level, std::
     block.monotone.resize(rule.curves.size());
     block.has_edge_rows = false;
     for (std::size_t slot = 0; slot < rule.curves.size(); ++slot) {
+        const double low = block.low[slot * most_runs];
+        const double high = block.high[slot * most_runs];
         if (block.runs[slot] != 1 || block.first[slot].invalid || block.last[slot].invalid ||
-            std::abs(block.low[slot * most_runs]) > plain_height || std::abs(block.high[slot * most_runs]) > plain_height)
+            std::abs(low) > plain_height || std::abs(high) > plain_height)
             return false;
         const std::size_t channel = static_cast<std::size_t>(rule.curves[slot]);
         block.monotone[slot] = level.runs_of(j, channel, rule.channel_count).order != 0;
@@ -350,10 +352,6 @@ std::optional<std::string_view> line_at(std::string_view bytes, std::size_t star
     if (text.size() >= max_read_chars) return std::nullopt;
     return text.substr(0, text.find('\0'));
 }
-
-}  // namespace
-
-namespace {
 
 // Finds the edge inside bytes, whose first line begins a row in column: before begins the
 // last row there, after the first row in the next column (bytes.size() when none is).
@@ -392,8 +390,10 @@ bool read_edge_rows(LogFile& reader, const CurveRowRule& rule, const SummarySpan
     std::uint64_t from = 0;
     std::uint64_t to = size;
     if (size > 2 * edge_window && span.latest > span.earliest) {
-        const double edge = (block.column + 1 - rule.plot_left) * rule.seconds_per_pixel + static_cast<double>(rule.window_start);
-        const double share = std::clamp((edge - static_cast<double>(span.earliest)) / static_cast<double>(span.latest - span.earliest), 0.0, 1.0);
+        const double into_view = (block.column + 1 - rule.plot_left) * rule.seconds_per_pixel;
+        const double edge = static_cast<double>(rule.window_start) + into_view;
+        const double rows_span = static_cast<double>(span.latest - span.earliest);
+        const double share = std::clamp((edge - static_cast<double>(span.earliest)) / rows_span, 0.0, 1.0);
         const std::uint64_t guess = static_cast<std::uint64_t>(share * static_cast<double>(size));
         from = guess > edge_window ? guess - edge_window : 0;
         to = std::min(size, guess + edge_window);
@@ -402,18 +402,25 @@ bool read_edge_rows(LogFile& reader, const CurveRowRule& rule, const SummarySpan
         kept.resize(static_cast<std::size_t>(to - from));
         if (reader.read_bytes(span.offset + from, kept.data(), kept.size()) != kept.size()) return false;
         std::string_view bytes = kept;
-        std::size_t skipped = 0;
-        if (from > 0) {
-            // The window begins inside a row: from the next one on.
-            skipped = bytes.find('\n');
-            if (skipped == std::string_view::npos) return false;
-            bytes.remove_prefix(++skipped);
+        if (from > 0 || to < size) {
+            // The window begins and ends inside rows: the whole rows in it.
+            const std::size_t first_end = from > 0 ? bytes.find('\n') : 0;
+            const std::size_t last_end = bytes.rfind('\n');
+            const bool whole_row = first_end != std::string_view::npos && last_end != std::string_view::npos &&
+                                   last_end >= first_end;
+            if (!whole_row) {
+                from = 0;
+                to = size;
+                continue;
+            }
+            bytes = bytes.substr(0, last_end + 1).substr(from > 0 ? first_end + 1 : 0);
         }
         std::size_t before = 0;
         std::size_t after = 0;
         bool unreadable = false;
         const std::optional<std::string_view> head = line_at(bytes, 0);
-        const bool starts_before = head && pixel_column(rule, row_instant(*head, rule.separator)) == block.column;
+        const bool starts_before =
+            head && pixel_column(rule, row_instant(*head, rule.separator)) == block.column;
         if (starts_before) find_edge(bytes, rule, block.column, before, after, unreadable);
         if (unreadable) return false;
         // The edge lies inside the window when the row after it begins there and ends in it.
