@@ -2,8 +2,8 @@
 // exactly the pixels that a plain reading from the first line gives, row by row, segment by
 // segment, as the drawing rules state them.
 #include "chart_fixture.h"
+#include "offscreen_application.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -157,11 +157,7 @@ QImage rasterised(const std::vector<Segment>& segments, Colour colour) {
 }
 
 TEST(CurveReading, ThreadsAndRowIndexGiveThePixelsOfAPlainReading) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "curve_reading_test";
-    char* argv[] = {name, nullptr};
-    QGuiApplication application(argc, argv);
+    offscreen_application();
 
     const std::string log = untidy_log();
     for (const auto& [start, seconds_per_pixel] :

@@ -1,9 +1,9 @@
 // The chart on a real QImage through the painter surface: curve pixels in the channels'
 // colours on their rows, one pixel wide, and a black day line at midnight's column.
 #include "chart_fixture.h"
+#include "offscreen_application.h"
 #include "platform/qt/painter_surface.h"
 
-#include <QGuiApplication>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -12,15 +12,6 @@
 
 namespace kurvilo::test {
 namespace {
-
-QGuiApplication& offscreen_application() {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "painter_surface_test";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication application(argc, argv);
-    return application;
-}
 
 constexpr QRgb red = qRgb(255, 0, 0);
 constexpr QRgb blue = qRgb(0, 0, 255);

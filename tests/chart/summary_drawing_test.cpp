@@ -4,9 +4,9 @@
 // curves cross, which lies on top may differ (it follows the order in which blocks and rows
 // reach the surface), so the curves are compared one by one.
 #include "chart_fixture.h"
+#include "offscreen_application.h"
 #include "platform/qt/painter_surface.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -160,11 +160,7 @@ Drawing draw(AppState& app, FakeHost& host, const Rect& frame, bool summaries) {
 }
 
 TEST(SummaryDrawing, EveryCurveCoversThePixelsOfTheDrawingRowByRow) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "summary_drawing_test";
-    char* argv[] = {name, nullptr};
-    QGuiApplication application(argc, argv);
+    offscreen_application();
 
     std::mt19937 random(20121020);
     int views_with_fewer_bytes = 0;

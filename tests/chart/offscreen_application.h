@@ -1,0 +1,18 @@
+// The one offscreen Qt application of a test program that paints, made at the first call and
+// kept to the end: Qt allows a single application object per process.
+#pragma once
+
+#include <QGuiApplication>
+
+namespace kurvilo::test {
+
+inline QGuiApplication& offscreen_application() {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "chart_qt_tests";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication application(argc, argv);
+    return application;
+}
+
+}  // namespace kurvilo::test
