@@ -226,10 +226,16 @@ private:
         piece.raw = true;
     }
 
+    // A piece in column comes next: the pending block is settled unless column is the one after
+    // it, whose rows are still being gathered.
+    void settle_pending_before(double column) {
+        if (pending_ != nullptr && column != store_[pending_->block].column + 1) settle_pending();
+    }
+
     void take_summary(Piece piece, std::size_t next, const SummarySpan& span) {
         const ColumnBlock& block = store_[piece.block];
         if (!rule_.curves.empty()) {
-            if (pending_ != nullptr && block.column != store_[pending_->block].column + 1) settle_pending();
+            settle_pending_before(block.column);
             note_join(block.column, block.first);
             for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot)
                 for (std::size_t q = 0; q < block.runs[slot]; ++q)
@@ -272,7 +278,7 @@ private:
             store_.give_back(piece.block);
             return false;
         }
-        if (pending_ != nullptr && block.column != store_[pending_->block].column + 1) settle_pending();
+        settle_pending_before(block.column);
         note_join(block.column, block.first);
         // The column it starts in is complete now: it settles the block before.
         settle_pending();

@@ -5,6 +5,8 @@
 // bytes than the file holds.
 #pragma once
 
+#include "logdata/array_room.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -115,7 +117,7 @@ private:
     static char* make_room(void* values, std::uint64_t bytes) {
         std::vector<T>& into = *static_cast<std::vector<T>*>(values);
         const std::size_t count = static_cast<std::size_t>(bytes / sizeof(T));
-        into.reserve(count + count / 32);
+        reserve_room_for(into, count);
         into.resize(count);
         return reinterpret_cast<char*>(into.data());
     }

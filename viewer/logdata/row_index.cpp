@@ -3,6 +3,7 @@
 // block's rows are skipped only when every row before it lies before the instant sought.
 #include "logdata/row_index.h"
 
+#include "logdata/array_room.h"
 #include "logdata/kept_bytes.h"
 #include "logdata/log_file.h"
 #include "logdata/row_parse.h"
@@ -76,9 +77,7 @@ void RowIndex::reserve_for(std::span<const RowIndex* const> laters) {
         blocks += later->blocks_.size() + 1;
         summaries.push_back(&later->summaries_);
     }
-    // A thirty-second more (or an eighth more than had): a log growing by little at a time
-    // does not move them each time.
-    if (blocks > blocks_.capacity()) blocks_.reserve(std::max(blocks + blocks / 32, blocks_.capacity() + blocks_.capacity() / 8));
+    reserve_room_for(blocks_, blocks);
     summaries_.reserve_for(summaries);
 }
 

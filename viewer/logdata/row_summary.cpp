@@ -4,6 +4,7 @@
 // summary is the very height the row gives.
 #include "logdata/row_summary.h"
 
+#include "logdata/array_room.h"
 #include "logdata/kept_bytes.h"
 #include "logdata/log_file.h"
 #include "logdata/row_parse.h"
@@ -89,19 +90,11 @@ void join_blocks(const SummaryLevel& below, std::size_t first, std::size_t count
 // Room for a thirty-second more, where a vector has much more than that.
 template <typename T>
 void keep_little_room(std::vector<T>& items) {
-    const std::size_t room = items.size() + items.size() / 32;
     if (items.capacity() <= items.size() + items.size() / 4) return;
     std::vector<T> kept;
-    kept.reserve(room);
+    kept.reserve(with_room(items.size()));
     kept.assign(items.begin(), items.end());
     items.swap(kept);
-}
-
-// Room for count items and a thirty-second more (or an eighth more than had, where that is
-// more), so that a log growing by little at a time does not move them each time.
-template <typename T>
-void reserve_at_least(std::vector<T>& items, std::size_t count) {
-    if (count > items.capacity()) items.reserve(std::max(count + count / 32, items.capacity() + items.capacity() / 8));
 }
 
 ChannelRuns runs_of_kinds(CellKinds kinds) {
@@ -235,9 +228,9 @@ void RowSummaries::reserve_for(std::span<const RowSummaries* const> laters) {
     std::size_t blocks = base.spans.size() + (open_.reads > 0 ? 1 : 0);
     for (const RowSummaries* later : laters) blocks += later->levels_[0].spans.size() + (later->open_.reads > 0 ? 1 : 0);
     const std::size_t channels = static_cast<std::size_t>(channel_count_);
-    reserve_at_least(base.spans, blocks);
-    reserve_at_least(base.values, blocks * channels);
-    reserve_at_least(base.layout, blocks * channels);
+    reserve_room_for(base.spans, blocks);
+    reserve_room_for(base.values, blocks * channels);
+    reserve_room_for(base.layout, blocks * channels);
 }
 
 void RowSummaries::finish() {

@@ -1,0 +1,22 @@
+// How the arrays of the row index and its summaries make room: a thirty-second more than they
+// hold, so that a log growing by little at a time does not move them each time, and an eighth
+// more than they had when they must move after all.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+namespace kurvilo {
+
+// The items to make room for when count are to be held.
+inline std::size_t with_room(std::size_t count) { return count + count / 32; }
+
+// Room for count items (and the room above), unless there is room for them already.
+template <typename T>
+void reserve_room_for(std::vector<T>& items, std::size_t count) {
+    if (count <= items.capacity()) return;
+    items.reserve(std::max(with_room(count), items.capacity() + items.capacity() / 8));
+}
+
+}  // namespace kurvilo
