@@ -1,5 +1,5 @@
-// The kept index's arrays: written from their vectors and read straight back into them, in
-// pieces on several threads; a size beyond the file, a cut, an altered byte, a byte too many
+// The kept index's arrays: written from their arrays and taken back, mapped or read, in pieces
+// on several threads; a size beyond the file, a cut, an altered byte, a byte too many
 // or a header not used up is refused.
 #include "logdata/kept_bytes.h"
 #include "platform/binary_file.h"
@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -17,16 +18,21 @@ namespace kurvilo::test {
 namespace {
 
 struct Arrays {
-    std::vector<std::uint64_t> big;  // a few checksum pieces, the last one short
-    std::vector<double> small;
-    std::vector<std::uint32_t> none;
+    RecordArray<std::uint64_t> big;  // a few checksum pieces, the last one short: mapped
+    RecordArray<double> small;       // read
+    RecordArray<std::uint32_t> none;
 };
+
+template <typename T>
+std::vector<T> items(const RecordArray<T>& array) {
+    return std::vector<T>(array.begin(), array.end());
+}
 
 Arrays sample() {
     Arrays a;
     for (std::uint64_t k = 0; k < (checksum_piece * 3 + 1000) / sizeof(std::uint64_t); ++k)
         a.big.push_back(k * 0x9E3779B97F4A7C15ull);
-    a.small = {1.5, -2.25, 1e300};
+    for (const double value : {1.5, -2.25, 1e300}) a.small.push_back(value);
     return a;
 }
 
@@ -36,17 +42,24 @@ void put(ByteWriter& out, const Arrays& a) {
     out.put_all(a.none);
 }
 
+// What stands before the arrays in a kept file; its length puts the first array off a page
+// boundary, so that it is placed on the next one.
+const std::string before_arrays(24, 'h');
+
 // The arrays' bytes as a file: what follows a kept file's header.
-std::string array_bytes(const ByteWriter& out) {
-    std::string bytes;
-    for (const std::string_view array : out.arrays()) bytes.append(array);
-    return bytes;
+std::string file_bytes(const ByteWriter& out) {
+    ScratchDir dir;
+    std::FILE* file = std::fopen(dir.file("written").c_str(), "wb");
+    std::fwrite(before_arrays.data(), 1, before_arrays.size(), file);
+    EXPECT_TRUE(out.write_arrays(file, before_arrays.size()));
+    std::fclose(file);
+    return read_file(dir.file("written"));
 }
 
 bool read_back(const std::string& path, const std::string& header, unsigned threads, Arrays& into) {
     const std::unique_ptr<BinaryFile> file = BinaryFile::open(path);
     if (!file) return false;
-    ByteReader in(header, *file, 0);
+    ByteReader in(header, *file, before_arrays.size());
     return in.get_all(into.big) && in.get_all(into.small) && in.get_all(into.none) && in.read_arrays(threads);
 }
 
@@ -55,15 +68,23 @@ TEST(KeptBytes, ArraysReadBackInPiecesOnSeveralThreadsAsTheyWereWritten) {
     const Arrays written = sample();
     ByteWriter out;
     put(out, written);
-    write_file(dir.file("arrays"), array_bytes(out));
+    const std::string bytes = file_bytes(out);
+    EXPECT_EQ(bytes.size(), out.arrays_end(before_arrays.size()));
+    write_file(dir.file("arrays"), bytes);
     for (const unsigned threads : {1u, 3u, 16u}) {
         Arrays read;
-        read.small = {7.0};  // what was there before is replaced
+        read.small.push_back(7.0);  // what was there before is replaced
         ASSERT_TRUE(read_back(dir.file("arrays"), out.header(), threads, read)) << threads << " threads";
-        EXPECT_EQ(read.big, written.big);
-        EXPECT_EQ(read.small, written.small);
+        EXPECT_EQ(items(read.big), items(written.big));
+        EXPECT_EQ(items(read.small), items(written.small));
         EXPECT_TRUE(read.none.empty());
+        // Arrays taken from the file are written and grow like any other; the file stays as it was.
+        read.big[0] = 1;
+        for (std::uint64_t k = 0; k < 3 * checksum_piece / sizeof(std::uint64_t); ++k) read.big.push_back(k);
+        EXPECT_EQ(read.big[5], written.big[5]);
+        EXPECT_EQ(read.big[written.big.size() + 7], 7u);
     }
+    EXPECT_EQ(read_file(dir.file("arrays")), bytes);
 }
 
 TEST(KeptBytes, ASizeBeyondTheFileACutAnAlteredOrAnExtraByteIsRefused) {
@@ -71,12 +92,16 @@ TEST(KeptBytes, ASizeBeyondTheFileACutAnAlteredOrAnExtraByteIsRefused) {
     const Arrays written = sample();
     ByteWriter out;
     put(out, written);
-    const std::string bytes = array_bytes(out);
+    const std::string bytes = file_bytes(out);
     std::string huge_count = out.header();
     const std::uint64_t huge = std::uint64_t{1} << 60;
     std::memcpy(huge_count.data(), &huge, sizeof huge);  // the first array's size
-    std::string altered = bytes;
-    altered[checksum_piece * 2 + 17] ^= 0x04;
+    const std::size_t big_at = array_place(before_arrays.size(), written.big.size() * sizeof(std::uint64_t));
+    const std::size_t small_at = big_at + written.big.size() * sizeof(std::uint64_t);
+    std::string altered_big = bytes;
+    altered_big[big_at + checksum_piece * 2 + 17] ^= 0x04;
+    std::string altered_small = bytes;
+    altered_small[small_at + 3] ^= 0x10;
     struct Case {
         const char* name;
         std::string header;
@@ -84,10 +109,11 @@ TEST(KeptBytes, ASizeBeyondTheFileACutAnAlteredOrAnExtraByteIsRefused) {
     };
     const Case cases[] = {
         {"a size beyond the file", huge_count, bytes},
-        {"cut in the first array", out.header(), bytes.substr(0, checksum_piece + 5)},
+        {"cut in the first array", out.header(), bytes.substr(0, big_at + checksum_piece + 5)},
         {"one byte short", out.header(), bytes.substr(0, bytes.size() - 1)},
         {"one byte too many", out.header(), bytes + "x"},
-        {"a byte altered", out.header(), altered},
+        {"a byte altered in a mapped array", out.header(), altered_big},
+        {"a byte altered in a read array", out.header(), altered_small},
         {"header not used up", out.header() + "y", bytes},
     };
     for (const Case& c : cases) {

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <vector>
 
 namespace kurvilo {
 
@@ -13,8 +12,8 @@ namespace kurvilo {
 inline std::size_t with_room(std::size_t count) { return count + count / 32; }
 
 // Room for count items (and the room above), unless there is room for them already.
-template <typename T>
-void reserve_room_for(std::vector<T>& items, std::size_t count) {
+template <typename Array>
+void reserve_room_for(Array& items, std::size_t count) {
     if (count <= items.capacity()) return;
     items.reserve(std::max(with_room(count), items.capacity() + items.capacity() / 8));
 }

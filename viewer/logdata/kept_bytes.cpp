@@ -1,7 +1,7 @@
 // The kept index's checksum, four independent lanes over each piece so that four
-// multiplications are in flight at once, and the reading of its arrays: every vector sized
-// first (on several threads, each touching its own memory), then the pieces read straight
-// into them and summed on several threads.
+// multiplications are in flight at once, and the placing, writing and reading of its arrays:
+// large ones mapped from the file, the others read into fresh memory, every piece summed on
+// several threads.
 #include "logdata/kept_bytes.h"
 
 #include "platform/binary_file.h"
@@ -9,10 +9,9 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
-#include <condition_variable>
 #include <cstring>
 #include <functional>
-#include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -88,70 +87,70 @@ std::uint64_t bytes_checksum(std::string_view bytes) {
     return folded_checksum(bytes.size(), pieces);
 }
 
-ByteReader::ByteReader(std::string_view header, BinaryFile& file, std::uint64_t arrays_at)
-    : rest_(header), file_(file), arrays_at_(arrays_at) {
-    const std::uint64_t size = file.size();
-    array_bytes_ = size > arrays_at ? size - arrays_at : 0;
+std::uint64_t array_place(std::uint64_t at, std::uint64_t bytes) {
+    if (bytes < mapped_from) return at;
+    return (at + kept_page - 1) / kept_page * kept_page;
 }
 
+std::uint64_t ByteWriter::arrays_end(std::uint64_t at) const {
+    for (const std::string_view array : arrays_) at = array_place(at, array.size()) + array.size();
+    return at;
+}
+
+bool ByteWriter::write_arrays(std::FILE* out, std::uint64_t at) const {
+    static constexpr char zeros[kept_page] = {};
+    for (const std::string_view array : arrays_) {
+        const std::uint64_t place = array_place(at, array.size());
+        if (place > at && std::fwrite(zeros, 1, static_cast<std::size_t>(place - at), out) != place - at) return false;
+        if (!array.empty() && std::fwrite(array.data(), 1, array.size(), out) != array.size()) return false;
+        at = place + array.size();
+    }
+    return true;
+}
+
+ByteReader::ByteReader(std::string_view header, BinaryFile& file, std::uint64_t arrays_at)
+    : rest_(header), file_(file), file_size_(std::max(file.size(), arrays_at)), next_at_(arrays_at) {}
+
 bool ByteReader::read_arrays(unsigned threads) {
-    if (!rest_.empty() || claimed_ != array_bytes_) return false;
-    // The largest array's room is made first, as it takes longest; the pieces of the smaller
-    // ones are read meanwhile.
-    std::vector<std::size_t> by_size(arrays_.size());
-    for (std::size_t k = 0; k < by_size.size(); ++k) by_size[k] = k;
-    std::stable_sort(by_size.begin(), by_size.end(),
-                     [this](std::size_t a, std::size_t b) { return arrays_[a].bytes > arrays_[b].bytes; });
-    std::vector<std::uint64_t> array_at(arrays_.size());
-    std::uint64_t at = arrays_at_;
+    if (!rest_.empty() || next_at_ != file_size_) return false;
+    // Large arrays on page boundaries are mapped; the others are read into fresh memory.
+    const std::size_t granule = ArrayMemory::mapping_granule();
+    std::vector<ArrayMemory> memory(arrays_.size());
+    std::vector<unsigned char> mapped(arrays_.size(), 0);
     for (std::size_t k = 0; k < arrays_.size(); ++k) {
-        array_at[k] = at;
-        at += arrays_[k].bytes;
+        const Array& array = arrays_[k];
+        if (array.bytes == 0) continue;
+        std::optional<ArrayMemory> map;
+        if (array.bytes >= mapped_from && granule != 0 && array.at % granule == 0)
+            map = ArrayMemory::map_file(file_, array.at, static_cast<std::size_t>(array.bytes), static_cast<std::size_t>(array.room));
+        mapped[k] = map.has_value();
+        memory[k] = map ? std::move(*map) : ArrayMemory(static_cast<std::size_t>(array.room));
     }
     struct Piece {
         std::size_t array;
         std::uint64_t within;  // where in the array it begins
-        std::size_t sum;       // where its checksum goes: pieces in file order
     };
     std::vector<std::size_t> first_sum(arrays_.size() + 1, 0);
-    for (std::size_t k = 0; k < arrays_.size(); ++k)
-        first_sum[k + 1] = first_sum[k] + static_cast<std::size_t>((arrays_[k].bytes + checksum_piece - 1) / checksum_piece);
     std::vector<Piece> pieces;
-    for (auto k = by_size.rbegin(); k != by_size.rend(); ++k)
-        for (std::uint64_t within = 0; within < arrays_[*k].bytes; within += checksum_piece)
-            pieces.push_back({*k, within, first_sum[*k] + static_cast<std::size_t>(within / checksum_piece)});
-    threads = static_cast<unsigned>(std::clamp<std::size_t>(pieces.size(), 1, std::max(threads, 1u)));
+    for (std::size_t k = 0; k < arrays_.size(); ++k) {
+        for (std::uint64_t within = 0; within < arrays_[k].bytes; within += checksum_piece)
+            pieces.push_back({k, within});
+        first_sum[k + 1] = pieces.size();
+    }
+    // A thread for every two pieces: a thread starts in about the time it sums one.
+    threads = static_cast<unsigned>(std::clamp<std::size_t>(pieces.size() / 2, 1, std::max(threads, 1u)));
 
-    std::mutex mutex;
-    std::condition_variable room_made;
-    std::vector<char*> room(arrays_.size(), nullptr);
-    std::atomic<std::size_t> next_array{0};
     std::atomic<std::size_t> next_piece{0};
     std::vector<std::uint64_t> sums(pieces.size());
     std::atomic<bool> short_read{false};
     run_on_threads(threads, [&](unsigned) {
-        // Every room is being made before any thread waits for one, so no wait is for ever.
-        for (std::size_t n = next_array++; n < by_size.size(); n = next_array++) {
-            const Array& array = arrays_[by_size[n]];
-            char* const made = array.room(array.values, array.bytes);
-            {
-                const std::lock_guard lock(mutex);
-                room[by_size[n]] = made;
-            }
-            room_made.notify_all();
-        }
         for (std::size_t n = next_piece++; n < pieces.size(); n = next_piece++) {
             const Piece& piece = pieces[n];
-            char* into = nullptr;
-            {
-                std::unique_lock lock(mutex);
-                room_made.wait(lock, [&] { return room[piece.array] != nullptr; });
-                into = room[piece.array] + piece.within;
-            }
-            const std::size_t size = static_cast<std::size_t>(
-                std::min<std::uint64_t>(checksum_piece, arrays_[piece.array].bytes - piece.within));
-            if (file_.read_at(array_at[piece.array] + piece.within, into, size) != size) short_read = true;
-            sums[piece.sum] = piece_checksum(into, size);
+            const Array& array = arrays_[piece.array];
+            char* const into = memory[piece.array].data() + piece.within;
+            const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(checksum_piece, array.bytes - piece.within));
+            if (!mapped[piece.array] && file_.read_at(array.at + piece.within, into, size) != size) short_read = true;
+            sums[n] = piece_checksum(into, size);
         }
     });
     if (short_read) return false;
@@ -161,6 +160,8 @@ bool ByteReader::read_arrays(unsigned threads) {
                                              sums.begin() + static_cast<std::ptrdiff_t>(first_sum[k + 1]));
         if (folded_checksum(arrays_[k].bytes, own) != arrays_[k].checksum) return false;
     }
+    for (std::size_t k = 0; k < arrays_.size(); ++k)
+        arrays_[k].take(arrays_[k].values, std::move(memory[k]), arrays_[k].bytes);
     return true;
 }
 

@@ -1,14 +1,18 @@
 // Plain bytes for the kept index: a header of numbers, texts and array sizes, then the arrays
 // of plain records as they lie in memory (the file is read back only by the same program on
-// the same machine), written from and read straight into their vectors, each array under a
-// checksum of its own. The reader refuses to run past the header's end or to claim more array
-// bytes than the file holds.
+// the same machine), each array under a checksum of its own. Large arrays begin on a page
+// boundary of the file, so that the reader can map their pages rather than copy them; the
+// others are read into fresh memory. The reader refuses to run past the header's end or to
+// claim more array bytes than the file holds.
 #pragma once
 
 #include "logdata/array_room.h"
+#include "logdata/record_array.h"
+#include "platform/array_memory.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -22,6 +26,13 @@ class BinaryFile;
 // Checksums are taken over pieces of this many bytes, which can be summed apart (on several
 // threads) and are then folded in order.
 inline constexpr std::size_t checksum_piece = std::size_t{1} << 20;
+
+// Arrays of at least this many bytes begin at a multiple of kept_page in the file.
+inline constexpr std::uint64_t mapped_from = std::uint64_t{64} << 10;
+inline constexpr std::uint64_t kept_page = 4096;
+
+// Where an array of this many bytes begins when the bytes before it end at `at`.
+std::uint64_t array_place(std::uint64_t at, std::uint64_t bytes);
 
 // The checksum of one piece (at most checksum_piece bytes).
 std::uint64_t piece_checksum(const char* data, std::size_t size);
@@ -41,26 +52,26 @@ public:
     // The count and checksum go into the header; the bytes follow it, from values itself,
     // which must stay as they are until they are written.
     template <typename T>
-    void put_all(const std::vector<T>& values) {
+    void put_all(const RecordArray<T>& values) {
         static_assert(std::is_trivially_copyable_v<T>);
         const std::string_view bytes(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
         put<std::uint64_t>(values.size());
         put<std::uint64_t>(bytes_checksum(bytes));
         arrays_.push_back(bytes);
-        array_bytes_ += bytes.size();
     }
     void put_text(std::string_view text) {
         put<std::uint64_t>(text.size());
         header_.append(text);
     }
     const std::string& header() const { return header_; }
-    const std::vector<std::string_view>& arrays() const { return arrays_; }
-    std::uint64_t array_bytes() const { return array_bytes_; }
+    // Where the arrays end when they begin at `at`.
+    std::uint64_t arrays_end(std::uint64_t at) const;
+    // Writes the arrays, each in its place, to out, which stands at `at`; false when it failed.
+    bool write_arrays(std::FILE* out, std::uint64_t at) const;
 
 private:
     std::string header_;
     std::vector<std::string_view> arrays_;
-    std::uint64_t array_bytes_ = 0;
 };
 
 class ByteReader {
@@ -79,13 +90,15 @@ public:
     // Takes the array's size and checksum; its bytes come into values with read_arrays. False
     // for a size beyond the array bytes the file still holds.
     template <typename T>
-    bool get_all(std::vector<T>& values) {
-        static_assert(std::is_trivially_copyable_v<T>);
+    bool get_all(RecordArray<T>& values) {
         std::uint64_t count = 0;
         std::uint64_t checksum = 0;
-        if (!get(count) || !get(checksum) || count > (array_bytes_ - claimed_) / sizeof(T)) return false;
-        claimed_ += count * sizeof(T);
-        arrays_.push_back({&values, &make_room<T>, count * sizeof(T), checksum});
+        if (!get(count) || !get(checksum) || count > (file_size_ - next_at_) / sizeof(T)) return false;
+        const std::uint64_t bytes = count * sizeof(T);
+        const std::uint64_t at = array_place(next_at_, bytes);
+        if (at > file_size_ || bytes > file_size_ - at) return false;
+        next_at_ = at + bytes;
+        arrays_.push_back({&values, &take<T>, at, bytes, with_room(static_cast<std::size_t>(count)) * sizeof(T), checksum});
         return true;
     }
     bool get_text(std::string& text) {
@@ -96,37 +109,33 @@ public:
         return true;
     }
 
-    // Reads the arrays taken so far into their vectors, on up to threads threads, checking
-    // their checksums; the header must be used up. False, with the vectors' contents
-    // unspecified, when the header has bytes left, the file holds other bytes than the arrays,
-    // fewer or more, or a checksum differs.
+    // Gives the arrays taken so far their bytes, mapped or read, checking their checksums on
+    // up to threads threads; the header must be used up. False, with the arrays untouched,
+    // when the header has bytes left, the file holds other bytes than the arrays, fewer or
+    // more, or a checksum differs.
     bool read_arrays(unsigned threads);
 
 private:
-    // An array the file holds, and how to make room for its bytes in its vector.
+    // An array the file holds, and how its array takes the memory that holds its bytes.
     struct Array {
         void* values;
-        char* (*room)(void* values, std::uint64_t bytes);
+        void (*take)(void* values, ArrayMemory memory, std::uint64_t bytes);
+        std::uint64_t at;
         std::uint64_t bytes;
+        std::uint64_t room;  // a little beyond them as a finished pass leaves it, so that rows
+                             // read on later do not move the whole array
         std::uint64_t checksum;
     };
 
-    // Sizes values to hold bytes, with a little room beyond them as a finished pass leaves it,
-    // so that rows read on later do not move the whole array.
     template <typename T>
-    static char* make_room(void* values, std::uint64_t bytes) {
-        std::vector<T>& into = *static_cast<std::vector<T>*>(values);
-        const std::size_t count = static_cast<std::size_t>(bytes / sizeof(T));
-        reserve_room_for(into, count);
-        into.resize(count);
-        return reinterpret_cast<char*>(into.data());
+    static void take(void* values, ArrayMemory memory, std::uint64_t bytes) {
+        static_cast<RecordArray<T>*>(values)->adopt(std::move(memory), static_cast<std::size_t>(bytes / sizeof(T)));
     }
 
     std::string_view rest_;
     BinaryFile& file_;
-    std::uint64_t arrays_at_;
-    std::uint64_t array_bytes_;
-    std::uint64_t claimed_ = 0;
+    std::uint64_t file_size_;
+    std::uint64_t next_at_;  // where the array bytes claimed so far end
     std::vector<Array> arrays_;
 };
 

@@ -23,7 +23,7 @@ namespace kurvilo {
 
 namespace {
 
-constexpr char magic[8] = {'K', 'V', 'I', 'D', 'X', '0', '0', '3'};
+constexpr char magic[8] = {'K', 'V', 'I', 'D', 'X', '0', '0', '4'};
 // The most a kept file may take, as a share of its log.
 constexpr double most_share = 0.02;
 // The header holds the log's path and a few numbers; anything longer is not a kept file.
@@ -152,7 +152,8 @@ void keep_index(LogFile& log, const std::string& kept_path, int channel_count, c
     writer.put(found);
     log.row_index().save(writer);
     const std::string& header = writer.header();
-    const std::uint64_t size = header_at + header.size() + 8 + writer.array_bytes();
+    const std::uint64_t arrays_at = header_at + header.size() + 8;
+    const std::uint64_t size = writer.arrays_end(arrays_at);
     if (header.size() > most_header_bytes || static_cast<double>(size) > most_share * static_cast<double>(stamp->size))
         return;
 
@@ -167,7 +168,7 @@ void keep_index(LogFile& log, const std::string& kept_path, int channel_count, c
                    write_all(out, std::string_view(reinterpret_cast<const char*>(&header_size), 8)) &&
                    write_all(out, header) &&
                    write_all(out, std::string_view(reinterpret_cast<const char*>(&checksum), 8));
-    for (const std::string_view array : writer.arrays()) written = written && write_all(out, array);
+    written = written && writer.write_arrays(out, arrays_at);
     if (std::fclose(out) != 0 || !written) {
         std::filesystem::remove(fs_path(temporary), error);
         return;

@@ -20,8 +20,8 @@ namespace {
 // Bytes compared at the start of the file and at the end of the indexed part to tell a
 // rewritten file from a grown one.
 constexpr std::size_t fingerprint_size = 4096;
-// Threads that read a kept index's arrays at most (as many as the range scan takes).
-constexpr unsigned most_reading_threads = 16;
+// Threads that take a kept index's arrays at most: more start slower than they sum.
+constexpr unsigned most_reading_threads = 8;
 
 std::uint64_t fnv1a(const char* data, std::size_t size) {
     std::uint64_t hash = 14695981039346656037ull;

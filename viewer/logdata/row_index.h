@@ -57,7 +57,7 @@ public:
     // the first line.
     const Block* block_for(Instant t) const;
 
-    const std::vector<Block>& blocks() const { return blocks_; }
+    const RecordArray<Block>& blocks() const { return blocks_; }
     const RowSummaries& summaries() const { return summaries_; }
 
     // The index of a finished pass as plain bytes, and back (false for bytes that are not a
@@ -68,7 +68,7 @@ public:
 private:
     std::uint64_t hash_at(LogFile& log, std::uint64_t offset, std::size_t size) const;
 
-    std::vector<Block> blocks_;
+    RecordArray<Block> blocks_;
     char separator_ = ';';
     bool built_ = false;
     std::uint64_t reads_ = 0;

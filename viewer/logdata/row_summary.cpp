@@ -83,18 +83,15 @@ void join_blocks(const SummaryLevel& below, std::size_t first, std::size_t count
         }
         out.runs = static_cast<unsigned char>(out.mixed ? 0 : n);
         into.layout.push_back(out);
-        into.values.insert(into.values.end(), runs, runs + most_runs);
+        into.values.append(runs, runs + most_runs);
     }
 }
 
 // Room for a thirty-second more, where a vector has much more than that.
 template <typename T>
-void keep_little_room(std::vector<T>& items) {
+void keep_little_room(RecordArray<T>& items) {
     if (items.capacity() <= items.size() + items.size() / 4) return;
-    std::vector<T> kept;
-    kept.reserve(with_room(items.size()));
-    kept.assign(items.begin(), items.end());
-    items.swap(kept);
+    items.shrink_to(with_room(items.size()));
 }
 
 ChannelRuns runs_of_kinds(CellKinds kinds) {
@@ -193,7 +190,7 @@ void RowSummaries::close_block() {
     if (open_.reads == 0) return;
     SummaryLevel& base = levels_[0];
     base.spans.push_back(open_);
-    base.values.insert(base.values.end(), open_values_.begin(), open_values_.end());
+    base.values.append(open_values_.data(), open_values_.data() + open_values_.size());
     add_open_runs(base.layout);
     open_ = SummarySpan();
     std::fill(open_values_.begin(), open_values_.end(), ChannelValues());
@@ -201,7 +198,7 @@ void RowSummaries::close_block() {
     std::fill(open_order_.begin(), open_order_.end(), never_falls | never_rises);
 }
 
-void RowSummaries::add_open_runs(std::vector<ChannelRuns>& layout) const {
+void RowSummaries::add_open_runs(RecordArray<ChannelRuns>& layout) const {
     for (std::size_t c = 0; c < open_kinds_.size(); ++c) {
         ChannelRuns runs = runs_of_kinds(open_kinds_[c]);
         if (open_kinds_[c] == CellKinds::all_valid) runs.order = open_order_[c];
@@ -213,12 +210,12 @@ void RowSummaries::append(const RowSummaries& later) {
     close_block();
     const SummaryLevel& from = later.levels_[0];
     SummaryLevel& base = levels_[0];
-    base.spans.insert(base.spans.end(), from.spans.begin(), from.spans.end());
-    base.values.insert(base.values.end(), from.values.begin(), from.values.end());
-    base.layout.insert(base.layout.end(), from.layout.begin(), from.layout.end());
+    base.spans.append(from.spans.begin(), from.spans.end());
+    base.values.append(from.values.begin(), from.values.end());
+    base.layout.append(from.layout.begin(), from.layout.end());
     if (later.open_.reads > 0) {
         base.spans.push_back(later.open_);
-        base.values.insert(base.values.end(), later.open_values_.begin(), later.open_values_.end());
+        base.values.append(later.open_values_.data(), later.open_values_.data() + later.open_values_.size());
         later.add_open_runs(base.layout);
     }
 }

@@ -8,6 +8,7 @@
 // back (within a budget), so that a stray invalid cell costs two small blocks, not a raw read.
 #pragma once
 
+#include "logdata/record_array.h"
 #include "logdata/records.h"
 
 #include <cstdint>
@@ -67,10 +68,10 @@ struct ChannelValues {
 
 // One level: its blocks' spans and, block after block, every channel's runs and their values.
 struct SummaryLevel {
-    std::vector<SummarySpan> spans;
+    RecordArray<SummarySpan> spans;
     std::size_t runs_per_channel = 1;
-    std::vector<ChannelRuns> layout;    // channel_count per block
-    std::vector<ChannelValues> values;  // runs_per_channel per channel and block
+    RecordArray<ChannelRuns> layout;    // channel_count per block
+    RecordArray<ChannelValues> values;  // runs_per_channel per channel and block
 
     const ChannelRuns& runs_of(std::size_t block, std::size_t channel, int channel_count) const {
         return layout[block * static_cast<std::size_t>(channel_count) + channel];
@@ -119,7 +120,7 @@ public:
 private:
     void close_block();
     // The runs of the open block's channels, appended to layout.
-    void add_open_runs(std::vector<ChannelRuns>& layout) const;
+    void add_open_runs(RecordArray<ChannelRuns>& layout) const;
     // The read's kinds differ from the open block's: a new block, or a mixed one.
     void open_block_for(const RowValues* row, bool dateless);
 

@@ -32,6 +32,7 @@ public:
     std::uint64_t bytes_read() const { return bytes_read_; }
 
 private:
+    friend class ArrayMemory;  // maps the file's bytes
     explicit BinaryFile(std::FILE* file) : file_(file) {}
 
     std::FILE* file_;
