@@ -1,6 +1,6 @@
 // The cached local-time conversions against the C library itself: mktime for local dates and
 // times (the daylight-saving change days of Europe/Berlin quarter hour by quarter hour, random
-// dates, fields out of range), localtime for the breakdown.
+// dates, on several threads at once, fields out of range), localtime for the breakdown.
 #include "platform/local_time.h"
 
 #include "support/portable.h"
@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <ctime>
 #include <random>
+#include <thread>
+#include <vector>
 
 namespace kurvilo {
 namespace {
@@ -68,6 +70,35 @@ TEST(LocalTime, RandomDatesFrom1970To2100EqualMktime) {
         ASSERT_EQ(instant_from_local(y, mo, d, h, mi, s), library_instant_in_day_order(y, mo, d, h, mi, s))
             << d << "." << mo << "." << y << " " << h << ":" << mi << ":" << s;
     }
+}
+
+// The chart's workers convert at once, sharing the hours they meet: every thread still gets
+// what mktime gives, hours that share a slot of the cache (years apart) included.
+TEST(LocalTime, ThreadsConvertingAtOnceEachGetWhatMktimeGives) {
+    struct Case {
+        int year, month, day, hour, minute, second;
+        std::int64_t expected;
+    };
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> year(1970, 2060), month(1, 12), day(1, 28), hour(0, 23), sixty(0, 59);
+    std::vector<Case> cases;
+    for (int i = 0; i < 4000; ++i) {
+        const int y = year(random), mo = month(random), d = day(random), h = hour(random), mi = sixty(random);
+        cases.push_back({y, mo, d, h, mi, 0, library_instant_in_day_order(y, mo, d, h, mi, 0)});
+    }
+    std::vector<int> wrong(8, 0);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < wrong.size(); ++t) {
+        threads.emplace_back([&cases, &wrong, t] {
+            // Each thread in its own order, so that they meet new hours at different times.
+            for (std::size_t k = 0; k < cases.size(); ++k) {
+                const Case& c = cases[(k * (2 * t + 1) + t * 997) % cases.size()];
+                if (instant_from_local(c.year, c.month, c.day, c.hour, c.minute, c.second) != c.expected) ++wrong[t];
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (std::size_t t = 0; t < wrong.size(); ++t) EXPECT_EQ(wrong[t], 0) << "thread " << t;
 }
 
 TEST(LocalTime, FieldsOutOfRangeAreCarriedOverAsMktimeDoes) {

@@ -1,10 +1,12 @@
 // Local-time conversions with per-hour caches. Within one local hour the offset to UTC is the
 // same for every second unless a change of offset falls inside it, so one library call per hour
-// serves all rows of that hour; hours with a change inside go to the library second by second.
+// serves all rows of that hour (for every thread); hours with a change inside go to the library
+// second by second.
 // Civil-date arithmetic after Howard Hinnant's days_from_civil / civil_from_days.
 #include "platform/local_time.h"
 
 #include <array>
+#include <atomic>
 #include <climits>
 #include <ctime>
 
@@ -118,9 +120,8 @@ constexpr std::int64_t end_local_seconds = days_from_civil(10000, 1, 1) * second
 constexpr std::int64_t first_local_seconds = days_from_civil(1969, 1, 1) * seconds_per_day;
 
 struct HourEntry {
-    std::int64_t hour = INT64_MIN;  // local hour (local seconds / 3600) this entry is for
-    std::int64_t offset = 0;        // instant = local seconds - offset for every second of it
-    bool uniform = false;           // false: an offset change falls inside the hour
+    std::int64_t offset = 0;  // instant = local seconds - offset for every second of the hour
+    bool uniform = false;     // false: an offset change falls inside the hour
 };
 
 struct UtcHourEntry {
@@ -131,27 +132,51 @@ struct UtcHourEntry {
 
 constexpr std::size_t cache_size = 256;
 
-struct Caches {
-    std::array<HourEntry, cache_size> local;
-    std::array<UtcHourEntry, cache_size> utc;
-};
-
-// One set of caches per thread: the library's conversions are safe to call from several.
-Caches& caches() {
-    thread_local Caches instance;
+// One cache per thread for the breakdowns (only the time axis asks for them).
+std::array<UtcHourEntry, cache_size>& utc_cache() {
+    thread_local std::array<UtcHourEntry, cache_size> instance;
     return instance;
 }
 
-const HourEntry& local_hour_entry(std::int64_t hour) {
-    HourEntry& entry = caches().local[static_cast<std::size_t>(hour) % cache_size];
-    if (entry.hour == hour) return entry;
-    entry.hour = hour;
+// The local hours met so far, shared by every thread: the library's conversions take one lock
+// for the whole process, so that the chart's workers, each meeting hours the others met,
+// waited on each other there. An hour's entry is one word, so it is read and written without a
+// lock; two threads that meet a new hour at once both compute the same word. A word holds the
+// hour (to tell it from others of its slot), whether it is uniform, and its offset.
+constexpr std::size_t shared_hours = std::size_t{1} << 16;  // seven years without a clash
+constexpr std::int64_t hour_bias = std::int64_t{1} << 20;    // hours from 1969 on are positive
+constexpr std::int64_t offset_bias = std::int64_t{1} << 23;  // offsets are within a few hours
+constexpr std::uint64_t entry_filled = std::uint64_t{1} << 63;
+constexpr std::uint64_t entry_uniform = std::uint64_t{1} << 62;
+constexpr int hour_shift = 24;  // the offset lies below
+constexpr std::uint64_t offset_mask = (std::uint64_t{1} << hour_shift) - 1;
+
+std::atomic<std::uint64_t> hour_words[shared_hours];
+
+// An hour whose offset would not fit is kept as not uniform: it is then read second by second.
+std::uint64_t hour_word(std::int64_t hour, const HourEntry& entry) {
+    const bool uniform = entry.uniform && entry.offset > -offset_bias && entry.offset < offset_bias;
+    return entry_filled | (static_cast<std::uint64_t>(hour + hour_bias) << hour_shift) |
+           (uniform ? entry_uniform | static_cast<std::uint64_t>(entry.offset + offset_bias) : 0);
+}
+
+HourEntry computed_hour_entry(std::int64_t hour) {
     const std::int64_t start = hour * seconds_per_hour;
     bool first_found, last_found;
     const std::int64_t first = resolve_local_seconds(start, first_found);
     const std::int64_t last = resolve_local_seconds(start + seconds_per_hour - 1, last_found);
-    entry.uniform = first >= 0 && last - first == seconds_per_hour - 1;
-    entry.offset = start - first;
+    return {start - first, first >= 0 && last - first == seconds_per_hour - 1};
+}
+
+// hour lies between 1969 and the year 10000 (as instant_from_local checks first).
+HourEntry local_hour_entry(std::int64_t hour) {
+    std::atomic<std::uint64_t>& slot = hour_words[static_cast<std::size_t>(hour + hour_bias) % shared_hours];
+    const std::uint64_t word = slot.load(std::memory_order_relaxed);
+    const std::uint64_t word_hour = (word & ~(entry_filled | entry_uniform)) >> hour_shift;
+    if ((word & entry_filled) != 0 && word_hour == static_cast<std::uint64_t>(hour + hour_bias))
+        return {static_cast<std::int64_t>(word & offset_mask) - offset_bias, (word & entry_uniform) != 0};
+    const HourEntry entry = computed_hour_entry(hour);
+    slot.store(hour_word(hour, entry), std::memory_order_relaxed);
     return entry;
 }
 
@@ -165,7 +190,7 @@ std::int64_t instant_from_local(int year, int month, int day, int hour, int minu
         (days_from_civil(full_year, month_in_year + 1, 1) + day - 1) * seconds_per_day +
         std::int64_t{hour} * seconds_per_hour + std::int64_t{minute} * 60 + second;
     if (local_seconds < first_local_seconds || local_seconds >= end_local_seconds) return -1;
-    const HourEntry& entry = local_hour_entry(floor_div(local_seconds, seconds_per_hour));
+    const HourEntry entry = local_hour_entry(floor_div(local_seconds, seconds_per_hour));
     if (entry.uniform) return valid_instant(local_seconds - entry.offset);
     bool found;
     return resolve_local_seconds(local_seconds, found);
@@ -173,7 +198,7 @@ std::int64_t instant_from_local(int year, int month, int day, int hour, int minu
 
 LocalTime local_time_of(std::int64_t instant) {
     const std::int64_t hour = floor_div(instant, seconds_per_hour);
-    UtcHourEntry& entry = caches().utc[static_cast<std::size_t>(hour) % cache_size];
+    UtcHourEntry& entry = utc_cache()[static_cast<std::size_t>(hour) % cache_size];
     if (entry.hour != hour) {
         entry.hour = hour;
         std::int64_t first = 0, last = 0;
