@@ -1,5 +1,6 @@
-// Array memory from the heap below a few MiB (a scan's many small parts grow and are let go
-// without a system call each), and above it from the system: anonymous mappings on POSIX,
+// Array memory from the heap below a quarter MiB (a scan's many small parts grow and are let
+// go without a system call each), and above it from the system, which takes it back as soon
+// as it is let go (the heap keeps what a scan's parts held): anonymous mappings on POSIX,
 // remapped to grow on Linux, and virtual memory on Windows, where files are not mapped and a
 // kept index is read instead.
 #include "platform/array_memory.h"
@@ -24,7 +25,7 @@ namespace kurvilo {
 namespace {
 
 // Below this an array lives on the heap.
-constexpr std::size_t pages_from = std::size_t{4} << 20;
+constexpr std::size_t pages_from = std::size_t{256} << 10;
 
 std::size_t page_size() {
 #ifdef _WIN32

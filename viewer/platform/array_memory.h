@@ -1,8 +1,8 @@
-// Memory for the arrays of the row index and its summaries. Small arrays (those of a scan's
-// parts) live on the heap; large ones in pages of their own, which cost nothing until they
-// are written and grow without moving bytes where the platform can remap. Their pages may
-// begin with a file's bytes mapped copy-on-write: a kept index is then taken without copying
-// it and without the cost of fresh memory.
+// Memory for the arrays of the row index and its summaries. Small arrays live on the heap;
+// large ones in pages of their own, which cost nothing until they are written, go back to the
+// system as soon as they are let go, and grow without moving bytes where the platform can
+// remap. Their pages may begin with a file's bytes mapped copy-on-write: a kept index is then
+// taken without copying it and without the cost of fresh memory.
 #pragma once
 
 #include <cstddef>
