@@ -469,11 +469,13 @@ CurveWalk::~CurveWalk() {
 }
 
 void CurveWalk::hand_out() {
+    std::vector<WorkerPool::Task> tasks;
     while (ahead_->next + 1 < ahead_->bounds.size() && ahead_->stretches.size() < 2 * pool_.size())
-        submit(ahead_->next++);
+        tasks.push_back(stretch_task(ahead_->next++));
+    pool_.submit_all(std::move(tasks));
 }
 
-void CurveWalk::submit(std::size_t i) {
+WorkerPool::Task CurveWalk::stretch_task(std::size_t i) {
     auto stretch = std::make_shared<Stretch>();
     stretch->first = ahead_->bounds[i];
     stretch->end = ahead_->bounds[i + 1];
@@ -492,10 +494,10 @@ void CurveWalk::submit(std::size_t i) {
     const RowSummaries& summaries = summaries_;
     const std::atomic<bool>& stop = stop_;
     // A task left in the queue after the drawing finds its stretch claimed and touches nothing else.
-    pool_.submit([&file, &rule, &summaries, &stop, stretch](unsigned worker) {
+    return [&file, &rule, &summaries, &stop, stretch](unsigned worker) {
         if (stretch->claimed.exchange(true)) return;
         walk_stretch(*stretch, file.part_reader(worker), rule, summaries, stop);
-    });
+    };
 }
 
 bool CurveWalk::draw(CurveState& state, PieceSink& sink) {

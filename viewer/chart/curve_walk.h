@@ -5,6 +5,7 @@
 #pragma once
 
 #include "chart/curve_rows.h"
+#include "platform/worker_pool.h"
 
 #include <atomic>
 #include <cstdint>
@@ -12,7 +13,6 @@
 
 namespace kurvilo {
 
-class WorkerPool;
 
 // Takes the pieces' lines in file order.
 class PieceSink {
@@ -43,7 +43,8 @@ public:
 private:
     struct Ahead;
     void hand_out();
-    void submit(std::size_t stretch);
+    // The stretch set up to be walked, and the task that walks it on a worker.
+    WorkerPool::Task stretch_task(std::size_t stretch);
     bool draw_front(CurveState& state, PieceSink& sink);
 
     LogFile& file_;

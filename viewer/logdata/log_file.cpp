@@ -6,6 +6,7 @@
 #include "logdata/log_file.h"
 
 #include "platform/binary_file.h"
+#include "platform/worker_pool.h"
 
 #include <algorithm>
 #include <cstring>
@@ -101,6 +102,14 @@ LogFile& LogFile::part_reader(std::size_t k) {
 
 void LogFile::make_room_for_part_readers(std::size_t count) {
     if (part_readers_.size() < count) part_readers_.resize(count);
+}
+
+WorkerPool& LogFile::scan_pool(unsigned workers) {
+    if (!scan_pool_ || scan_pool_->size() < workers) {
+        scan_pool_.reset();
+        scan_pool_ = std::make_unique<WorkerPool>(workers);
+    }
+    return *scan_pool_;
 }
 
 std::uint64_t LogFile::bytes_read() const { return file_->bytes_read(); }

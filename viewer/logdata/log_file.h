@@ -14,6 +14,7 @@
 namespace kurvilo {
 
 class BinaryFile;
+class WorkerPool;
 
 // Longest read: the readers' 32,766-byte limit with the terminator leaves 32,765 characters, so a
 // line holds 32,764 characters before its line feed and a longer one is read in several pieces.
@@ -70,6 +71,9 @@ public:
     // its own thread once room for them all is made.
     LogFile& part_reader(std::size_t k);
     void make_room_for_part_readers(std::size_t count);
+    // Threads for scanning the file's parts, kept while the file is open, so that reading on
+    // after appended rows starts no thread: at least workers of them (made anew when fewer).
+    WorkerPool& scan_pool(unsigned workers);
     // Bytes read from the file so far by this reader and all the others of the same file.
     std::uint64_t bytes_read() const;
 
@@ -99,6 +103,7 @@ private:
     char line_end_ = '\n';        // '\r' for a file whose lines end in carriage returns only
     RowIndex index_;
     std::vector<std::unique_ptr<LogFile>> part_readers_;
+    std::unique_ptr<WorkerPool> scan_pool_;  // last: its workers use the readers above
 };
 
 }  // namespace kurvilo

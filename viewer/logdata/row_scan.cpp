@@ -14,10 +14,10 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
-#include <system_error>
-#include <thread>
+#include <mutex>
 #include <vector>
 
 namespace kurvilo {
@@ -130,12 +130,13 @@ void merge(const RowScan& part, RowScan& into) {
     into.any_value = into.any_value || part.any_value;
 }
 
-// The parts from begin to the end of the file, read on threads threads (this one among them),
-// in file order; the file's first part with the header when begin is the file's start. There
-// are several parts for each thread, each taken by the next thread free, so that a thread that
-// starts late or is slowed down by other work takes fewer. Each thread takes its kept part
-// reader, made on that thread the first time, so that the buffers are not all set up here one
-// after another, and a later scan of appended rows finds them set up.
+// The parts from begin to the end of the file, read on threads threads (this one among them,
+// the others from the log's scan pool), in file order; the file's first part with the header
+// when begin is the file's start. There are several parts for each thread, each taken by the
+// next thread free, so that a thread that starts late or is slowed down by other work takes
+// fewer. Each worker takes its kept part reader, made on that worker the first time, so that
+// the buffers are not all set up here one after another, and a later scan of appended rows
+// finds them set up.
 std::vector<PartResult> scan_parts(LogFile& log, std::uint64_t begin, unsigned threads, int channel_count,
                                    char separator) {
     threads = std::max(threads, 1u);
@@ -147,18 +148,25 @@ std::vector<PartResult> scan_parts(LogFile& log, std::uint64_t begin, unsigned t
         for (std::size_t i = next_part++; i < split.size(); i = next_part++)
             scan_part(reader, split[i], i == 0 && begin == 0, channel_count, separator, results[i]);
     };
-    std::vector<std::thread> started;
-    const std::size_t helpers = std::min<std::size_t>(threads, split.size());
-    log.make_room_for_part_readers(helpers);
-    for (unsigned k = 1; k < helpers; ++k) {
-        try {
-            started.emplace_back([&log, &scan_next_parts, k] { scan_next_parts(log.part_reader(k)); });
-        } catch (const std::system_error&) {
-            break;  // no more threads to be had: the others take the parts
-        }
+    const unsigned helpers = static_cast<unsigned>(std::min<std::size_t>(threads, split.size())) - 1;
+    if (helpers > 0) {
+        WorkerPool& pool = log.scan_pool(helpers);
+        log.make_room_for_part_readers(pool.size() + 1);
+        std::mutex mutex;
+        std::condition_variable all_done;
+        unsigned running = helpers;
+        const WorkerPool::Task helper = [&](unsigned worker) {
+            scan_next_parts(log.part_reader(worker + 1));
+            const std::lock_guard lock(mutex);
+            if (--running == 0) all_done.notify_one();
+        };
+        pool.submit_all(std::vector<WorkerPool::Task>(helpers, helper));
+        scan_next_parts(log);
+        std::unique_lock lock(mutex);
+        all_done.wait(lock, [&] { return running == 0; });
+    } else {
+        scan_next_parts(log);
     }
-    scan_next_parts(log);
-    for (std::thread& thread : started) thread.join();
     return results;
 }
 

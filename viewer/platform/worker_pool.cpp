@@ -56,6 +56,18 @@ void WorkerPool::submit(Task task) {
     if (was_empty) wake_.notify_one();
 }
 
+void WorkerPool::submit_all(std::vector<Task> tasks) {
+    if (threads_.empty() || tasks.size() < 2) {
+        for (Task& task : tasks) submit(std::move(task));
+        return;
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        for (Task& task : tasks) tasks_.push_back(std::move(task));
+    }
+    wake_.notify_all();
+}
+
 void WorkerPool::work(unsigned worker) {
     for (;;) {
         Task task;

@@ -31,6 +31,9 @@ public:
     unsigned size() const;
     // Tasks run in the order given, each on the first free worker.
     void submit(Task task);
+    // The same for several tasks handed out at once: the workers are woken together rather
+    // than one after another.
+    void submit_all(std::vector<Task> tasks);
 
 private:
     void work(unsigned worker);
