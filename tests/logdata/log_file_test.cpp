@@ -140,6 +140,29 @@ TEST(LineReader, LinesEndingInCarriageReturnsOnly) {
     EXPECT_EQ(reader_reads(*log), expected);
 }
 
+// The first block of a MiB decides, however far into it the first line feed lies.
+TEST(LineReader, TheLineEndIsToldByTheWholeFirstBlock) {
+    ScratchDir dir;
+    std::string rows;  // rows ended by carriage returns, well beyond the first read's bytes
+    while (rows.size() < (std::size_t{300} << 10)) rows += "1.1.2013;0:0:0;5\r";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool by_returns;  // the header is a line of its own
+    };
+    const Case cases[] = {
+        {"returns only", "Datum;Zeit;A\r" + rows, true},
+        {"a line feed far into the block", "Datum;Zeit;A\r" + rows + "\n", false},
+        {"a line feed beyond the block", "Datum;Zeit;A\r" + rows + rows + rows + rows + "\n", true},
+    };
+    for (const Case& c : cases) {
+        write_file(dir.file("log.csv"), c.bytes);
+        auto log = LogFile::open(dir.file("log.csv"));
+        const std::string_view first = log->read_line().text;
+        EXPECT_EQ(first.substr(0, 13), c.by_returns ? "Datum;Zeit;A" : "Datum;Zeit;A\r") << c.name;
+    }
+}
+
 TEST(LineReader, SeekingToAReadRepeatsTheReadsFromThere) {
     ScratchDir dir;
     std::string bytes = "Datum;Zeit\r\n";

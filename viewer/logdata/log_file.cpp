@@ -48,10 +48,15 @@ LogFile::LogFile(std::shared_ptr<BinaryFile> file, std::string path, char line_e
     : file_(std::move(file)), path_(std::move(path)), buffer_(new char[block_size]),
       fill_size_(first_fill_size), line_end_(line_end) {}
 
-// A whole first block tells the line end; it stays in the buffer for the first reads.
+// A whole first block tells the line end, but a line feed among its first bytes settles it
+// without reading the rest (a reopened log needs little more than its header). The bytes stay
+// in the buffer for the first reads.
 void LogFile::detect_line_end() {
-    fill_size_ = block_size;
     fill();
+    if (end_ == first_fill_size && find_byte(buffer_.get(), end_, '\n') == end_) {
+        fill_size_ = block_size;
+        fill();
+    }
     line_end_ = uses_carriage_returns(buffer_.get(), end_) ? '\r' : '\n';
 }
 
