@@ -68,8 +68,9 @@ TEST(PainterSurface, CurvesAndDayLineLandOnTheExpectedPixels) {
     for (int x = 94; x < 100; ++x) EXPECT_EQ(image.pixel(x, 270), qRgb(255, 255, 255)) << x;
 }
 
-// The lines of a curve with thousands of rows per pixel column are gathered and the vertical
-// runs of a column joined; the pixels must be exactly those of every line drawn alone.
+// The lines of a curve with thousands of rows per pixel column are gathered, the vertical
+// runs of a column joined and the steps their columns cover left out; the pixels must be
+// exactly those of every line drawn alone, inside a clip as well.
 TEST(PainterSurface, GatheredLinesCoverExactlyThePixelsOfSingleLines) {
     offscreen_application();
     std::mt19937 random(7);
@@ -80,9 +81,13 @@ TEST(PainterSurface, GatheredLinesCoverExactlyThePixelsOfSingleLines) {
         single.fill(Qt::white);
         QPainter direct(&single);
         direct.setPen(QPen(Qt::red, 1, Qt::SolidLine, Qt::SquareCap));
+        // Every other round inside a clip that cuts through the curve.
+        const bool clipped = round % 2 == 1;
+        if (clipped) direct.setClipRect(QRect(20, 30, 70, 50));
         {
             QPainter painter(&gathered);
             PainterSurface surface(painter, 120, 120);
+            if (clipped) surface.set_clip({20, 30, 90, 80});
             surface.set_pen({PenStyle::solid, 1, 0x0000FF});
             int x = 10;
             int y = 60;

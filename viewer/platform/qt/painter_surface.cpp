@@ -53,7 +53,8 @@ bool draws_dashed(const Pen& pen) { return pen.style != PenStyle::solid && pen.w
 }  // namespace
 
 PainterSurface::PainterSurface(QPainter& painter, int width, int height)
-    : painter_(painter), width_(width), height_(height) {
+    : painter_(painter), width_(width), height_(height),
+      raster_(painter.paintEngine() != nullptr && painter.paintEngine()->type() == QPaintEngine::Raster) {
     painter_.save();
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
@@ -104,8 +105,11 @@ void PainterSurface::draw_gathered_lines() {
         if (!pen.solid.lines().empty()) {
             painter_.setPen(pen.qpen);
             qlines_.clear();
+            const bool drop_covered = raster_ && pen.pen.width <= 1;
+            if (drop_covered) note_column_spans(pen.solid.lines());
             for (const PixelLine& line : pen.solid.lines())
-                qlines_.emplace_back(line.from.x, line.from.y, line.to.x, line.to.y);
+                if (!drop_covered || !covered_step(line))
+                    qlines_.emplace_back(line.from.x, line.from.y, line.to.x, line.to.y);
             painter_.drawLines(qlines_.data(), static_cast<int>(qlines_.size()));
             pen.solid.clear();
         }
@@ -119,6 +123,35 @@ void PainterSurface::draw_gathered_lines() {
         }
     }
     gathered_ = 0;
+}
+
+void PainterSurface::note_column_spans(const std::vector<PixelLine>& lines) {
+    column_spans_.assign(static_cast<std::size_t>(std::max(width_, 0)), ColumnSpan{});
+    for (const PixelLine& line : lines) {
+        if (line.from.x != line.to.x || line.from.x < 0 || line.from.x >= width_) continue;
+        ColumnSpan& span = column_spans_[static_cast<std::size_t>(line.from.x)];
+        const int low = std::min(line.from.y, line.to.y);
+        const int high = std::max(line.from.y, line.to.y);
+        // Only one stretch of rows is kept a column: a second one that does not touch it is
+        // left aside, which only leaves more steps drawn.
+        if (span.low > span.high) {
+            span = {low, high};
+        } else if (low <= span.high + 1 && high >= span.low - 1) {
+            span = {std::min(span.low, low), std::max(span.high, high)};
+        }
+    }
+}
+
+bool PainterSurface::covered_step(const PixelLine& line) const {
+    if (std::abs(line.to.x - line.from.x) != 1) return false;
+    const int low = std::min(line.from.y, line.to.y);
+    const int high = std::max(line.from.y, line.to.y);
+    for (const int x : {line.from.x, line.to.x}) {
+        if (x < 0 || x >= width_) return false;
+        const ColumnSpan& span = column_spans_[static_cast<std::size_t>(x)];
+        if (low < span.low || high > span.high) return false;
+    }
+    return true;
 }
 
 void PainterSurface::fill_rect(const Rect& rect, Colour colour) {

@@ -1,7 +1,9 @@
 // The Surface on a QPainter: a window's backing image, a QImage, a printer page, a PDF or an
 // SVG file. Lines are drawn without antialiasing so that one-pixel curves stay one pixel.
 // Lines are gathered per pen and drawn before anything else is drawn, so where two curves
-// cross, the curve of the pen used first lies below.
+// cross, the curve of the pen used first lies below. On a raster device, a one-pixel step from
+// one column to the next whose rows both columns' vertical lines of the same pen cover is left
+// out: whichever of the two columns a row's pixel falls in, it is drawn already.
 #pragma once
 
 #include "platform/line_batch.h"
@@ -53,17 +55,29 @@ private:
         PolylineBatch styled;   // for the other four at one pixel
     };
 
+    // The rows a column's vertical lines of one pen cover (none: low above high).
+    struct ColumnSpan {
+        int low = 0;
+        int high = -1;
+    };
+
     void draw_gathered_lines();
+    // Notes, column by column, a stretch of rows the vertical ones among lines cover.
+    void note_column_spans(const std::vector<PixelLine>& lines);
+    // A step of one column whose rows the noted stretches of both its columns cover.
+    bool covered_step(const PixelLine& line) const;
     const CellFont& font_for(const Font& font);
 
     QPainter& painter_;
     int width_;
     int height_;
+    bool raster_;  // drawn into pixels, where a line over drawn pixels adds nothing
     std::vector<PenLines> pens_;
     std::size_t current_pen_ = 0;
     std::size_t gathered_ = 0;  // lines and points waiting to be drawn
     std::vector<QLine> qlines_;
     std::vector<QPoint> polyline_;
+    std::vector<ColumnSpan> column_spans_;
     QColor text_colour_{Qt::black};
     QColor background_{Qt::white};
     // The fonts made so far: a chart takes turns with a handful of them.
