@@ -1,7 +1,7 @@
 // The walk over the summary blocks: at each block the coarsest summary that lies in one pixel
 // column and stands for its rows, else the block's rows read raw. The view is cut into
 // stretches of columns (of a few raw pieces where every row is read), walked on the worker
-// pool a few stretches ahead of the drawing, so a key-down leaves little work behind and no
+// pool some stretches ahead of the drawing, so a key-down leaves little work behind and no
 // stretch waits for any but the ones before it; a stretch no worker has begun when the drawing
 // reaches it is walked by the drawing itself.
 #include "chart/curve_walk.h"
@@ -468,9 +468,11 @@ CurveWalk::~CurveWalk() {
         if (stretch->claimed.exchange(true)) stretch->ready.wait();
 }
 
+// As many stretches ahead as the view is cut into for the workers: a wide view is handed out
+// at once, and the drawing hands out nothing while it draws; a longer one keeps that many ahead.
 void CurveWalk::hand_out() {
     std::vector<WorkerPool::Task> tasks;
-    while (ahead_->next + 1 < ahead_->bounds.size() && ahead_->stretches.size() < 2 * pool_.size())
+    while (ahead_->next + 1 < ahead_->bounds.size() && ahead_->stretches.size() < stretches_per_worker * pool_.size())
         tasks.push_back(stretch_task(ahead_->next++));
     pool_.submit_all(std::move(tasks));
 }
