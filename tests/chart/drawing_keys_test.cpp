@@ -1,8 +1,11 @@
 // A key-down during the whole-file drawing of a large log on one worker ends it within a bound
 // of work: the drawing looks at the keyboard after every few thousand rows read and every few
 // hundred summaries taken, and reads at most a few pieces ahead. Counted in bytes read between
-// looks, not in time, so the bound holds on any machine.
+// looks, not in time, so the bound holds on any machine. Rows appended while the workers draw
+// are taken in without touching the index they read.
 #include "chart/plot_curves.h"
+#include "logdata/appended_rows.h"
+#include "logdata/log_file.h"
 #include "chart_fixture.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +101,48 @@ TEST(DrawingKeys, SummariesOfTheWholeFileAreTakenInPiecesWithLooksBetween) {
     const std::uint64_t stopped = bench.render();
     EXPECT_EQ(bench.host.keyboard_pumps, 1);
     EXPECT_LE(static_cast<double>(stopped), bench.bound_bytes() + whole / 2);
+}
+
+// The follow step's timer and the End key are handled during a drawing, while its workers read
+// the row index: they take in rows appended meanwhile by reading past the index, which stays
+// as it is until the next drawing reads them in.
+class AppendingHost : public FakeHost {
+public:
+    bool pump_keyboard() override {
+        if (app != nullptr && !appended) {
+            appended = true;
+            LogFile& log = *app->log.log_file;
+            const std::uint64_t indexed = log.row_index().indexed_end();
+            std::FILE* out = std::fopen(path.c_str(), "ab");
+            std::fputs("5.10.2012;0:00:00;1.000;2.000\n5.10.2012;0:00:05;3.000;4.000\n", out);
+            std::fclose(out);
+            take_in_appended_rows(app->log, ';');
+            index_kept = log.row_index().indexed_end() == indexed;
+        }
+        return FakeHost::pump_keyboard();
+    }
+    AppState* app = nullptr;
+    std::string path;
+    bool appended = false;
+    bool index_kept = false;
+};
+
+TEST(DrawingKeys, RowsAppendedDuringADrawingAreTakenInPastTheIndexItsWorkersRead) {
+    AppState app;
+    AppendingHost host;
+    host.path = open_fixture_log(app, host, large_log(0), "growing.csv").string();
+    ASSERT_TRUE(app.log.log_file);
+    app.curve_reading.workers = 2;
+    host.app = &app;
+    RecordingSurface surface;
+    render_chart(app, host, surface, window_frame, 10);
+    ASSERT_TRUE(host.appended);
+    EXPECT_TRUE(host.index_kept);
+    EXPECT_EQ(app.log.last_instant, local_instant(2012, 10, 5) + 5);
+    // The next drawing reads them into the index.
+    host.app = nullptr;
+    render_chart(app, host, surface, window_frame, 10);
+    EXPECT_EQ(app.log.log_file->row_index().indexed_end(), app.log.log_file->file_size());
 }
 
 }  // namespace

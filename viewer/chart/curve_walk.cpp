@@ -447,7 +447,7 @@ struct CurveWalk::Ahead {
 
 CurveWalk::CurveWalk(LogFile& file, const CurveRowRule& rule, WorkerPool& pool, std::uint64_t from,
                      std::uint64_t prior, const CurveState& state)
-    : file_(file), rule_(rule), pool_(pool), summaries_(file.row_index().summaries()), from_(from),
+    : file_(file), index_in_use_(file), rule_(rule), pool_(pool), summaries_(file.row_index().summaries()), from_(from),
       prior_(prior), start_(state), ahead_(std::make_unique<Ahead>()) {
     if (from >= file.row_index().indexed_end()) return;
     const auto& spans = summaries_.level(0).spans;

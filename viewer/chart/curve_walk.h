@@ -5,6 +5,7 @@
 #pragma once
 
 #include "chart/curve_rows.h"
+#include "logdata/log_file.h"
 #include "platform/worker_pool.h"
 
 #include <atomic>
@@ -48,6 +49,7 @@ private:
     bool draw_front(CurveState& state, PieceSink& sink);
 
     LogFile& file_;
+    IndexInUse index_in_use_;  // keys and timers handled while the workers walk leave it be
     const CurveRowRule& rule_;
     WorkerPool& pool_;
     const RowSummaries& summaries_;

@@ -72,9 +72,11 @@ LogFile::LogFile(std::FILE* file) : LogFile(BinaryFile::adopt(file), std::string
 LogFile::~LogFile() = default;
 
 void LogFile::rewind() {
-    // The part readers' bytes may be stale as well.
-    for (const std::unique_ptr<LogFile>& reader : part_readers_)
-        if (reader) reader->rewind();
+    // The part readers' bytes may be stale as well, unless other threads are reading with them
+    // (they are rewound with the next rewind after that).
+    if (!index_in_use())
+        for (const std::unique_ptr<LogFile>& reader : part_readers_)
+            if (reader) reader->rewind();
     read_limit_ = 0;
     fill_size_ = first_fill_size;
     buffer_offset_ = 0;

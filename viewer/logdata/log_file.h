@@ -74,6 +74,10 @@ public:
     // Threads for scanning the file's parts, kept while the file is open, so that reading on
     // after appended rows starts no thread: at least workers of them (made anew when fewer).
     WorkerPool& scan_pool(unsigned workers);
+    // Other threads read the row index and the part readers (a drawing's workers, while keys
+    // and timers are handled on this thread): the index is then neither extended nor rebuilt,
+    // and a rewind leaves the part readers alone.
+    bool index_in_use() const { return index_users_ > 0; }
     // Bytes read from the file so far by this reader and all the others of the same file.
     std::uint64_t bytes_read() const;
 
@@ -104,6 +108,20 @@ private:
     RowIndex index_;
     std::vector<std::unique_ptr<LogFile>> part_readers_;
     std::unique_ptr<WorkerPool> scan_pool_;  // last: its workers use the readers above
+    int index_users_ = 0;
+    friend class IndexInUse;
+};
+
+// Marks the log's row index and part readers as read by other threads while it lives.
+class IndexInUse {
+public:
+    explicit IndexInUse(LogFile& log) : log_(log) { ++log_.index_users_; }
+    ~IndexInUse() { --log_.index_users_; }
+    IndexInUse(const IndexInUse&) = delete;
+    IndexInUse& operator=(const IndexInUse&) = delete;
+
+private:
+    LogFile& log_;
 };
 
 }  // namespace kurvilo

@@ -167,7 +167,14 @@ bool seek_for_instant(LogFile& log, Instant t, char separator) {
 
 std::uint64_t seek_read_for_instant(LogFile& log, Instant t, char separator) {
     RowIndex& index = log.row_index();
-    if (!index.matches(log, separator)) {
+    if (log.index_in_use()) {
+        // Other threads read the index: it stays as it is. A reader from one of its blocks reads
+        // the rows appended since past its end; a rewritten file is read from its first line.
+        if (!index.matches(log, separator)) {
+            log.rewind();
+            return 0;
+        }
+    } else if (!index.matches(log, separator)) {
         index.start(separator);
         log.rewind();
         index_rest_of_file(log, index, separator);
