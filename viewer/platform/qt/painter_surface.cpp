@@ -3,6 +3,7 @@
 #include "platform/qt/painter_surface.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPaintEngine>
 #include <QVector>
 
@@ -46,6 +47,18 @@ PainterSurface::CellFont cell_font(const Font& font) {
     return {qfont, stretch, stretched};
 }
 
+// The image a painter draws into, when its pixels are 32-bit colours at one pixel a point:
+// vertical one-pixel lines can then be filled in straight.
+QImage* image_of_pixels(QPainter& painter) {
+    QPaintDevice* device = painter.device();
+    if (device == nullptr || device->devType() != QInternal::Image) return nullptr;
+    QImage* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    const bool rgb32 = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                       format == QImage::Format_ARGB32_Premultiplied;
+    return rgb32 && image->devicePixelRatio() == 1.0 ? image : nullptr;
+}
+
 // The window system's styled pens dash only at a width of one pixel; wider ones (the
 // highlighted channel's) draw solid.
 bool draws_dashed(const Pen& pen) { return pen.style != PenStyle::solid && pen.width <= 1; }
@@ -54,7 +67,8 @@ bool draws_dashed(const Pen& pen) { return pen.style != PenStyle::solid && pen.w
 
 PainterSurface::PainterSurface(QPainter& painter, int width, int height)
     : painter_(painter), width_(width), height_(height),
-      raster_(painter.paintEngine() != nullptr && painter.paintEngine()->type() == QPaintEngine::Raster) {
+      raster_(painter.paintEngine() != nullptr && painter.paintEngine()->type() == QPaintEngine::Raster),
+      image_(image_of_pixels(painter)), foreign_clip_(painter.hasClipping()) {
     painter_.save();
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
@@ -105,11 +119,17 @@ void PainterSurface::draw_gathered_lines() {
         if (!pen.solid.lines().empty()) {
             painter_.setPen(pen.qpen);
             qlines_.clear();
-            const bool drop_covered = raster_ && pen.pen.width <= 1;
-            if (drop_covered) note_column_spans(pen.solid.lines());
-            for (const PixelLine& line : pen.solid.lines())
-                if (!drop_covered || !covered_step(line))
+            const bool thin = raster_ && pen.pen.width <= 1;
+            if (thin) note_column_spans(pen.solid.lines());
+            QImage* const pixels = thin ? pixels_for_lines() : nullptr;
+            const QRgb colour = pen.qpen.color().rgb();
+            for (const PixelLine& line : pen.solid.lines()) {
+                if (pixels != nullptr && line.from.x == line.to.x) {
+                    fill_column(*pixels, line, colour);
+                } else if (!thin || !covered_step(line)) {
                     qlines_.emplace_back(line.from.x, line.from.y, line.to.x, line.to.y);
+                }
+            }
             painter_.drawLines(qlines_.data(), static_cast<int>(qlines_.size()));
             pen.solid.clear();
         }
@@ -152,6 +172,28 @@ bool PainterSurface::covered_step(const PixelLine& line) const {
         if (low < span.low || high > span.high) return false;
     }
     return true;
+}
+
+QImage* PainterSurface::pixels_for_lines() const {
+    if (image_ == nullptr || foreign_clip_ || !image_->isDetached() || !painter_.transform().isIdentity() ||
+        painter_.compositionMode() != QPainter::CompositionMode_SourceOver || painter_.opacity() != 1.0)
+        return nullptr;
+    return image_;
+}
+
+void PainterSurface::fill_column(QImage& pixels, const PixelLine& line, QRgb colour) const {
+    Rect area{0, 0, std::min(width_, pixels.width()), std::min(height_, pixels.height())};
+    if (clip_) {
+        area = {std::max(area.left, clip_->left), std::max(area.top, clip_->top),
+                std::min(area.right, clip_->right), std::min(area.bottom, clip_->bottom)};
+    }
+    const int x = line.from.x;
+    if (x < area.left || x >= area.right) return;
+    const int top = std::max(std::min(line.from.y, line.to.y), area.top);
+    const int bottom = std::min(std::max(line.from.y, line.to.y), area.bottom - 1);
+    const qsizetype stride = pixels.bytesPerLine();
+    uchar* at = pixels.bits() + top * stride + x * static_cast<qsizetype>(sizeof(QRgb));
+    for (int y = top; y <= bottom; ++y, at += stride) *reinterpret_cast<QRgb*>(at) = colour;
 }
 
 void PainterSurface::fill_rect(const Rect& rect, Colour colour) {
@@ -197,11 +239,15 @@ void PainterSurface::draw_text(int x, int y, const std::string& text, const Font
 void PainterSurface::set_clip(const Rect& rect) {
     draw_gathered_lines();
     painter_.setClipRect(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top));
+    clip_ = rect;
+    foreign_clip_ = false;
 }
 
 void PainterSurface::clear_clip() {
     draw_gathered_lines();
     painter_.setClipping(false);
+    clip_.reset();
+    foreign_clip_ = false;
 }
 
 }  // namespace kurvilo

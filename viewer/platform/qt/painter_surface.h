@@ -3,18 +3,22 @@
 // Lines are gathered per pen and drawn before anything else is drawn, so where two curves
 // cross, the curve of the pen used first lies below. On a raster device, a one-pixel step from
 // one column to the next whose rows both columns' vertical lines of the same pen cover is left
-// out: whichever of the two columns a row's pixel falls in, it is drawn already.
+// out: whichever of the two columns a row's pixel falls in, it is drawn already. Into an image
+// of 32-bit pixels, vertical one-pixel lines are filled in straight: every pixel from one end
+// to the other, as Qt draws them, at a fraction of the cost.
 #pragma once
 
 #include "platform/line_batch.h"
 #include "platform/surface.h"
 
 #include <QFont>
+#include <QImage>
 #include <QLine>
 #include <QPainter>
 #include <QPen>
 #include <QPoint>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -66,12 +70,20 @@ private:
     void note_column_spans(const std::vector<PixelLine>& lines);
     // A step of one column whose rows the noted stretches of both its columns cover.
     bool covered_step(const PixelLine& line) const;
+    // The image to fill vertical lines into now: none while the painter transforms, blends or
+    // clips in a way the surface did not set, or while the image shares its pixels.
+    QImage* pixels_for_lines() const;
+    // The vertical line's pixels inside the surface and its clip, in colour.
+    void fill_column(QImage& pixels, const PixelLine& line, QRgb colour) const;
     const CellFont& font_for(const Font& font);
 
     QPainter& painter_;
     int width_;
     int height_;
     bool raster_;  // drawn into pixels, where a line over drawn pixels adds nothing
+    QImage* image_;        // the painter's image, when its pixels can be written straight
+    bool foreign_clip_;    // a clip the painter had before the surface set one
+    std::optional<Rect> clip_;  // the surface's own clip
     std::vector<PenLines> pens_;
     std::size_t current_pen_ = 0;
     std::size_t gathered_ = 0;  // lines and points waiting to be drawn
