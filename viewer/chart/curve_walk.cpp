@@ -468,11 +468,14 @@ CurveWalk::~CurveWalk() {
         if (stretch->claimed.exchange(true)) stretch->ready.wait();
 }
 
-// As many stretches ahead as the view is cut into for the workers: a wide view is handed out
-// at once, and the drawing hands out nothing while it draws; a longer one keeps that many ahead.
+// At most two stretches for each worker ahead of the drawing, handed out in batches once half
+// of them are drawn, so that the drawing hands out a few times in a view rather than after
+// every stretch it draws.
 void CurveWalk::hand_out() {
+    const std::size_t most_ahead = 2 * pool_.size();
+    if (ahead_->stretches.size() > most_ahead / 2) return;
     std::vector<WorkerPool::Task> tasks;
-    while (ahead_->next + 1 < ahead_->bounds.size() && ahead_->stretches.size() < stretches_per_worker * pool_.size())
+    while (ahead_->next + 1 < ahead_->bounds.size() && ahead_->stretches.size() < most_ahead)
         tasks.push_back(stretch_task(ahead_->next++));
     pool_.submit_all(std::move(tasks));
 }
