@@ -56,6 +56,17 @@ std::string file_bytes(const ByteWriter& out) {
     return read_file(dir.file("written"));
 }
 
+// The sample arrays, written as a kept file writes them.
+struct WrittenArrays {
+    WrittenArrays() {
+        put(out, arrays);
+        bytes = file_bytes(out);
+    }
+    const Arrays arrays = sample();
+    ByteWriter out;  // holds views of arrays
+    std::string bytes;
+};
+
 bool read_back(const std::string& path, const std::string& header, unsigned threads, Arrays& into) {
     const std::unique_ptr<BinaryFile> file = BinaryFile::open(path);
     if (!file) return false;
@@ -65,42 +76,36 @@ bool read_back(const std::string& path, const std::string& header, unsigned thre
 
 TEST(KeptBytes, ArraysReadBackInPiecesOnSeveralThreadsAsTheyWereWritten) {
     ScratchDir dir;
-    const Arrays written = sample();
-    ByteWriter out;
-    put(out, written);
-    const std::string bytes = file_bytes(out);
-    EXPECT_EQ(bytes.size(), out.arrays_end(before_arrays.size()));
-    write_file(dir.file("arrays"), bytes);
+    const WrittenArrays written;
+    EXPECT_EQ(written.bytes.size(), written.out.arrays_end(before_arrays.size()));
+    write_file(dir.file("arrays"), written.bytes);
     for (const unsigned threads : {1u, 3u, 16u}) {
         Arrays read;
         read.small.push_back(7.0);  // what was there before is replaced
-        ASSERT_TRUE(read_back(dir.file("arrays"), out.header(), threads, read)) << threads << " threads";
-        EXPECT_EQ(items(read.big), items(written.big));
-        EXPECT_EQ(items(read.small), items(written.small));
+        ASSERT_TRUE(read_back(dir.file("arrays"), written.out.header(), threads, read)) << threads << " threads";
+        EXPECT_EQ(items(read.big), items(written.arrays.big));
+        EXPECT_EQ(items(read.small), items(written.arrays.small));
         EXPECT_TRUE(read.none.empty());
         // Arrays taken from the file are written and grow like any other; the file stays as it was.
         read.big[0] = 1;
         for (std::uint64_t k = 0; k < 3 * checksum_piece / sizeof(std::uint64_t); ++k) read.big.push_back(k);
-        EXPECT_EQ(read.big[5], written.big[5]);
-        EXPECT_EQ(read.big[written.big.size() + 7], 7u);
+        EXPECT_EQ(read.big[5], written.arrays.big[5]);
+        EXPECT_EQ(read.big[written.arrays.big.size() + 7], 7u);
     }
-    EXPECT_EQ(read_file(dir.file("arrays")), bytes);
+    EXPECT_EQ(read_file(dir.file("arrays")), written.bytes);
 }
 
 TEST(KeptBytes, ASizeBeyondTheFileACutAnAlteredOrAnExtraByteIsRefused) {
     ScratchDir dir;
-    const Arrays written = sample();
-    ByteWriter out;
-    put(out, written);
-    const std::string bytes = file_bytes(out);
-    std::string huge_count = out.header();
+    const WrittenArrays written;
+    std::string huge_count = written.out.header();
     const std::uint64_t huge = std::uint64_t{1} << 60;
     std::memcpy(huge_count.data(), &huge, sizeof huge);  // the first array's size
-    const std::size_t big_at = array_place(before_arrays.size(), written.big.size() * sizeof(std::uint64_t));
-    const std::size_t small_at = big_at + written.big.size() * sizeof(std::uint64_t);
-    std::string altered_big = bytes;
+    const std::size_t big_at = array_place(before_arrays.size(), written.arrays.big.size() * sizeof(std::uint64_t));
+    const std::size_t small_at = big_at + written.arrays.big.size() * sizeof(std::uint64_t);
+    std::string altered_big = written.bytes;
     altered_big[big_at + checksum_piece * 2 + 17] ^= 0x04;
-    std::string altered_small = bytes;
+    std::string altered_small = written.bytes;
     altered_small[small_at + 3] ^= 0x10;
     struct Case {
         const char* name;
@@ -108,13 +113,13 @@ TEST(KeptBytes, ASizeBeyondTheFileACutAnAlteredOrAnExtraByteIsRefused) {
         std::string file;
     };
     const Case cases[] = {
-        {"a size beyond the file", huge_count, bytes},
-        {"cut in the first array", out.header(), bytes.substr(0, big_at + checksum_piece + 5)},
-        {"one byte short", out.header(), bytes.substr(0, bytes.size() - 1)},
-        {"one byte too many", out.header(), bytes + "x"},
-        {"a byte altered in a mapped array", out.header(), altered_big},
-        {"a byte altered in a read array", out.header(), altered_small},
-        {"header not used up", out.header() + "y", bytes},
+        {"a size beyond the file", huge_count, written.bytes},
+        {"cut in the first array", written.out.header(), written.bytes.substr(0, big_at + checksum_piece + 5)},
+        {"one byte short", written.out.header(), written.bytes.substr(0, written.bytes.size() - 1)},
+        {"one byte too many", written.out.header(), written.bytes + "x"},
+        {"a byte altered in a mapped array", written.out.header(), altered_big},
+        {"a byte altered in a read array", written.out.header(), altered_small},
+        {"header not used up", written.out.header() + "y", written.bytes},
     };
     for (const Case& c : cases) {
         write_file(dir.file("arrays"), c.file);
