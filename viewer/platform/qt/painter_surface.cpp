@@ -191,6 +191,7 @@ void PainterSurface::fill_column(QImage& pixels, const PixelLine& line, QRgb col
     if (x < area.left || x >= area.right) return;
     const int top = std::max(std::min(line.from.y, line.to.y), area.top);
     const int bottom = std::min(std::max(line.from.y, line.to.y), area.bottom - 1);
+    if (top > bottom) return;
     const qsizetype stride = pixels.bytesPerLine();
     uchar* at = pixels.bits() + top * stride + x * static_cast<qsizetype>(sizeof(QRgb));
     for (int y = top; y <= bottom; ++y, at += stride) *reinterpret_cast<QRgb*>(at) = colour;
