@@ -64,10 +64,11 @@ public:
         if (size_ == capacity()) reserve(std::max<std::size_t>(1, size_ * 2));
         data()[size_++] = copy;
     }
+    // Records of another array: growing may move this one's memory.
     void append(const T* first, const T* last) {
         const std::size_t count = static_cast<std::size_t>(last - first);
         if (size_ + count > capacity()) reserve(std::max(size_ + count, size_ * 2));
-        if (count > 0) std::memmove(data() + size_, first, count * sizeof(T));
+        if (count > 0) std::memcpy(data() + size_, first, count * sizeof(T));
         size_ += count;
     }
     // Cuts the array to count records, or fills it up to count with default records.
