@@ -3,7 +3,7 @@
 // to a column as the finest summary block holds: the view that reads most), each as a ratio
 // to the range scan and to `wc -l` of the same file in the same run; the bytes each repaint
 // reads (from /proc/self/io) against the bytes of the rows in its view; how long a key press
-// takes to end a whole-file drawing; a follow refresh after 100,000 appended rows; reopening
+// takes to end a whole-file drawing; a follow step after 100,000 appended rows; reopening
 // the log unchanged and after that growth (with the kept index, in the temporary folder); and
 // the memory of the summaries. Run it under `taskset -c 0` for the one-core figures.
 // Usage: render_bench LOG (a log written by make_log; it is appended to and cut back)
@@ -15,6 +15,7 @@
 #include "platform/console_host.h"
 #include "platform/qt/painter_surface.h"
 #include "platform/worker_pool.h"
+#include "shell/view_navigation.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -231,12 +232,14 @@ int run(const char* log_path) {
     host.disarm();
     app.curve_reading.use_summaries = true;
 
-    // Following: 100,000 rows appended, then the whole-file view drawn again (which reads them
-    // into the index and its summaries).
+    // Following: 100,000 rows appended, then the follow step in the whole-file view: the End
+    // key reads them into the index and its summaries and places the view at the newest row,
+    // and the chart is drawn again.
     append_rows(log_path, last, 100000);
     app.view = whole;
     const unsigned long long before_follow = bytes_read();
     const auto follow_start = Clock::now();
+    jump_to_end(app, host);
     draw(app, host, image);
     const double follow = seconds_since(follow_start);
     std::printf("follow refresh after 100,000 appended rows: %.1f ms, %.2f %% of the scan, read %.1f MB\n",

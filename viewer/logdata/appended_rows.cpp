@@ -1,5 +1,5 @@
 // Taking in appended rows through the row index: the index reads on from its end, so a follow
-// step costs the appended rows and one index block, however long the log is.
+// step costs the appended rows, however long the log is.
 #include "logdata/appended_rows.h"
 
 #include "logdata/log_file.h"
@@ -13,12 +13,20 @@ namespace kurvilo {
 
 std::optional<Instant> latest_row_instant(LogFile& log, char separator) {
     constexpr Instant after_every_row = std::numeric_limits<Instant>::max();
-    // Leaves the log at the start of the index's last block (or at its first line).
-    seek_read_for_instant(log, after_every_row, separator);
-    const RowIndex::Block* last_block = log.row_index().block_for(after_every_row);
+    // Leaves the log at the start of the index's last block, or at its first line.
+    const bool from_first_line = seek_read_for_instant(log, after_every_row, separator) == 0;
+    const RowIndex& index = log.row_index();
     // Instants as the chart reads them (before decimal commas are translated); the header and
     // lines without a date read as -1.
-    Instant latest = last_block != nullptr ? last_block->latest_before : -1;
+    Instant latest = -1;
+    if (!log.index_in_use()) {
+        // The index has read on to the end of the file: only a line still being written follows.
+        latest = index.latest();
+        log.seek(index.indexed_end());
+    } else if (!from_first_line) {
+        // A drawing reads the index, which stays as it is: the rows after its last block are read.
+        latest = index.block_for(after_every_row)->latest_before;
+    }
     for (;;) {
         const LineRead read = log.read_line();
         if (read.reached_end) break;

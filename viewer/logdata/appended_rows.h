@@ -12,9 +12,10 @@ class LogFile;
 
 // The latest instant of the log's complete rows as the file is now. The row index is brought
 // up to date first, as every reader of it does: it reads on from its indexed end, or indexes a
-// rewritten or shrunk file again. Only the last index block is read; the blocks before it
-// carry their latest instant. A last line without line feed is still being written and does
-// not count. None when no row has a readable date.
+// rewritten or shrunk file again, and carries the latest instant of its reads. While a drawing
+// reads the index, it stays as it is, and the rows after its last block are read. A last line
+// without line feed is still being written and does not count. None when no row has a readable
+// date.
 std::optional<Instant> latest_row_instant(LogFile& log, char separator);
 
 // Raises last_instant to the newest row the log gained; does nothing without an open log.

@@ -52,6 +52,8 @@ public:
     bool matches(LogFile& log, char separator) const;
     // Where a pass that extends the index starts reading (the end of the indexed part).
     std::uint64_t indexed_end() const { return next_offset_; }
+    // The latest instant of all reads taken in (-1 for none, or none with a date).
+    Instant latest() const { return latest_; }
 
     // The last block whose reads before it all lie before t; null when reading must start at
     // the first line.
