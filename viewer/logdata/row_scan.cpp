@@ -32,7 +32,11 @@ constexpr std::size_t shortest_row = 13;
 // under a millisecond; 4 MB take some ten on one).
 constexpr std::uint64_t parallel_from_size = std::uint64_t{4} << 20;
 constexpr unsigned most_threads = 16;
-constexpr unsigned parts_per_thread = 4;
+// Each part takes this share of the bytes still unassigned for each thread, and at least the
+// smallest share of all of them: the last parts, taken once most threads are done, are short,
+// so that the threads end close together.
+constexpr unsigned rest_share_per_thread = 2;
+constexpr unsigned smallest_share_per_thread = 16;
 
 struct Part {
     std::uint64_t begin;
@@ -65,6 +69,8 @@ void take_values(const std::vector<float>& singles, const std::vector<unsigned c
 void scan_part(LogFile& reader, Part part, bool with_header, int channel_count, char separator, PartResult& out) {
     out.index.start(separator, channel_count);
     reader.seek(part.begin);
+    // The part ends right after a line end: its reads need no byte beyond it.
+    if (part.end != UINT64_MAX) reader.read_no_further_than(part.end);
     if (with_header) {
         const LineRead header = reader.read_line();
         if (header.reached_end) return;
@@ -95,14 +101,27 @@ void scan_part(LogFile& reader, Part part, bool with_header, int channel_count, 
     }
 }
 
+// Where the parts of the bytes from begin to size should begin for this many threads, shares
+// that shrink towards the end.
+std::vector<std::uint64_t> part_targets(std::uint64_t begin, std::uint64_t size, unsigned threads) {
+    std::vector<std::uint64_t> targets;
+    if (threads <= 1 || size <= begin) return targets;
+    const std::uint64_t smallest = std::max<std::uint64_t>((size - begin) / (threads * smallest_share_per_thread), 1);
+    for (std::uint64_t at = begin;;) {
+        at += std::max((size - at) / (threads * rest_share_per_thread), smallest);
+        if (at >= size) return targets;
+        targets.push_back(at);
+    }
+}
+
 // Where parts of the bytes from begin to size begin: right after the first line end at or after
-// each even share of them.
-std::vector<Part> split_at_line_ends(LogFile& log, std::uint64_t begin, std::uint64_t size, unsigned parts) {
+// each target.
+std::vector<Part> split_at_line_ends(LogFile& log, std::uint64_t begin, std::uint64_t size, unsigned threads) {
     std::vector<std::uint64_t> starts = {begin};
     // Lines are short: a small read mostly finds the line end, and there are many parts.
     std::array<char, 4096> bytes;
-    for (unsigned k = 1; k < parts; ++k) {
-        std::uint64_t at = std::max(begin + (size - begin) / parts * k, starts.back());
+    for (const std::uint64_t target : part_targets(begin, size, threads)) {
+        std::uint64_t at = std::max(target, starts.back());
         std::uint64_t found = UINT64_MAX;
         while (found == UINT64_MAX && at < size) {
             const std::size_t got = log.read_bytes(at, bytes.data(), bytes.size());
@@ -140,8 +159,7 @@ void merge(const RowScan& part, RowScan& into) {
 std::vector<PartResult> scan_parts(LogFile& log, std::uint64_t begin, unsigned threads, int channel_count,
                                    char separator) {
     threads = std::max(threads, 1u);
-    const unsigned parts = threads == 1 ? 1 : threads * parts_per_thread;
-    const std::vector<Part> split = split_at_line_ends(log, begin, log.file_size(), parts);
+    const std::vector<Part> split = split_at_line_ends(log, begin, log.file_size(), threads);
     std::vector<PartResult> results(split.size());
     std::atomic<std::size_t> next_part{0};
     auto scan_next_parts = [&](LogFile& reader) {
