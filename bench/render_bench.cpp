@@ -3,7 +3,7 @@
 // to a column as the finest summary block holds: the view that reads most), each as a ratio
 // to the range scan and to `wc -l` of the same file in the same run; the bytes each repaint
 // reads (from /proc/self/io) against the bytes of the rows in its view; how long a key press
-// takes to end a whole-file drawing; a follow step after 100,000 appended rows; reopening
+// takes to end a whole-file drawing; follow steps after 100,000 appended rows each; reopening
 // the log unchanged and after that growth (with the kept index, in the temporary folder); and
 // the memory of the summaries. Run it under `taskset -c 0` for the one-core figures.
 // Usage: render_bench LOG (a log written by make_log; it is appended to and cut back)
@@ -232,21 +232,32 @@ int run(const char* log_path) {
     host.disarm();
     app.curve_reading.use_summaries = true;
 
-    // Following: 100,000 rows appended, then the follow step in the whole-file view: the End
-    // key reads them into the index and its summaries and places the view at the newest row,
-    // and the chart is drawn again.
-    append_rows(log_path, last, 100000);
-    app.view = whole;
-    const unsigned long long before_follow = bytes_read();
-    const auto follow_start = Clock::now();
-    jump_to_end(app, host);
-    draw(app, host, image);
-    const double follow = seconds_since(follow_start);
-    std::printf("follow refresh after 100,000 appended rows: %.1f ms, %.2f %% of the scan, read %.1f MB\n",
-                follow * 1000, 100 * follow / scan, (bytes_read() - before_follow) / 1e6);
-    const double grown_reopen = reopen_seconds(log_path, seams);
-    const double grown_share =
-        100.0 * static_cast<double>(app.log.log_file->file_size() - file_bytes) / static_cast<double>(file_bytes);
+    // Following, five times over: 100,000 rows appended, then the follow step in the whole-file
+    // view (the End key reads them into the index and its summaries and places the view at the
+    // newest row) and the chart drawn again. Reopening is measured after the first 1 % growth.
+    constexpr int appended_rows = 100000;
+    std::vector<double> follows;
+    double grown_reopen = 0;
+    double grown_share = 0;
+    unsigned long long follow_bytes = 0;
+    for (int round = 0; round < runs; ++round) {
+        append_rows(log_path, last + static_cast<Instant>(round) * appended_rows, appended_rows);
+        app.view = whole;
+        const unsigned long long before_follow = bytes_read();
+        const auto follow_start = Clock::now();
+        jump_to_end(app, host);
+        draw(app, host, image);
+        follows.push_back(seconds_since(follow_start));
+        follow_bytes = bytes_read() - before_follow;
+        if (round > 0) continue;
+        grown_reopen = reopen_seconds(log_path, seams);
+        grown_share = 100.0 * static_cast<double>(app.log.log_file->file_size() - file_bytes) /
+                      static_cast<double>(file_bytes);
+    }
+    std::sort(follows.begin(), follows.end());
+    const double follow = follows[runs / 2];
+    std::printf("follow step after 100,000 appended rows: %.1f ms (median of %d), %.2f %% of the scan, read %.1f MB\n",
+                follow * 1000, runs, 100 * follow / scan, follow_bytes / 1e6);
     std::printf("reopening after 100,000 appended rows (%.1f %% growth): %.1f ms, %.2f %% of the first open\n",
                 grown_share, grown_reopen * 1000, 100 * grown_reopen / first_open);
     std::filesystem::resize_file(log_path, file_bytes);

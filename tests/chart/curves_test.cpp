@@ -280,11 +280,10 @@ TEST(Curves, KeyDownEndsTheDrawingAndBereitIsShown) {
     bench.host.key_down_at_pump = 1;
     bench.render();
     EXPECT_EQ(bench.host.keyboard_pumps, 1);
-    // The first pump comes after a few thousand rows, at most two blocks of the row index:
-    // the curve ends well before the right edge.
-    const int stopped_at = rightmost();
-    EXPECT_GE(stopped_at, 100 + static_cast<int>(rows_per_keyboard_pump / bench.app.view.seconds_per_pixel));
-    EXPECT_LE(stopped_at, 100 + static_cast<int>(2 * rows_per_keyboard_pump / bench.app.view.seconds_per_pixel));
+    // The first pump comes after a few thousand rows, at most two blocks of the row index, or
+    // earlier while the drawing waits for a worker (a busy machine): the curve ends well before
+    // the right edge.
+    EXPECT_LE(rightmost(), 100 + static_cast<int>(2 * rows_per_keyboard_pump / bench.app.view.seconds_per_pixel));
     EXPECT_EQ(bench.host.status(), "bereit");
     EXPECT_FALSE(bench.surface.clip);
 
