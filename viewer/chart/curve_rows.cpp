@@ -207,7 +207,7 @@ bool CurvePartBuilder::add_block(const ColumnBlock& block) {
         if (y0 != y1) add_vertical(slot, x1, y0, y1);
     }
     take_instant(block.latest, static_cast<std::size_t>(block.reads));
-    ++part_.blocks;
+    part_.blocks += block.summaries;
     part_.end.column = x1;
     if (!check_right_edge(x0)) {
         part_.end.points = block.first;
@@ -306,6 +306,7 @@ bool column_block(const CurveRowRule& rule, const SummaryLevel& level, std::size
     const SummarySpan& span = level.spans[j];
     block.latest = span.latest;
     block.reads = span.reads;
+    block.summaries = 1;
     block.straddles = false;
     // Without a visible curve the rows only raise the recording's end.
     if (rule.curves.empty()) return true;
@@ -315,12 +316,79 @@ bool column_block(const CurveRowRule& rule, const SummaryLevel& level, std::size
     return take_curve_runs(rule, level, j, block);
 }
 
+bool ColumnJoin::single_runs(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j) const {
+    for (const int channel : rule.curves) {
+        const ChannelRuns& runs = level.runs_of(j, static_cast<std::size_t>(channel), rule.channel_count);
+        if (runs.mixed || runs.runs != 1 || runs.first_gap || runs.last_gap) return false;
+    }
+    return true;
+}
+
+bool ColumnJoin::start(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j, const ColumnBlock& block) {
+    blocks_ = 0;
+    if (rule.curves.empty() || block.straddles || !single_runs(rule, level, j)) return false;
+    column_ = block.column;
+    latest_ = block.latest;
+    reads_ = block.reads;
+    blocks_ = 1;
+    values_.clear();
+    for (const int channel : rule.curves)
+        values_.push_back(level.run_values(j, static_cast<std::size_t>(channel), rule.channel_count, 0));
+    return true;
+}
+
+bool ColumnJoin::add(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j) {
+    const SummarySpan& span = level.spans[j];
+    if (pixel_column(rule, span.earliest) != column_ || pixel_column(rule, span.latest) != column_ ||
+        !single_runs(rule, level, j))
+        return false;
+    for (std::size_t slot = 0; slot < rule.curves.size(); ++slot) {
+        const ChannelValues& v = level.run_values(j, static_cast<std::size_t>(rule.curves[slot]), rule.channel_count, 0);
+        ChannelValues& run = values_[slot];
+        run.last = v.last;
+        run.minimum = std::min(run.minimum, v.minimum);
+        run.maximum = std::max(run.maximum, v.maximum);
+    }
+    latest_ = std::max(latest_, span.latest);
+    reads_ += span.reads;
+    ++blocks_;
+    return true;
+}
+
+bool ColumnJoin::finish(const CurveRowRule& rule, ColumnBlock& block) {
+    const std::size_t count = rule.curves.size();
+    low_.resize(count);
+    high_.resize(count);
+    last_.resize(count);
+    for (std::size_t slot = 0; slot < count; ++slot) {
+        const double offset = rule.channel_offsets[static_cast<std::size_t>(rule.curves[slot])];
+        const ChannelValues& v = values_[slot];
+        // Heights grow with the value (or shrink, on a negative scale), as in take_curve_runs.
+        const CurvePoint lowest = value_point(v.minimum, offset, rule.scale);
+        const CurvePoint highest = value_point(v.maximum, offset, rule.scale);
+        last_[slot] = value_point(v.last, offset, rule.scale);
+        if (lowest.invalid || highest.invalid) return false;
+        low_[slot] = std::min(std::trunc(lowest.y), std::trunc(highest.y));
+        high_[slot] = std::max(std::trunc(lowest.y), std::trunc(highest.y));
+    }
+    for (std::size_t slot = 0; slot < count; ++slot) {
+        block.low[slot * most_runs] = low_[slot];
+        block.high[slot * most_runs] = high_[slot];
+        block.last[slot] = last_[slot];
+    }
+    block.latest = latest_;
+    block.reads = reads_;
+    block.summaries = blocks_;
+    return true;
+}
+
 bool straddling_block(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j,
                       ColumnBlock& block) {
     const SummarySpan& span = level.spans[j];
     if (rule.curves.empty() || span.dateless || !span.in_order) return false;
     block.latest = span.latest;
     block.reads = span.reads;
+    block.summaries = 1;
     block.straddles = true;
     block.column = pixel_column(rule, span.earliest);
     if (pixel_column(rule, span.latest) != block.column + 1 || to_pixel(block.column + 1) >= rule.right_edge ||

@@ -71,6 +71,7 @@ struct ColumnBlock {
     bool straddles = false;
     Instant latest = 0;
     std::uint64_t reads = 0;
+    std::size_t summaries = 1;  // summary blocks it stands for
     std::vector<CurvePoint> first;  // of each visible curve
     std::vector<CurvePoint> last;
     std::vector<unsigned char> runs;  // of each visible curve
@@ -90,6 +91,35 @@ struct ColumnBlock {
 // a visible curve with a cell that is no valid number or a height that is not finite).
 bool column_block(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j,
                   ColumnBlock& block);
+
+// Summary blocks one after another in one pixel column, each visible curve's cells in every
+// one of them a single run of valid numbers, joined in value space as the coarser levels join
+// their blocks: their rows are then drawn as one block's, whose heights are worked out once.
+class ColumnJoin {
+public:
+    // Starts with block j of level, which column_block made into block; false when some
+    // visible curve's cells in it are not a single run of valid numbers.
+    bool start(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j, const ColumnBlock& block);
+    // Takes in block j of level, whose rows follow those taken in; false, taking nothing, when
+    // they are not all in the same column or some visible curve's cells are not a single run.
+    bool add(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j);
+    std::size_t blocks() const { return blocks_; }
+    // block with the rows of all blocks taken in; false, leaving block as it was, when a height
+    // is not finite.
+    bool finish(const CurveRowRule& rule, ColumnBlock& block);
+
+private:
+    bool single_runs(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j) const;
+
+    double column_ = 0;
+    Instant latest_ = 0;
+    std::uint64_t reads_ = 0;
+    std::size_t blocks_ = 0;
+    std::vector<ChannelValues> values_;  // of each visible curve's run
+    std::vector<double> low_;            // finish's heights, kept for the next join
+    std::vector<double> high_;
+    std::vector<CurvePoint> last_;
+};
 
 // The block j as a straddling ColumnBlock: its rows in time order, in one column and the next
 // (short of the right edge), every visible curve's cells valid numbers at heights of a plain

@@ -66,6 +66,7 @@ private:
 
 thread_local BlockStore block_store;
 thread_local ColumnBlock scratch_block;
+thread_local ColumnJoin column_join;
 
 // The pixel rows each visible curve is surely drawn over in one column, as far as the walk
 // knows: the runs of the summarised blocks wholly inside it and the joins between them.
@@ -248,24 +249,61 @@ private:
         prior_ = span.last_offset;
     }
 
-    // The coarsest summary from finest block k on that stands for its rows.
-    bool plan_summary(std::size_t k) {
-        if (!use_summaries_) return false;
+    // The coarsest summary block from finest block k on that lies inside the stretch and for
+    // which taken(level, j, next) holds (next: the finest block after it).
+    template <typename Taken>
+    bool coarsest_from(std::size_t k, const Taken& taken) const {
         std::size_t size = 1;
         for (std::size_t level = 1; level < summary_levels; ++level) size *= summary_fan_out;
-        Piece piece;
-        piece.block = store_.take();
         for (std::size_t level = summary_levels; level-- > 0; size /= summary_fan_out) {
             if (k % size != 0) continue;
             const SummaryLevel& blocks = summaries_.level(level);
             const std::size_t j = k / size;
             if (j >= blocks.spans.size() || std::min((j + 1) * size, base_.spans.size()) > end_) continue;
-            if (!column_block(rule_, blocks, j, store_[piece.block])) continue;
-            take_summary(std::move(piece), (j + 1) * size, blocks.spans[j]);
-            return true;
+            if (taken(blocks, j, (j + 1) * size)) return true;
         }
-        store_.give_back(piece.block);
         return false;
+    }
+
+    // The coarsest summary from finest block k on that stands for its rows, joined with the
+    // ones after it in the same column where each curve's cells are a single run.
+    bool plan_summary(std::size_t k) {
+        if (!use_summaries_) return false;
+        Piece piece;
+        piece.block = store_.take();
+        ColumnBlock& block = store_[piece.block];
+        const SummarySpan* span = nullptr;
+        std::size_t next = 0;
+        bool joining = false;
+        const bool found = coarsest_from(k, [&](const SummaryLevel& blocks, std::size_t j, std::size_t after) {
+            if (!column_block(rule_, blocks, j, block)) return false;
+            span = &blocks.spans[j];
+            next = after;
+            joining = join_.start(rule_, blocks, j, block);
+            return true;
+        });
+        if (!found) {
+            store_.give_back(piece.block);
+            return false;
+        }
+        if (joining) {
+            const SummarySpan* joined_span = span;
+            std::size_t joined_next = next;
+            const auto join = [&](const SummaryLevel& blocks, std::size_t j, std::size_t after) {
+                if (!join_.add(rule_, blocks, j)) return false;
+                joined_span = &blocks.spans[j];
+                joined_next = after;
+                return true;
+            };
+            while (joined_next < end_ && coarsest_from(joined_next, join)) {
+            }
+            if (join_.blocks() > 1 && join_.finish(rule_, block)) {
+                span = joined_span;
+                next = joined_next;
+            }
+        }
+        take_summary(std::move(piece), next, *span);
+        return true;
     }
 
     // Finest block k as a straddling block, when the column it starts in draws over its rows.
@@ -378,6 +416,7 @@ private:
     std::size_t summaries_taken_ = 0;
     BlockStore& store_ = block_store;
     ColumnBlock& scratch_ = scratch_block;
+    ColumnJoin& join_ = column_join;
 };
 
 // Where the view's stretches begin, in finest blocks from first on, and where the last ends:

@@ -15,13 +15,16 @@ int render_chart(AppState& app, Host& host, Surface& surface, const Rect& frame,
     if (frame_too_small(frame, text_unit) || !app.log.log_file) return 0;
 
     clamp_view(app.view, app.log, layout.plot_width);
-    draw_legend(surface, layout, app);
     // A frame at most ten text units wide, or a printer unit too large for the frame, leaves
     // no plot area: the legend is all there is to draw.
-    if (!has_plot_area(layout)) return 0;
+    if (!has_plot_area(layout)) {
+        draw_legend(surface, layout, app);
+        return 0;
+    }
 
-    // The curves' rows are worked out on the worker pool while the axes are drawn.
+    // The curves' rows are worked out on the worker pool while the legend and the axes are drawn.
     CurvePlot curves(app, host, layout);
+    draw_legend(surface, layout, app);
     draw_value_grid(surface, layout, app.view, app.settings, common_unit(app.log));
     draw_time_axis(surface, layout, app.view, app.settings);
     curves.draw(surface);
