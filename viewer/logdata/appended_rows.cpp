@@ -13,19 +13,19 @@ namespace kurvilo {
 
 std::optional<Instant> latest_row_instant(LogFile& log, char separator) {
     constexpr Instant after_every_row = std::numeric_limits<Instant>::max();
-    // Leaves the log at the start of the index's last block, or at its first line.
+    // Leaves the log at the index's last read, or at its first line.
     const bool from_first_line = seek_read_for_instant(log, after_every_row, separator) == 0;
     const RowIndex& index = log.row_index();
     // Instants as the chart reads them (before decimal commas are translated); the header and
-    // lines without a date read as -1.
+    // lines without a date read as -1. The index holds the latest instant of its reads.
     Instant latest = -1;
     if (!log.index_in_use()) {
         // The index has read on to the end of the file: only a line still being written follows.
         latest = index.latest();
         log.seek(index.indexed_end());
     } else if (!from_first_line) {
-        // A drawing reads the index, which stays as it is: the rows after its last block are read.
-        latest = index.block_for(after_every_row)->latest_before;
+        // A drawing reads the index, which stays as it is: the rows from its last read on are read.
+        latest = index.latest();
     }
     for (;;) {
         const LineRead read = log.read_line();

@@ -14,7 +14,6 @@
 #include <array>
 
 namespace kurvilo {
-
 namespace {
 
 // Bytes compared at the start of the file and at the end of the indexed part to tell a
@@ -161,20 +160,18 @@ void index_rest_of_file(LogFile& log, RowIndex& index, char separator) {
     index.finish(log);
 }
 
-bool seek_for_instant(LogFile& log, Instant t, char separator) {
-    return seek_read_for_instant(log, t, separator) == 0;
-}
+namespace {
 
-std::uint64_t seek_read_for_instant(LogFile& log, Instant t, char separator) {
+// The log's row index brought up to date with the file, as every reader of it does; null when
+// a drawing's readers hold it as it is and the file was rewritten since.
+const RowIndex* index_for_reading(LogFile& log, char separator) {
     RowIndex& index = log.row_index();
     if (log.index_in_use()) {
         // Other threads read the index: it stays as it is. A reader from one of its blocks reads
         // the rows appended since past its end; a rewritten file is read from its first line.
-        if (!index.matches(log, separator)) {
-            log.rewind();
-            return 0;
-        }
-    } else if (!index.matches(log, separator)) {
+        return index.matches(log, separator) ? &index : nullptr;
+    }
+    if (!index.matches(log, separator)) {
         index.start(separator);
         log.rewind();
         index_rest_of_file(log, index, separator);
@@ -183,7 +180,38 @@ std::uint64_t seek_read_for_instant(LogFile& log, Instant t, char separator) {
         RowScan not_needed;
         scan_rest(log, index.summaries().channel_count(), separator, not_needed);
     }
-    const RowIndex::Block* block = index.block_for(t);
+    return &index;
+}
+
+}  // namespace
+
+bool seek_for_instant(LogFile& log, Instant t, char separator) {
+    const RowIndex* index = index_for_reading(log, separator);
+    if (index == nullptr) {
+        log.rewind();
+        return true;
+    }
+    const RowIndex::Block* block = index->block_for(t);
+    const std::uint64_t from = block != nullptr ? block->offset : 0;
+    std::uint64_t prior = block != nullptr ? block->prior_offset : 0;
+    // The summary blocks from the one that holds the block's first read on whose reads all lie
+    // before t are passed over too (every read before the block does), so that reading starts
+    // at most one summary block before the first read at or after t.
+    const auto& spans = index->summaries().level(0).spans;
+    auto span = std::partition_point(spans.begin(), spans.end(), [from](const SummarySpan& s) { return s.end <= from; });
+    for (; span != spans.end() && span->latest < t; ++span) prior = span->last_offset;
+    // Offset 0 is the file's first line (the header).
+    if (prior == 0) {
+        log.rewind();
+        return true;
+    }
+    log.seek(prior);
+    return false;
+}
+
+std::uint64_t seek_read_for_instant(LogFile& log, Instant t, char separator) {
+    const RowIndex* index = index_for_reading(log, separator);
+    const RowIndex::Block* block = index != nullptr ? index->block_for(t) : nullptr;
     if (block == nullptr) {
         log.rewind();
         return 0;
