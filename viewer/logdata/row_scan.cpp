@@ -114,30 +114,21 @@ std::vector<std::uint64_t> part_targets(std::uint64_t begin, std::uint64_t size,
     }
 }
 
-// Where parts of the bytes from begin to size begin: right after the first line end at or after
-// each target.
-std::vector<Part> split_at_line_ends(LogFile& log, std::uint64_t begin, std::uint64_t size, unsigned threads) {
-    std::vector<std::uint64_t> starts = {begin};
-    // Lines are short: a small read mostly finds the line end, and there are many parts.
+// Where a part that should begin at target begins: right after the first line end at or after
+// it; UINT64_MAX when none comes before the last byte (the part before it then runs to the end).
+std::uint64_t part_start(LogFile& reader, std::uint64_t target, std::uint64_t size) {
+    // Lines are short: a small read mostly finds the line end.
     std::array<char, 4096> bytes;
-    for (const std::uint64_t target : part_targets(begin, size, threads)) {
-        std::uint64_t at = std::max(target, starts.back());
-        std::uint64_t found = UINT64_MAX;
-        while (found == UINT64_MAX && at < size) {
-            const std::size_t got = log.read_bytes(at, bytes.data(), bytes.size());
-            if (got == 0) break;
-            const void* end = std::memchr(bytes.data(), log.line_end(), got);
-            if (end != nullptr) found = at + static_cast<std::uint64_t>(static_cast<const char*>(end) - bytes.data());
-            at += got;
+    for (std::uint64_t at = target; at < size;) {
+        const std::size_t got = reader.read_bytes(at, bytes.data(), bytes.size());
+        if (got == 0) break;
+        if (const void* end = std::memchr(bytes.data(), reader.line_end(), got)) {
+            const std::uint64_t found = at + static_cast<std::uint64_t>(static_cast<const char*>(end) - bytes.data());
+            return found + 1 < size ? found + 1 : UINT64_MAX;
         }
-        if (found == UINT64_MAX || found + 1 >= size) break;
-        if (found + 1 > starts.back()) starts.push_back(found + 1);
+        at += got;
     }
-    std::vector<Part> split;
-    for (std::size_t i = 0; i < starts.size(); ++i) {
-        split.push_back({starts[i], i + 1 < starts.size() ? starts[i + 1] : UINT64_MAX});
-    }
-    return split;
+    return UINT64_MAX;
 }
 
 void merge(const RowScan& part, RowScan& into) {
@@ -159,14 +150,22 @@ void merge(const RowScan& part, RowScan& into) {
 std::vector<PartResult> scan_parts(LogFile& log, std::uint64_t begin, unsigned threads, int channel_count,
                                    char separator) {
     threads = std::max(threads, 1u);
-    const std::vector<Part> split = split_at_line_ends(log, begin, log.file_size(), threads);
-    std::vector<PartResult> results(split.size());
+    const std::uint64_t size = log.file_size();
+    const std::vector<std::uint64_t> targets = part_targets(begin, size, threads);
+    const std::size_t parts = targets.size() + 1;
+    std::vector<PartResult> results(parts);
     std::atomic<std::size_t> next_part{0};
+    // Each thread finds where the parts it takes begin and end, so that the split costs no time
+    // before the threads start. A part that no line end begins stays empty.
     auto scan_next_parts = [&](LogFile& reader) {
-        for (std::size_t i = next_part++; i < split.size(); i = next_part++)
-            scan_part(reader, split[i], i == 0 && begin == 0, channel_count, separator, results[i]);
+        for (std::size_t i = next_part++; i < parts; i = next_part++) {
+            const Part part{i == 0 ? begin : part_start(reader, targets[i - 1], size),
+                            i + 1 < parts ? part_start(reader, targets[i], size) : UINT64_MAX};
+            if (part.begin < part.end)
+                scan_part(reader, part, i == 0 && begin == 0, channel_count, separator, results[i]);
+        }
     };
-    const unsigned helpers = static_cast<unsigned>(std::min<std::size_t>(threads, split.size())) - 1;
+    const unsigned helpers = static_cast<unsigned>(std::min<std::size_t>(threads, parts)) - 1;
     if (helpers > 0) {
         WorkerPool& pool = log.scan_pool(helpers);
         log.make_room_for_part_readers(pool.size() + 1);
