@@ -316,39 +316,54 @@ bool column_block(const CurveRowRule& rule, const SummaryLevel& level, std::size
     return take_curve_runs(rule, level, j, block);
 }
 
-bool ColumnJoin::single_runs(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j) const {
-    for (const int channel : rule.curves) {
-        const ChannelRuns& runs = level.runs_of(j, static_cast<std::size_t>(channel), rule.channel_count);
-        if (runs.mixed || runs.runs != 1 || runs.first_gap || runs.last_gap) return false;
+bool ColumnJoin::take_runs(const SummaryLevel& level, std::size_t j, std::size_t channel, int channel_count,
+                           bool first, Runs& runs) {
+    const ChannelRuns& block = level.runs_of(j, channel, channel_count);
+    if (block.mixed) return false;
+    Runs joined = first ? Runs{} : runs;
+    for (std::size_t q = 0; q < block.runs; ++q) {
+        const ChannelValues& v = level.run_values(j, channel, channel_count, q);
+        if (q == 0 && !first && !joined.last_gap && !block.first_gap && joined.count > 0) {
+            ChannelValues& run = joined.values[joined.count - 1];
+            run.last = v.last;
+            run.minimum = std::min(run.minimum, v.minimum);
+            run.maximum = std::max(run.maximum, v.maximum);
+        } else if (joined.count == most_runs) {
+            return false;
+        } else {
+            joined.values[joined.count++] = v;
+        }
     }
+    if (first) joined.first_gap = block.first_gap;
+    joined.last_gap = block.last_gap;
+    runs = joined;
     return true;
 }
 
 bool ColumnJoin::start(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j, const ColumnBlock& block) {
     blocks_ = 0;
-    if (rule.curves.empty() || block.straddles || !single_runs(rule, level, j)) return false;
+    if (rule.curves.empty() || block.straddles) return false;
+    runs_.resize(rule.curves.size());
+    for (std::size_t slot = 0; slot < rule.curves.size(); ++slot) {
+        const std::size_t channel = static_cast<std::size_t>(rule.curves[slot]);
+        if (!take_runs(level, j, channel, rule.channel_count, true, runs_[slot])) return false;
+    }
     column_ = block.column;
     latest_ = block.latest;
     reads_ = block.reads;
     blocks_ = 1;
-    values_.clear();
-    for (const int channel : rule.curves)
-        values_.push_back(level.run_values(j, static_cast<std::size_t>(channel), rule.channel_count, 0));
     return true;
 }
 
 bool ColumnJoin::add(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j) {
     const SummarySpan& span = level.spans[j];
-    if (pixel_column(rule, span.earliest) != column_ || pixel_column(rule, span.latest) != column_ ||
-        !single_runs(rule, level, j))
-        return false;
+    if (pixel_column(rule, span.earliest) != column_ || pixel_column(rule, span.latest) != column_) return false;
+    taken_ = runs_;
     for (std::size_t slot = 0; slot < rule.curves.size(); ++slot) {
-        const ChannelValues& v = level.run_values(j, static_cast<std::size_t>(rule.curves[slot]), rule.channel_count, 0);
-        ChannelValues& run = values_[slot];
-        run.last = v.last;
-        run.minimum = std::min(run.minimum, v.minimum);
-        run.maximum = std::max(run.maximum, v.maximum);
+        const std::size_t channel = static_cast<std::size_t>(rule.curves[slot]);
+        if (!take_runs(level, j, channel, rule.channel_count, false, taken_[slot])) return false;
     }
+    std::swap(runs_, taken_);
     latest_ = std::max(latest_, span.latest);
     reads_ += span.reads;
     ++blocks_;
@@ -357,24 +372,32 @@ bool ColumnJoin::add(const CurveRowRule& rule, const SummaryLevel& level, std::s
 
 bool ColumnJoin::finish(const CurveRowRule& rule, ColumnBlock& block) {
     const std::size_t count = rule.curves.size();
-    low_.resize(count);
-    high_.resize(count);
-    last_.resize(count);
+    heights_.resize(count * most_runs * 2);
     for (std::size_t slot = 0; slot < count; ++slot) {
         const double offset = rule.channel_offsets[static_cast<std::size_t>(rule.curves[slot])];
-        const ChannelValues& v = values_[slot];
-        // Heights grow with the value (or shrink, on a negative scale), as in take_curve_runs.
-        const CurvePoint lowest = value_point(v.minimum, offset, rule.scale);
-        const CurvePoint highest = value_point(v.maximum, offset, rule.scale);
-        last_[slot] = value_point(v.last, offset, rule.scale);
-        if (lowest.invalid || highest.invalid) return false;
-        low_[slot] = std::min(std::trunc(lowest.y), std::trunc(highest.y));
-        high_[slot] = std::max(std::trunc(lowest.y), std::trunc(highest.y));
+        const Runs& runs = runs_[slot];
+        for (std::size_t q = 0; q < runs.count; ++q) {
+            // Heights grow with the value (or shrink, on a negative scale), as in take_curve_runs.
+            const CurvePoint lowest = value_point(runs.values[q].minimum, offset, rule.scale);
+            const CurvePoint highest = value_point(runs.values[q].maximum, offset, rule.scale);
+            if (lowest.invalid || highest.invalid) return false;
+            heights_[(slot * most_runs + q) * 2] = std::min(std::trunc(lowest.y), std::trunc(highest.y));
+            heights_[(slot * most_runs + q) * 2 + 1] = std::max(std::trunc(lowest.y), std::trunc(highest.y));
+        }
     }
     for (std::size_t slot = 0; slot < count; ++slot) {
-        block.low[slot * most_runs] = low_[slot];
-        block.high[slot * most_runs] = high_[slot];
-        block.last[slot] = last_[slot];
+        const double offset = rule.channel_offsets[static_cast<std::size_t>(rule.curves[slot])];
+        const Runs& runs = runs_[slot];
+        block.runs[slot] = static_cast<unsigned char>(runs.count);
+        for (std::size_t q = 0; q < runs.count; ++q) {
+            block.low[slot * most_runs + q] = heights_[(slot * most_runs + q) * 2];
+            block.high[slot * most_runs + q] = heights_[(slot * most_runs + q) * 2 + 1];
+        }
+        // No segment touches a gap.
+        block.first[slot] = block.last[slot] = CurvePoint{0, true};
+        if (runs.count > 0 && !runs.first_gap) block.first[slot] = value_point(runs.values[0].first, offset, rule.scale);
+        if (runs.count > 0 && !runs.last_gap)
+            block.last[slot] = value_point(runs.values[runs.count - 1].last, offset, rule.scale);
     }
     block.latest = latest_;
     block.reads = reads_;

@@ -92,16 +92,17 @@ struct ColumnBlock {
 bool column_block(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j,
                   ColumnBlock& block);
 
-// Summary blocks one after another in one pixel column, each visible curve's cells in every
-// one of them a single run of valid numbers, joined in value space as the coarser levels join
-// their blocks: their rows are then drawn as one block's, whose heights are worked out once.
+// Summary blocks one after another in one pixel column, joined in value space as the coarser
+// levels join their blocks: runs of valid cells that meet without a gap between them become one
+// run, up to most_runs for each visible curve. Their rows are then drawn as one block's, whose
+// heights are worked out once.
 class ColumnJoin {
 public:
     // Starts with block j of level, which column_block made into block; false when some
-    // visible curve's cells in it are not a single run of valid numbers.
+    // visible curve's cells in it are too mixed to be summarised.
     bool start(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j, const ColumnBlock& block);
     // Takes in block j of level, whose rows follow those taken in; false, taking nothing, when
-    // they are not all in the same column or some visible curve's cells are not a single run.
+    // they are not all in the same column or some visible curve would have too many runs.
     bool add(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j);
     std::size_t blocks() const { return blocks_; }
     // block with the rows of all blocks taken in; false, leaving block as it was, when a height
@@ -109,16 +110,25 @@ public:
     bool finish(const CurveRowRule& rule, ColumnBlock& block);
 
 private:
-    bool single_runs(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j) const;
+    // A visible curve's runs so far.
+    struct Runs {
+        ChannelValues values[most_runs];
+        std::size_t count = 0;
+        bool first_gap = false;  // the first read taken in is a gap
+        bool last_gap = false;   // the last one is
+    };
+    // The runs of block j's channel taken into runs (the first block's when first); false, leaving
+    // them as they were, when that makes too many or the block's cells are too mixed.
+    static bool take_runs(const SummaryLevel& level, std::size_t j, std::size_t channel, int channel_count,
+                          bool first, Runs& runs);
 
     double column_ = 0;
     Instant latest_ = 0;
     std::uint64_t reads_ = 0;
     std::size_t blocks_ = 0;
-    std::vector<ChannelValues> values_;  // of each visible curve's run
-    std::vector<double> low_;            // finish's heights, kept for the next join
-    std::vector<double> high_;
-    std::vector<CurvePoint> last_;
+    std::vector<Runs> runs_;        // of each visible curve
+    std::vector<Runs> taken_;       // add's runs, until every curve took them
+    std::vector<double> heights_;   // finish's, kept for the next join
 };
 
 // The block j as a straddling ColumnBlock: its rows in time order, in one column and the next

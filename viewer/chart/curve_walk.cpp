@@ -266,7 +266,7 @@ private:
     }
 
     // The coarsest summary from finest block k on that stands for its rows, joined with the
-    // ones after it in the same column where each curve's cells are a single run.
+    // ones after it in the same column as far as each curve keeps few enough runs.
     bool plan_summary(std::size_t k) {
         if (!use_summaries_) return false;
         Piece piece;
