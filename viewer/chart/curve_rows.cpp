@@ -316,38 +316,20 @@ bool column_block(const CurveRowRule& rule, const SummaryLevel& level, std::size
     return take_curve_runs(rule, level, j, block);
 }
 
-bool ColumnJoin::take_runs(const SummaryLevel& level, std::size_t j, std::size_t channel, int channel_count,
-                           bool first, Runs& runs) {
-    const ChannelRuns& block = level.runs_of(j, channel, channel_count);
-    if (block.mixed) return false;
-    Runs joined = first ? Runs{} : runs;
-    for (std::size_t q = 0; q < block.runs; ++q) {
-        const ChannelValues& v = level.run_values(j, channel, channel_count, q);
-        if (q == 0 && !first && !joined.last_gap && !block.first_gap && joined.count > 0) {
-            ChannelValues& run = joined.values[joined.count - 1];
-            run.last = v.last;
-            run.minimum = std::min(run.minimum, v.minimum);
-            run.maximum = std::max(run.maximum, v.maximum);
-        } else if (joined.count == most_runs) {
-            return false;
-        } else {
-            joined.values[joined.count++] = v;
-        }
-    }
-    if (first) joined.first_gap = block.first_gap;
-    joined.last_gap = block.last_gap;
-    runs = joined;
+bool ColumnJoin::join(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j) {
+    const auto channel = [&rule](std::size_t slot) { return static_cast<std::size_t>(rule.curves[slot]); };
+    for (std::size_t slot = 0; slot < rule.curves.size(); ++slot)
+        if (!can_join_runs(level, j, channel(slot), rule.channel_count, runs_[slot])) return false;
+    for (std::size_t slot = 0; slot < rule.curves.size(); ++slot)
+        join_runs(level, j, channel(slot), rule.channel_count, runs_[slot]);
     return true;
 }
 
 bool ColumnJoin::start(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j, const ColumnBlock& block) {
     blocks_ = 0;
-    if (rule.curves.empty() || block.straddles) return false;
-    runs_.resize(rule.curves.size());
-    for (std::size_t slot = 0; slot < rule.curves.size(); ++slot) {
-        const std::size_t channel = static_cast<std::size_t>(rule.curves[slot]);
-        if (!take_runs(level, j, channel, rule.channel_count, true, runs_[slot])) return false;
-    }
+    if (rule.curves.empty()) return false;
+    runs_.assign(rule.curves.size(), JoinedRuns{});
+    if (!join(rule, level, j)) return false;
     column_ = block.column;
     latest_ = block.latest;
     reads_ = block.reads;
@@ -357,13 +339,9 @@ bool ColumnJoin::start(const CurveRowRule& rule, const SummaryLevel& level, std:
 
 bool ColumnJoin::add(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j) {
     const SummarySpan& span = level.spans[j];
-    if (pixel_column(rule, span.earliest) != column_ || pixel_column(rule, span.latest) != column_) return false;
-    taken_ = runs_;
-    for (std::size_t slot = 0; slot < rule.curves.size(); ++slot) {
-        const std::size_t channel = static_cast<std::size_t>(rule.curves[slot]);
-        if (!take_runs(level, j, channel, rule.channel_count, false, taken_[slot])) return false;
-    }
-    std::swap(runs_, taken_);
+    if (pixel_column(rule, span.earliest) != column_ || pixel_column(rule, span.latest) != column_ ||
+        !join(rule, level, j))
+        return false;
     latest_ = std::max(latest_, span.latest);
     reads_ += span.reads;
     ++blocks_;
@@ -375,7 +353,7 @@ bool ColumnJoin::finish(const CurveRowRule& rule, ColumnBlock& block) {
     heights_.resize(count * most_runs * 2);
     for (std::size_t slot = 0; slot < count; ++slot) {
         const double offset = rule.channel_offsets[static_cast<std::size_t>(rule.curves[slot])];
-        const Runs& runs = runs_[slot];
+        const JoinedRuns& runs = runs_[slot];
         for (std::size_t q = 0; q < runs.count; ++q) {
             // Heights grow with the value (or shrink, on a negative scale), as in take_curve_runs.
             const CurvePoint lowest = value_point(runs.values[q].minimum, offset, rule.scale);
@@ -387,7 +365,7 @@ bool ColumnJoin::finish(const CurveRowRule& rule, ColumnBlock& block) {
     }
     for (std::size_t slot = 0; slot < count; ++slot) {
         const double offset = rule.channel_offsets[static_cast<std::size_t>(rule.curves[slot])];
-        const Runs& runs = runs_[slot];
+        const JoinedRuns& runs = runs_[slot];
         block.runs[slot] = static_cast<unsigned char>(runs.count);
         for (std::size_t q = 0; q < runs.count; ++q) {
             block.low[slot * most_runs + q] = heights_[(slot * most_runs + q) * 2];

@@ -93,8 +93,8 @@ bool column_block(const CurveRowRule& rule, const SummaryLevel& level, std::size
                   ColumnBlock& block);
 
 // Summary blocks one after another in one pixel column, joined in value space as the coarser
-// levels join their blocks: runs of valid cells that meet without a gap between them become one
-// run, up to most_runs for each visible curve. Their rows are then drawn as one block's, whose
+// levels join their blocks (join_runs): runs of valid cells that meet without a gap between them
+// become one run, up to most_runs for each visible curve. Their rows are then drawn as one block's, whose
 // heights are worked out once.
 class ColumnJoin {
 public:
@@ -110,24 +110,14 @@ public:
     bool finish(const CurveRowRule& rule, ColumnBlock& block);
 
 private:
-    // A visible curve's runs so far.
-    struct Runs {
-        ChannelValues values[most_runs];
-        std::size_t count = 0;
-        bool first_gap = false;  // the first read taken in is a gap
-        bool last_gap = false;   // the last one is
-    };
-    // The runs of block j's channel taken into runs (the first block's when first); false, leaving
-    // them as they were, when that makes too many or the block's cells are too mixed.
-    static bool take_runs(const SummaryLevel& level, std::size_t j, std::size_t channel, int channel_count,
-                          bool first, Runs& runs);
+    // Block j of level into every visible curve's runs, when each can take it.
+    bool join(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j);
 
     double column_ = 0;
     Instant latest_ = 0;
     std::uint64_t reads_ = 0;
     std::size_t blocks_ = 0;
-    std::vector<Runs> runs_;        // of each visible curve
-    std::vector<Runs> taken_;       // add's runs, until every curve took them
+    std::vector<JoinedRuns> runs_;  // of each visible curve
     std::vector<double> heights_;   // finish's, kept for the next join
 };
 

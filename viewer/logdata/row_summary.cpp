@@ -38,6 +38,41 @@ float single_of(double value, std::string_view cell, bool commas_as_points) {
     return single;
 }
 
+// The first of the block's runs continues the last one taken in.
+bool continues_last_run(const ChannelRuns& block, const JoinedRuns& joined) {
+    return block.runs > 0 && joined.any && !joined.last_gap && !block.first_gap && joined.count > 0;
+}
+
+}  // namespace
+
+bool can_join_runs(const SummaryLevel& level, std::size_t j, std::size_t channel, int channel_count,
+                   const JoinedRuns& joined) {
+    const ChannelRuns& block = level.runs_of(j, channel, channel_count);
+    const std::size_t added = block.runs - (continues_last_run(block, joined) ? 1 : 0);
+    return !block.mixed && joined.count + added <= most_runs;
+}
+
+void join_runs(const SummaryLevel& level, std::size_t j, std::size_t channel, int channel_count, JoinedRuns& joined) {
+    const ChannelRuns& block = level.runs_of(j, channel, channel_count);
+    const bool continues = continues_last_run(block, joined);
+    for (std::size_t q = 0; q < block.runs; ++q) {
+        const ChannelValues& v = level.run_values(j, channel, channel_count, q);
+        if (q == 0 && continues) {
+            ChannelValues& run = joined.values[joined.count - 1];
+            run.last = v.last;
+            run.minimum = std::min(run.minimum, v.minimum);
+            run.maximum = std::max(run.maximum, v.maximum);
+        } else {
+            joined.values[joined.count++] = v;
+        }
+    }
+    if (!joined.any) joined.first_gap = block.first_gap;
+    joined.last_gap = block.last_gap;
+    joined.any = true;
+}
+
+namespace {
+
 // A block over the spans [first, first + count) of the level below: runs of children that meet
 // without a gap between them become one run.
 void join_blocks(const SummaryLevel& below, std::size_t first, std::size_t count, int channels,
@@ -57,33 +92,19 @@ void join_blocks(const SummaryLevel& below, std::size_t first, std::size_t count
     span.reads = static_cast<std::uint32_t>(std::min<std::uint64_t>(reads, UINT32_MAX));
     into.spans.push_back(span);
     for (std::size_t c = 0; c < static_cast<std::size_t>(channels); ++c) {
-        ChannelRuns out;
-        ChannelValues runs[most_runs] = {};
-        std::size_t n = 0;
-        bool open_valid = false;  // the child before ended with a valid cell
-        for (std::size_t k = first; k < first + count && !out.mixed; ++k) {
-            const ChannelRuns& r = below.runs_of(k, c, channels);
-            out.mixed = r.mixed;
-            if (k == first) out.first_gap = r.first_gap;
-            for (std::size_t q = 0; q < r.runs && !out.mixed; ++q) {
-                const ChannelValues& v = below.run_values(k, c, channels, q);
-                if (q == 0 && k != first && open_valid && !r.first_gap) {
-                    ChannelValues& run = runs[n - 1];
-                    run.last = v.last;
-                    run.minimum = std::min(run.minimum, v.minimum);
-                    run.maximum = std::max(run.maximum, v.maximum);
-                } else if (n == most_runs) {
-                    out.mixed = true;
-                } else {
-                    runs[n++] = v;
-                }
-            }
-            open_valid = !r.last_gap;
-            out.last_gap = r.last_gap;
+        JoinedRuns joined;
+        bool mixed = false;
+        for (std::size_t k = first; k < first + count && !mixed; ++k) {
+            mixed = !can_join_runs(below, k, c, channels, joined);
+            if (!mixed) join_runs(below, k, c, channels, joined);
         }
-        out.runs = static_cast<unsigned char>(out.mixed ? 0 : n);
+        ChannelRuns out;
+        out.mixed = mixed;
+        out.runs = static_cast<unsigned char>(mixed ? 0 : joined.count);
+        out.first_gap = joined.first_gap;
+        out.last_gap = joined.last_gap;
         into.layout.push_back(out);
-        into.values.append(runs, runs + most_runs);
+        into.values.append(joined.values, joined.values + most_runs);
     }
 }
 

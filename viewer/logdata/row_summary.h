@@ -81,6 +81,23 @@ struct SummaryLevel {
     }
 };
 
+// A channel's runs of valid cells over blocks one after another: runs that meet without a gap
+// between them become one, as a coarser block joins those of its blocks.
+struct JoinedRuns {
+    ChannelValues values[most_runs] = {};
+    std::size_t count = 0;
+    bool first_gap = false;  // the first read taken in is a gap
+    bool last_gap = false;   // the last one is
+    bool any = false;        // a block was taken in
+};
+
+// Whether the runs of channel in block j of level can be taken into joined: its cells are not
+// too mixed to be summarised, and the runs would be at most most_runs.
+bool can_join_runs(const SummaryLevel& level, std::size_t j, std::size_t channel, int channel_count,
+                   const JoinedRuns& joined);
+// Takes them in (can_join_runs holding).
+void join_runs(const SummaryLevel& level, std::size_t j, std::size_t channel, int channel_count, JoinedRuns& joined);
+
 // What a row's cell holds: a number and no invalid mark (the range scan's rule), and a finite
 // one at that (the curves' rule).
 inline constexpr unsigned char cell_has_value = 1;
