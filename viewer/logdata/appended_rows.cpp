@@ -13,20 +13,17 @@ namespace kurvilo {
 
 std::optional<Instant> latest_row_instant(LogFile& log, char separator) {
     constexpr Instant after_every_row = std::numeric_limits<Instant>::max();
-    // Leaves the log at the index's last read, or at its first line.
+    // Leaves the log at the start of the index's last block, or at its first line.
     const bool from_first_line = seek_read_for_instant(log, after_every_row, separator) == 0;
     const RowIndex& index = log.row_index();
     // Instants as the chart reads them (before decimal commas are translated); the header and
-    // lines without a date read as -1. The index holds the latest instant of its reads.
-    Instant latest = -1;
-    if (!log.index_in_use()) {
-        // The index has read on to the end of the file: only a line still being written follows.
-        latest = index.latest();
-        log.seek(index.indexed_end());
-    } else if (!from_first_line) {
-        // A drawing reads the index, which stays as it is: the rows from its last read on are read.
-        latest = index.latest();
-    }
+    // lines without a date read as -1. The index holds the latest instant of its reads, unless a
+    // drawing holds it as it was and the file was rewritten since: every line is then read.
+    const bool in_use = log.index_in_use();
+    Instant latest = in_use && from_first_line ? -1 : index.latest();
+    // Otherwise the index has read on to the end of the file: only a line still being written
+    // follows. While a drawing holds it, the lines from its last block on are read.
+    if (!in_use) log.seek(index.indexed_end());
     for (;;) {
         const LineRead read = log.read_line();
         if (read.reached_end) break;
