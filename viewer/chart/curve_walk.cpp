@@ -507,11 +507,13 @@ CurveWalk::~CurveWalk() {
         if (stretch->claimed.exchange(true)) stretch->ready.wait();
 }
 
-// At most two stretches for each worker ahead of the drawing, handed out in batches once half
-// of them are drawn, so that the drawing hands out a few times in a view rather than after
-// every stretch it draws.
+// As many stretches ahead of the drawing as a view of summaries is cut into, so that the
+// workers walk all of such a view while the drawing is still busy with the legend and the axes;
+// where there are more (rows read raw, or a very long log), handed out in batches once half of
+// them are drawn, so that the drawing hands out a few times in a view rather than after every
+// stretch it draws.
 void CurveWalk::hand_out() {
-    const std::size_t most_ahead = 2 * pool_.size();
+    const std::size_t most_ahead = stretches_per_worker * pool_.size();
     if (ahead_->stretches.size() > most_ahead / 2) return;
     std::vector<WorkerPool::Task> tasks;
     while (ahead_->next + 1 < ahead_->bounds.size() && ahead_->stretches.size() < most_ahead)
