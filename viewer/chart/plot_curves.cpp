@@ -98,8 +98,7 @@ public:
         for (std::size_t slot = 0; slot < pens_.size(); ++slot) {
             if (part.lines[slot].empty()) continue;
             surface_.set_pen(pens_[slot]);
-            for (const PixelLine& line : part.lines[slot])
-                surface_.draw_line(line.from.x, line.from.y, line.to.x, line.to.y);
+            surface_.draw_lines(part.lines[slot]);
         }
         // A growing log extends the recording.
         if (part.rows > 0) log_.last_instant = std::max(log_.last_instant, part.latest);

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "logdata/records.h"
+#include "platform/line_batch.h"
 
+#include <span>
 #include <string>
 
 namespace kurvilo {
@@ -52,6 +54,10 @@ public:
     virtual void set_pen(const Pen& pen) = 0;
     // A line from (x0, y0) to (x1, y1), both end points drawn.
     virtual void draw_line(int x0, int y0, int x1, int y1) = 0;
+    // Lines one after another, each as draw_line draws it.
+    virtual void draw_lines(std::span<const PixelLine> lines) {
+        for (const PixelLine& line : lines) draw_line(line.from.x, line.from.y, line.to.x, line.to.y);
+    }
     // Fills the rectangle with a solid brush of the colour.
     virtual void fill_rect(const Rect& rect, Colour colour) = 0;
 

@@ -63,6 +63,9 @@ QImage* image_of_pixels(QPainter& painter) {
 // highlighted channel's) draw solid.
 bool draws_dashed(const Pen& pen) { return pen.style != PenStyle::solid && pen.width <= 1; }
 
+// Lines gathered at most before they are drawn: bounded memory however many rows a view holds.
+constexpr std::size_t max_gathered = 1 << 16;
+
 }  // namespace
 
 PainterSurface::PainterSurface(QPainter& painter, int width, int height)
@@ -108,9 +111,22 @@ void PainterSurface::draw_line(int x0, int y0, int x1, int y1) {
         pen.styled.add_line({x0, y0}, {x1, y1});
         gathered_ += pen.styled.point_count() - before;
     }
-    // Bounded memory however many rows a view holds.
-    constexpr std::size_t max_gathered = 1 << 16;
     if (gathered_ > max_gathered) draw_gathered_lines();
+}
+
+void PainterSurface::draw_lines(std::span<const PixelLine> lines) {
+    PenLines& pen = pens_[current_pen_];
+    if (draws_dashed(pen.pen)) {
+        Surface::draw_lines(lines);
+        return;
+    }
+    // As draw_line, without a call for each line: a curve's lines come by the thousand.
+    for (const PixelLine& line : lines) {
+        const std::size_t before = pen.solid.lines().size();
+        pen.solid.add_line(line.from, line.to);
+        gathered_ += pen.solid.lines().size() - before;
+        if (gathered_ > max_gathered) draw_gathered_lines();
+    }
 }
 
 void PainterSurface::draw_gathered_lines() {

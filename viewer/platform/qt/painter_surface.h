@@ -44,6 +44,7 @@ public:
     int device_height() const override { return height_; }
     void set_pen(const Pen& pen) override;
     void draw_line(int x0, int y0, int x1, int y1) override;
+    void draw_lines(std::span<const PixelLine> lines) override;
     void fill_rect(const Rect& rect, Colour colour) override;
     void set_text_colour(Colour colour) override;
     void set_background_colour(Colour colour) override;
