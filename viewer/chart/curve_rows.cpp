@@ -449,7 +449,7 @@ void find_edge(std::string_view bytes, const CurveRowRule& rule, double column, 
 
 // Bytes read around the edge, guessed from the instants of the block's ends (rows come at an
 // even pace in most logs); more than a few rows on either side of the guess are seldom needed.
-constexpr std::uint64_t edge_window = 4096;
+constexpr std::uint64_t edge_window = 2048;
 
 }  // namespace
 
@@ -471,6 +471,7 @@ bool read_edge_rows(LogFile& reader, const CurveRowRule& rule, const SummarySpan
         kept.resize(static_cast<std::size_t>(to - from));
         if (reader.read_bytes(span.offset + from, kept.data(), kept.size()) != kept.size()) return false;
         std::string_view bytes = kept;
+        std::uint64_t at = span.offset + from;  // where bytes begin in the file
         if (from > 0 || to < size) {
             // The window begins and ends inside rows: the whole rows in it.
             const std::size_t first_end = from > 0 ? bytes.find('\n') : 0;
@@ -482,7 +483,9 @@ bool read_edge_rows(LogFile& reader, const CurveRowRule& rule, const SummarySpan
                 to = size;
                 continue;
             }
-            bytes = bytes.substr(0, last_end + 1).substr(from > 0 ? first_end + 1 : 0);
+            const std::size_t skipped = from > 0 ? first_end + 1 : 0;
+            bytes = bytes.substr(0, last_end + 1).substr(skipped);
+            at += skipped;
         }
         std::size_t before = 0;
         std::size_t after = 0;
@@ -507,10 +510,41 @@ bool read_edge_rows(LogFile& reader, const CurveRowRule& rule, const SummarySpan
             if (first.points[slot].invalid || next.points[slot].invalid) return false;
         block.edge_before = first.points;
         block.edge_after = next.points;
+        block.edge_before_offset = at + before;
+        block.edge_after_offset = at + after;
         block.has_edge_rows = true;
         return true;
     }
 }
+
+namespace {
+
+// The block as one in a single column whose rows run from first to last: a curve on one pixel
+// row stays there, one whose heights never turn runs between its ends, the others draw nothing.
+void keep_part(ColumnBlock& block, double column, const std::vector<CurvePoint>& first,
+               const std::vector<CurvePoint>& last) {
+    for (std::size_t slot = 0; slot < block.first.size(); ++slot) {
+        double& low = block.low[slot * most_runs];
+        double& high = block.high[slot * most_runs];
+        if (low == high) continue;
+        if (block.monotone[slot]) {
+            low = std::min(std::trunc(first[slot].y), std::trunc(last[slot].y));
+            high = std::max(std::trunc(first[slot].y), std::trunc(last[slot].y));
+        } else {
+            high = low;
+        }
+    }
+    block.column = column;
+    block.straddles = false;
+    block.first = first;
+    block.last = last;
+}
+
+}  // namespace
+
+void keep_head(ColumnBlock& block) { keep_part(block, block.column, block.first, block.edge_before); }
+
+void keep_tail(ColumnBlock& block) { keep_part(block, block.column + 1, block.edge_after, block.last); }
 
 CurvePart draw_part_at(LogFile& reader, const CurveRowRule& rule, const PartBoundary& boundary,
                        const std::atomic<bool>& stop) {

@@ -78,12 +78,14 @@ struct ColumnBlock {
     std::vector<double> low;          // most_runs for each visible curve: trunc of the smallest
     std::vector<double> high;         // and of the largest height of each run
     // A straddling block: of each visible curve whether its heights never fall or never rise,
-    // and, where one such curve is not on one pixel row, the points of the rows on either side
-    // of the column edge.
+    // and, once read, the points of the rows on either side of the column edge and where those
+    // rows begin in the file.
     std::vector<unsigned char> monotone;
     bool has_edge_rows = false;
     std::vector<CurvePoint> edge_before;
     std::vector<CurvePoint> edge_after;
+    std::uint64_t edge_before_offset = 0;
+    std::uint64_t edge_after_offset = 0;
 };
 
 // The block j of a summary level as a ColumnBlock; false when its summary cannot stand for its
@@ -131,8 +133,17 @@ bool straddling_block(const CurveRowRule& rule, const SummaryLevel& level, std::
                       ColumnBlock& block);
 
 // Finds the rows on either side of the column edge inside the straddling block over span and
-// keeps their points in block; false when the rows are not those the summary was made of.
+// keeps their points and offsets in block; false when the rows are not those the summary was
+// made of.
 bool read_edge_rows(LogFile& reader, const CurveRowRule& rule, const SummarySpan& span, ColumnBlock& block);
+
+// A straddling block with its edge rows, cut at the edge where the summary can stand for the
+// rows on one side only and those on the other are read: its rows up to the edge as a block in
+// its first column (keep_head), or its rows from the edge on as a block in the next
+// (keep_tail). Curves whose heights turn draw nothing there: the walk takes a part only where
+// the column draws over their rows anyway.
+void keep_head(ColumnBlock& block);
+void keep_tail(ColumnBlock& block);
 
 // The lines a stretch of rows adds to each visible curve.
 struct CurvePart {

@@ -36,11 +36,17 @@ constexpr std::size_t stretches_per_worker = 4;
 constexpr std::size_t most_blocks_per_stretch = 1024;
 constexpr auto keyboard_look_while_waiting = std::chrono::milliseconds(2);
 
+// Where a straddling block is cut at its column edge: its rows on one side come from the
+// summary, those on the other are read.
+enum class EdgeCut { none, read_after, read_before };
+
 struct Piece {
     bool raw = false;
     bool pending = false;   // a straddling block the next column has still to settle
+    EdgeCut cut = EdgeCut::none;
     std::size_t block = 0;  // a summary, in the thread's block store
-    PartBoundary boundary;  // raw rows, or where a pending block's rows are read from if need be
+    std::size_t finest = 0; // a straddling block's finest block
+    PartBoundary boundary;  // raw rows, or where a straddling block's rows are read from if need be
 };
 
 // The blocks of a thread's walks, kept for the next ones, so that a summary costs no
@@ -216,15 +222,23 @@ private:
     }
 
     // The pending straddling block, once the column after it is known: from its summary when
-    // that column draws over its rows too, else read raw.
+    // that column draws over its rows too; else its rows from the edge on are read, when its
+    // first column draws over the ones before; else all are.
     void settle_pending() {
         if (pending_ == nullptr) return;
         Piece& piece = *pending_;
         pending_ = nullptr;
         piece.pending = false;
-        if (drawn_over(store_[piece.block], store_[piece.block].column + 1)) return;
+        ColumnBlock& block = store_[piece.block];
+        if (drawn_over(block, block.column + 1)) return;
+        if (piece.cut == EdgeCut::none &&
+            (block.has_edge_rows || read_edge_rows(reader_, rule_, base_.spans[piece.finest], block))) {
+            piece.cut = EdgeCut::read_after;
+            return;
+        }
         store_.give_back(piece.block);
         piece.raw = true;
+        piece.cut = EdgeCut::none;
     }
 
     // A piece in column comes next: the pending block is settled unless column is the one after
@@ -321,12 +335,16 @@ private:
         // The column it starts in is complete now: it settles the block before.
         settle_pending();
         const SummarySpan& span = base_.spans[k];
-        if (!drawn_over(block, block.column) ||
-            (needs_edge_rows(block) && !read_edge_rows(reader_, rule_, span, block))) {
+        // Where the first column does not draw over the rows of a curve that turns, the rows up
+        // to the edge are read.
+        if (!drawn_over(block, block.column)) piece.cut = EdgeCut::read_before;
+        if ((piece.cut == EdgeCut::read_before || needs_edge_rows(block)) &&
+            !read_edge_rows(reader_, rule_, span, block)) {
             store_.give_back(piece.block);
             return false;
         }
         piece.boundary = {span.offset, prior_, span.end};
+        piece.finest = k;
         piece.pending = any_turns(block);
         ahead_.push_back(piece);
         if (piece.pending) pending_ = &ahead_.back();
@@ -382,14 +400,39 @@ private:
     bool take_front() {
         Piece piece = std::move(ahead_.front());
         ahead_.pop_front();
+        if (piece.cut != EdgeCut::none) return take_cut(piece);
         if (!piece.raw) {
             const bool go_on = run_->add_block(store_[piece.block]);
             store_.give_back(piece.block);
             if (!go_on || ++summaries_taken_ == summaries_per_piece) hand_over_summaries();
             return go_on;
         }
+        return read_part(piece.boundary);
+    }
+
+    // A straddling block cut at its edge: the rows on one side from its summary, those on the
+    // other read.
+    bool take_cut(const Piece& piece) {
+        ColumnBlock& block = store_[piece.block];
+        const PartBoundary& whole = piece.boundary;
+        const std::uint64_t before = block.edge_before_offset;
+        const std::uint64_t after = block.edge_after_offset;
+        bool go_on = false;
+        if (piece.cut == EdgeCut::read_after) {
+            keep_head(block);
+            go_on = run_->add_block(block) && read_part({after, before, whole.end});
+        } else if (read_part({whole.offset, whole.prior_offset, after})) {
+            keep_tail(block);
+            go_on = run_->add_block(block);
+        }
+        store_.give_back(piece.block);
+        return go_on;
+    }
+
+    // Rows read raw after the summaries taken so far; false once they reach the right edge.
+    bool read_part(const PartBoundary& boundary) {
         hand_over_summaries();
-        parts_.push_back(draw_part_at(reader_, rule_, piece.boundary, stop_));
+        parts_.push_back(draw_part_at(reader_, rule_, boundary, stop_));
         run_.emplace(rule_, parts_.back().end);
         return !parts_.back().reached_right_edge;
     }
