@@ -100,7 +100,10 @@ TEST(DrawingKeys, SummariesOfTheWholeFileAreTakenInPiecesWithLooksBetween) {
     bench.host.key_down_at_pump = 1;
     const std::uint64_t stopped = bench.render();
     EXPECT_EQ(bench.host.keyboard_pumps, 1);
-    EXPECT_LE(static_cast<double>(stopped), bench.bound_bytes() + whole / 2);
+    // The stretches of the view are handed out at once, so the worker may have walked much of
+    // it by the first look; after the key it ends the piece at hand and no more.
+    ASSERT_EQ(bench.host.bytes_at_pumps.size(), 1u);
+    EXPECT_LE(static_cast<double>(stopped - bench.host.bytes_at_pumps.front()), bench.bound_bytes());
 }
 
 // The follow step's timer and the End key are handled during a drawing, while its workers read
