@@ -320,7 +320,8 @@ private:
         return true;
     }
 
-    // Finest block k as a straddling block, when the column it starts in draws over its rows.
+    // Finest block k as a straddling block: from its summary, or cut at its edge where the
+    // column it starts in does not draw over its rows (the next column decides later).
     bool plan_straddling(std::size_t k) {
         if (!use_summaries_) return false;
         Piece piece;
