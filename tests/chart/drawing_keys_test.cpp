@@ -65,8 +65,10 @@ struct KeyBench {
         for (std::uint64_t& bytes : host.bytes_at_pumps) bytes -= before;
         return app.log.log_file->bytes_read() - before;
     }
-    // Rows read at most between two looks: those of one look, one piece, and the pieces read ahead.
-    double bound_bytes() const { return (rows_per_keyboard_pump + 4 * 2048 + 256) * row_bytes; }
+    // Rows read at most between two looks: those of one look, and the pieces the worker walks
+    // meanwhile, up to four ahead of the drawing and those handed out as the drawing takes
+    // pieces in (eight in all).
+    double bound_bytes() const { return (rows_per_keyboard_pump + 8 * 2048 + 256) * row_bytes; }
 
     AppState app;
     CountingHost host;
