@@ -264,6 +264,12 @@ void RowSummaries::finish() {
         level.spans.resize(unchanged);
         level.layout.resize(unchanged * channels);
         level.values.resize(unchanged * channels * most_runs);
+        // Room as the finest level makes it, so that the blocks a growing log adds now and then
+        // move a level once rather than double it, to be cut back below.
+        const std::size_t blocks = (below.spans.size() + summary_fan_out - 1) / summary_fan_out;
+        reserve_room_for(level.spans, blocks);
+        reserve_room_for(level.layout, blocks * channels);
+        reserve_room_for(level.values, blocks * channels * most_runs);
         for (std::size_t first = unchanged * summary_fan_out; first < below.spans.size(); first += summary_fan_out)
             join_blocks(below, first, std::min(summary_fan_out, below.spans.size() - first),
                         channel_count_, level);
