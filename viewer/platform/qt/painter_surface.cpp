@@ -101,30 +101,23 @@ void PainterSurface::set_pen(const Pen& pen) {
 }
 
 void PainterSurface::draw_line(int x0, int y0, int x1, int y1) {
-    PenLines& pen = pens_[current_pen_];
-    if (!draws_dashed(pen.pen)) {
-        const std::size_t before = pen.solid.lines().size();
-        pen.solid.add_line({x0, y0}, {x1, y1});
-        gathered_ += pen.solid.lines().size() - before;
-    } else {
-        const std::size_t before = pen.styled.point_count();
-        pen.styled.add_line({x0, y0}, {x1, y1});
-        gathered_ += pen.styled.point_count() - before;
-    }
-    if (gathered_ > max_gathered) draw_gathered_lines();
+    const PixelLine line{{x0, y0}, {x1, y1}};
+    draw_lines({&line, 1});
 }
 
 void PainterSurface::draw_lines(std::span<const PixelLine> lines) {
     PenLines& pen = pens_[current_pen_];
-    if (draws_dashed(pen.pen)) {
-        Surface::draw_lines(lines);
-        return;
-    }
-    // As draw_line, without a call for each line: a curve's lines come by the thousand.
+    const bool dashed = draws_dashed(pen.pen);
     for (const PixelLine& line : lines) {
-        const std::size_t before = pen.solid.lines().size();
-        pen.solid.add_line(line.from, line.to);
-        gathered_ += pen.solid.lines().size() - before;
+        if (!dashed) {
+            const std::size_t before = pen.solid.lines().size();
+            pen.solid.add_line(line.from, line.to);
+            gathered_ += pen.solid.lines().size() - before;
+        } else {
+            const std::size_t before = pen.styled.point_count();
+            pen.styled.add_line(line.from, line.to);
+            gathered_ += pen.styled.point_count() - before;
+        }
         if (gathered_ > max_gathered) draw_gathered_lines();
     }
 }
