@@ -262,6 +262,18 @@ namespace {
 // Heights within this size leave every segment between them uncut by the coordinate limit.
 constexpr double plain_height = 1 << 20;
 
+// The pixel rows a run of values spans: trunc of its lowest and its highest height. Heights grow
+// with the value (or shrink, on a negative scale): the extremes of the values give the extremes
+// of the heights. False when one of them is not finite.
+bool run_heights(const ChannelValues& v, double offset, const CurveScale& scale, double& low, double& high) {
+    const CurvePoint lowest = value_point(v.minimum, offset, scale);
+    const CurvePoint highest = value_point(v.maximum, offset, scale);
+    if (lowest.invalid || highest.invalid) return false;
+    low = std::min(std::trunc(lowest.y), std::trunc(highest.y));
+    high = std::max(std::trunc(lowest.y), std::trunc(highest.y));
+    return true;
+}
+
 // The first and last points and the runs' pixel rows of the visible curves in block j; false
 // when a curve's cells are too mixed to be summarised or a height is not finite.
 bool take_curve_runs(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j,
@@ -283,15 +295,8 @@ bool take_curve_runs(const CurveRowRule& rule, const SummaryLevel& level, std::s
         block.runs[slot] = runs.runs;
         for (std::size_t q = 0; q < runs.runs; ++q) {
             const ChannelValues& v = level.run_values(j, channel, channels, q);
-            // Heights grow with the value (or shrink, on a negative scale): the extremes of the
-            // values give the extremes of the heights.
-            const CurvePoint lowest = value_point(v.minimum, offset, rule.scale);
-            const CurvePoint highest = value_point(v.maximum, offset, rule.scale);
-            if (lowest.invalid || highest.invalid) return false;
-            const double a = std::trunc(lowest.y);
-            const double b = std::trunc(highest.y);
-            block.low[slot * most_runs + q] = std::min(a, b);
-            block.high[slot * most_runs + q] = std::max(a, b);
+            if (!run_heights(v, offset, rule.scale, block.low[slot * most_runs + q], block.high[slot * most_runs + q]))
+                return false;
             if (q == 0 && !runs.first_gap) block.first[slot] = value_point(v.first, offset, rule.scale);
             if (q + 1 == runs.runs && !runs.last_gap) block.last[slot] = value_point(v.last, offset, rule.scale);
         }
@@ -355,12 +360,8 @@ bool ColumnJoin::finish(const CurveRowRule& rule, ColumnBlock& block) {
         const double offset = rule.channel_offsets[static_cast<std::size_t>(rule.curves[slot])];
         const JoinedRuns& runs = runs_[slot];
         for (std::size_t q = 0; q < runs.count; ++q) {
-            // Heights grow with the value (or shrink, on a negative scale), as in take_curve_runs.
-            const CurvePoint lowest = value_point(runs.values[q].minimum, offset, rule.scale);
-            const CurvePoint highest = value_point(runs.values[q].maximum, offset, rule.scale);
-            if (lowest.invalid || highest.invalid) return false;
-            heights_[(slot * most_runs + q) * 2] = std::min(std::trunc(lowest.y), std::trunc(highest.y));
-            heights_[(slot * most_runs + q) * 2 + 1] = std::max(std::trunc(lowest.y), std::trunc(highest.y));
+            const std::size_t at = (slot * most_runs + q) * 2;
+            if (!run_heights(runs.values[q], offset, rule.scale, heights_[at], heights_[at + 1])) return false;
         }
     }
     for (std::size_t slot = 0; slot < count; ++slot) {
