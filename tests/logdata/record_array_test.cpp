@@ -1,5 +1,6 @@
 // The index's record arrays against std::vector: growing from the heap into pages of their
-// own and on, appending, cutting, filling up, shrinking and copying keep every record.
+// own and on, making room ready, appending, cutting, filling up, shrinking and copying keep
+// every record.
 #include "logdata/record_array.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,11 @@ TEST(RecordArray, KeepsItsRecordsAsAVectorWouldThroughEveryChangeOfRoom) {
         array.push_back({k, k * 0.25});
         oracle.push_back({k, k * 0.25});
     }
+    ASSERT_EQ(items(array), oracle);
+    // Making the room ready writes only beyond the records, and never past the room.
+    const std::size_t room = array.capacity();
+    array.ready_room(room + 1000);
+    EXPECT_EQ(array.capacity(), room);
     ASSERT_EQ(items(array), oracle);
     array.push_back(array[3]);  // a record of the array itself, while the array may move
     oracle.push_back(oracle[3]);

@@ -18,4 +18,11 @@ void reserve_room_for(Array& items, std::size_t count) {
     items.reserve(std::max(with_room(count), items.capacity() + items.capacity() / 8));
 }
 
+// Room for count items as above, its memory made ready for writing now.
+template <typename Array>
+void ready_room_for(Array& items, std::size_t count) {
+    reserve_room_for(items, count);
+    items.ready_room(count);
+}
+
 }  // namespace kurvilo

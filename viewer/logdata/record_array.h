@@ -54,6 +54,12 @@ public:
     void reserve(std::size_t count) {
         if (count > capacity()) memory_.resize(count * sizeof(T), size_ * sizeof(T));
     }
+    // Writes the memory for up to count records (within the room) once, so that records put
+    // there later meet no fresh pages, each of which costs a fault when first written.
+    void ready_room(std::size_t count) {
+        count = std::min(count, capacity());
+        if (count > size_) std::memset(static_cast<void*>(data() + size_), 0, (count - size_) * sizeof(T));
+    }
     // Room for just a little more than the records held.
     void shrink_to(std::size_t count) {
         if (count >= size_ && count < capacity()) memory_.resize(count * sizeof(T), size_ * sizeof(T));

@@ -80,6 +80,15 @@ void RowIndex::reserve_for(std::span<const RowIndex* const> laters) {
     summaries_.reserve_for(summaries);
 }
 
+void RowIndex::ready_room_for_bytes(std::uint64_t bytes, std::size_t parts) {
+    if (reads_ == 0 || next_offset_ == 0) return;
+    // An eighth more than the reads so far give, for newer rows a little shorter (a read takes
+    // a byte at least); each part ends in a block of its own.
+    const double guess = static_cast<double>(bytes) * static_cast<double>(reads_) / static_cast<double>(next_offset_);
+    const double reads = std::min(guess * 1.125, static_cast<double>(bytes));
+    summaries_.ready_room_for(static_cast<std::size_t>(reads / summary_block_reads) + parts);
+}
+
 void RowIndex::finish(LogFile& log) {
     summaries_.finish();
     const std::uint64_t end = next_offset_;

@@ -44,6 +44,9 @@ public:
     void append(const RowIndex& later);
     // Room for all of laters, appended one after another.
     void reserve_for(std::span<const RowIndex* const> laters);
+    // Room made ready for the reads of bytes more of the file read in parts parts, guessed from
+    // the bytes a read took so far; while those bytes are read, the appending is spared it.
+    void ready_room_for_bytes(std::uint64_t bytes, std::size_t parts);
     // Ends a pass: remembers the bytes the index stands on.
     void finish(LogFile& log);
 

@@ -13,11 +13,14 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace kurvilo {
@@ -140,15 +143,27 @@ void merge(const RowScan& part, RowScan& into) {
     into.any_value = into.any_value || part.any_value;
 }
 
+// The helpers end within a fraction of a millisecond of this thread, sooner than a sleeping
+// thread is woken: it looks a little while before it sleeps. Taking the lock at the end lets the
+// last helper leave it, and the condition variable, before they go.
+void wait_for_helpers(const std::atomic<unsigned>& running, std::mutex& mutex, std::condition_variable& all_done) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+    while (running.load() != 0 && std::chrono::steady_clock::now() < give_up) std::this_thread::yield();
+    std::unique_lock lock(mutex);
+    all_done.wait(lock, [&] { return running.load() == 0; });
+}
+
 // The parts from begin to the end of the file, read on threads threads (this one among them,
 // the others from the log's scan pool), in file order; the file's first part with the header
 // when begin is the file's start. There are several parts for each thread, each taken by the
 // next thread free, so that a thread that starts late or is slowed down by other work takes
 // fewer. Each worker takes its kept part reader, made on that worker the first time, so that
 // the buffers are not all set up here one after another, and a later scan of appended rows
-// finds them set up.
+// finds them set up. This thread does meanwhile, with the number of parts, before its first
+// part and once the others have been set going.
+using Meanwhile = std::function<void(std::size_t parts)>;
 std::vector<PartResult> scan_parts(LogFile& log, std::uint64_t begin, unsigned threads, int channel_count,
-                                   char separator) {
+                                   char separator, const Meanwhile& meanwhile = {}) {
     threads = std::max(threads, 1u);
     const std::uint64_t size = log.file_size();
     const std::vector<std::uint64_t> targets = part_targets(begin, size, threads);
@@ -171,17 +186,18 @@ std::vector<PartResult> scan_parts(LogFile& log, std::uint64_t begin, unsigned t
         log.make_room_for_part_readers(pool.size() + 1);
         std::mutex mutex;
         std::condition_variable all_done;
-        unsigned running = helpers;
+        std::atomic<unsigned> running{helpers};  // changed only under the lock
         const WorkerPool::Task helper = [&](unsigned worker) {
             scan_next_parts(log.part_reader(worker + 1));
             const std::lock_guard lock(mutex);
-            if (--running == 0) all_done.notify_one();
+            if (running.fetch_sub(1) == 1) all_done.notify_one();
         };
         pool.submit_all(std::vector<WorkerPool::Task>(helpers, helper));
+        if (meanwhile) meanwhile(parts);
         scan_next_parts(log);
-        std::unique_lock lock(mutex);
-        all_done.wait(lock, [&] { return running == 0; });
+        wait_for_helpers(running, mutex, all_done);
     } else {
+        if (meanwhile) meanwhile(parts);
         scan_next_parts(log);
     }
     return results;
@@ -219,8 +235,10 @@ RowScan scan_rows(LogFile& log, int channel_count, char separator, unsigned thre
 void scan_rest(LogFile& log, int channel_count, char separator, RowScan& found) {
     RowIndex& index = log.row_index();
     const std::uint64_t begin = index.indexed_end();
-    const unsigned threads = scan_threads_for(log.file_size() - std::min(begin, log.file_size()));
-    std::vector<PartResult> results = scan_parts(log, begin, threads, channel_count, separator);
+    const std::uint64_t bytes = log.file_size() - std::min(begin, log.file_size());
+    const unsigned threads = scan_threads_for(bytes);
+    std::vector<PartResult> results = scan_parts(log, begin, threads, channel_count, separator,
+                                                 [&](std::size_t parts) { index.ready_room_for_bytes(bytes, parts); });
     reserve_for_parts(index, results, 0);
     for (PartResult& rest : results) {
         merge(rest.found, found);

@@ -251,6 +251,15 @@ void RowSummaries::reserve_for(std::span<const RowSummaries* const> laters) {
     reserve_room_for(base.layout, blocks * channels);
 }
 
+void RowSummaries::ready_room_for(std::size_t more) {
+    SummaryLevel& base = levels_[0];
+    const std::size_t blocks = base.spans.size() + 1 + more;  // the open block among them
+    const std::size_t channels = static_cast<std::size_t>(channel_count_);
+    kurvilo::ready_room_for(base.spans, blocks);
+    kurvilo::ready_room_for(base.values, blocks * channels);
+    kurvilo::ready_room_for(base.layout, blocks * channels);
+}
+
 void RowSummaries::finish() {
     close_block();
     // Blocks made from unchanged ones stay: a grown log costs only its new blocks.

@@ -118,6 +118,9 @@ public:
     void append(const RowSummaries& later);
     // Room for the finest blocks of all of laters, so that appending them moves nothing.
     void reserve_for(std::span<const RowSummaries* const> laters);
+    // Room for blocks more finest blocks, made ready for writing: done while the rows they
+    // summarise are still being read, it keeps the cost of fresh memory out of the appending.
+    void ready_room_for(std::size_t blocks);
     // Ends a pass: closes the open block and builds the coarser levels.
     void finish();
 
