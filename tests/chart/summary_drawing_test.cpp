@@ -87,8 +87,16 @@ std::string sparse_gaps(int row, int channel) {
     return number(wave(row / 50, channel) + (row % 7) * 0.3 + 15 * ((row + 5 * channel) / 3001 % 2));
 }
 
+// Smooth waves of a block, of a few columns and of many in the coarse views: blocks across a
+// column edge whose heights never turn, drawn over by both columns or by one only.
+std::string waves_of_many_lengths(int row, int channel) {
+    const double lengths[] = {60, 200, 700};
+    return number(20 + 10 * channel + 8 * std::sin(row / lengths[channel]));
+}
+
 const LogCase cases[] = {
     {"long with stray gaps", 2, sparse_gaps, no_line, every_second, 600000},
+    {"waves of many lengths", 3, waves_of_many_lengths, no_line, every_second, 400000},
     {"steady", 3, [](int r, int c) { return number(wave(r, c)); }, no_line, every_second, 140000},
     {"untidy cells", 3, untidy_cell, no_line, every_second, 90000},
     {"untidy lines and times", 3, untidy_cell, untidy_line, with_pauses, 80000},

@@ -196,16 +196,24 @@ private:
         return block.low[slot * most_runs] != block.high[slot * most_runs] && !block.monotone[slot];
     }
 
-    // The rows of the curves of block that turn lie within what column draws anyway.
-    bool drawn_over(const ColumnBlock& block, double column) {
+    // A straddling block's curve whose heights never turn and do not all lie on one pixel row:
+    // it runs through the rows at the edge.
+    static bool runs_through_edge(const ColumnBlock& block, std::size_t slot) {
+        return block.low[slot * most_runs] != block.high[slot * most_runs] && block.monotone[slot];
+    }
+
+    // The rows of the curves of block that picks lie within what column draws anyway.
+    template <typename Picks>
+    bool drawn_over(const ColumnBlock& block, double column, const Picks& picks) {
         for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot) {
-            if (!turns(block, slot)) continue;
+            if (!picks(block, slot)) continue;
             if (drawn_.column() != column || !rule_.thin_pens[slot] ||
                 !drawn_.covers(slot, block.low[slot * most_runs], block.high[slot * most_runs]))
                 return false;
         }
         return true;
     }
+    bool drawn_over(const ColumnBlock& block, double column) { return drawn_over(block, column, turns); }
 
     bool any_turns(const ColumnBlock& block) const {
         for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot)
@@ -213,24 +221,32 @@ private:
         return false;
     }
 
-    // Some curve of block needs the rows at the edge.
+    // Some curve of block needs the rows at the edge, unless both columns draw over its rows.
     bool needs_edge_rows(const ColumnBlock& block) const {
         for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot)
-            if (block.monotone[slot] && block.low[slot * most_runs] != block.high[slot * most_runs])
-                return true;
+            if (runs_through_edge(block, slot)) return true;
         return false;
     }
 
     // The pending straddling block, once the column after it is known: from its summary when
     // that column draws over its rows too; else its rows from the edge on are read, when its
-    // first column draws over the ones before; else all are.
+    // first column draws over the ones before; else all are. Curves that run through the edge
+    // take the rows at the edge, unless this column draws over their rows as well.
     void settle_pending() {
         if (pending_ == nullptr) return;
         Piece& piece = *pending_;
         pending_ = nullptr;
         piece.pending = false;
         ColumnBlock& block = store_[piece.block];
-        if (drawn_over(block, block.column + 1)) return;
+        const double next = block.column + 1;
+        const bool edge_rows_kept = block.has_edge_rows || drawn_over(block, next, runs_through_edge);
+        if (!edge_rows_kept && !read_edge_rows(reader_, rule_, base_.spans[piece.finest], block)) {
+            store_.give_back(piece.block);
+            piece.raw = true;
+            piece.cut = EdgeCut::none;
+            return;
+        }
+        if (drawn_over(block, next)) return;
         if (piece.cut == EdgeCut::none &&
             (block.has_edge_rows || read_edge_rows(reader_, rule_, base_.spans[piece.finest], block))) {
             piece.cut = EdgeCut::read_after;
@@ -337,16 +353,18 @@ private:
         settle_pending();
         const SummarySpan& span = base_.spans[k];
         // Where the first column does not draw over the rows of a curve that turns, the rows up
-        // to the edge are read.
+        // to the edge are read; where it draws over those of the curves that run through the
+        // edge, whether their edge rows are needed waits for the next column.
         if (!drawn_over(block, block.column)) piece.cut = EdgeCut::read_before;
-        if ((piece.cut == EdgeCut::read_before || needs_edge_rows(block)) &&
+        const bool edge_rows_wait = needs_edge_rows(block) && drawn_over(block, block.column, runs_through_edge);
+        if ((piece.cut == EdgeCut::read_before || (needs_edge_rows(block) && !edge_rows_wait)) &&
             !read_edge_rows(reader_, rule_, span, block)) {
             store_.give_back(piece.block);
             return false;
         }
         piece.boundary = {span.offset, prior_, span.end};
         piece.finest = k;
-        piece.pending = any_turns(block);
+        piece.pending = any_turns(block) || (!block.has_edge_rows && needs_edge_rows(block));
         ahead_.push_back(piece);
         if (piece.pending) pending_ = &ahead_.back();
         drawn_.start(block.column + 1, rule_.curves.size());
