@@ -239,18 +239,15 @@ private:
         piece.pending = false;
         ColumnBlock& block = store_[piece.block];
         const double next = block.column + 1;
-        const bool edge_rows_kept = block.has_edge_rows || drawn_over(block, next, runs_through_edge);
-        if (!edge_rows_kept && !read_edge_rows(reader_, rule_, base_.spans[piece.finest], block)) {
-            store_.give_back(piece.block);
-            piece.raw = true;
-            piece.cut = EdgeCut::none;
-            return;
-        }
-        if (drawn_over(block, next)) return;
-        if (piece.cut == EdgeCut::none &&
-            (block.has_edge_rows || read_edge_rows(reader_, rule_, base_.spans[piece.finest], block))) {
-            piece.cut = EdgeCut::read_after;
-            return;
+        const SummarySpan& span = base_.spans[piece.finest];
+        const bool edge_rows_ready = block.has_edge_rows || drawn_over(block, next, runs_through_edge) ||
+                                     read_edge_rows(reader_, rule_, span, block);
+        if (edge_rows_ready) {
+            if (drawn_over(block, next)) return;
+            if (piece.cut == EdgeCut::none && (block.has_edge_rows || read_edge_rows(reader_, rule_, span, block))) {
+                piece.cut = EdgeCut::read_after;
+                return;
+            }
         }
         store_.give_back(piece.block);
         piece.raw = true;
@@ -356,15 +353,16 @@ private:
         // to the edge are read; where it draws over those of the curves that run through the
         // edge, whether their edge rows are needed waits for the next column.
         if (!drawn_over(block, block.column)) piece.cut = EdgeCut::read_before;
-        const bool edge_rows_wait = needs_edge_rows(block) && drawn_over(block, block.column, runs_through_edge);
-        if ((piece.cut == EdgeCut::read_before || (needs_edge_rows(block) && !edge_rows_wait)) &&
+        const bool needs_edges = needs_edge_rows(block);
+        const bool edge_rows_wait = needs_edges && drawn_over(block, block.column, runs_through_edge);
+        if ((piece.cut == EdgeCut::read_before || (needs_edges && !edge_rows_wait)) &&
             !read_edge_rows(reader_, rule_, span, block)) {
             store_.give_back(piece.block);
             return false;
         }
         piece.boundary = {span.offset, prior_, span.end};
         piece.finest = k;
-        piece.pending = any_turns(block) || (!block.has_edge_rows && needs_edge_rows(block));
+        piece.pending = any_turns(block) || (needs_edges && !block.has_edge_rows);
         ahead_.push_back(piece);
         if (piece.pending) pending_ = &ahead_.back();
         drawn_.start(block.column + 1, rule_.curves.size());
