@@ -1,4 +1,5 @@
 // One painter over an image, a PDF writer or an SVG generator, each the size of the client area.
+// The Windows build has no Qt SVG (platform/image_format.h): there is no SVG generator.
 #include "platform/qt/chart_image.h"
 
 #include "platform/qt/painter_surface.h"
@@ -7,7 +8,9 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#ifndef _WIN32
 #include <QSvgGenerator>
+#endif
 
 namespace kurvilo {
 
@@ -43,6 +46,7 @@ bool write_pdf(const std::string& path, int width, int height, const QColor& bac
     return painter.end();
 }
 
+#ifndef _WIN32
 bool write_svg(const std::string& path, int width, int height, const QColor& background, const ChartDrawing& draw) {
     QSvgGenerator generator;
     generator.setFileName(qt_path(path));
@@ -56,6 +60,7 @@ bool write_svg(const std::string& path, int width, int height, const QColor& bac
     paint_chart(painter, width, height, background, draw);
     return painter.end();
 }
+#endif
 
 }  // namespace
 
@@ -64,7 +69,12 @@ bool write_chart_image(const std::string& path, ImageFormat format, int width, i
     switch (format) {
     case ImageFormat::png: return write_png(path, width, height, background, draw);
     case ImageFormat::pdf: return write_pdf(path, width, height, background, draw);
-    case ImageFormat::svg: return write_svg(path, width, height, background, draw);
+    case ImageFormat::svg:
+#ifdef _WIN32
+        return false;
+#else
+        return write_svg(path, width, height, background, draw);
+#endif
     }
     return false;
 }
