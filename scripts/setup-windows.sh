@@ -25,12 +25,13 @@ cache=${KURVILO_QT_CACHE:-$HOME/.cache/kurvilo-qt}
 qt_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
 
 # Only what the viewer and its tests use: Core, Gui, Widgets, PrintSupport, Test and the
-# windows and offscreen platform plugins. The distribution's tarball lacks the wintab
+# windows and offscreen platform plugins (direct2d stays on: Gui builds its DirectWrite font
+# engine, which the windows plugin uses, only with it). The distribution's tarball lacks the wintab
 # sources, so tablet events are off. Bundled third-party libraries keep the exe self-contained.
 qt_options=(
   -release -static -opensource -confirm-license -qt-host-path /usr
   -nomake examples -nomake tests
-  -no-opengl -no-dbus -no-icu -no-feature-tabletevent -no-feature-direct2d
+  -no-opengl -no-dbus -no-icu -no-feature-tabletevent
   -no-feature-sql -no-feature-network -no-feature-xml -no-feature-concurrent
   -no-feature-vulkan
   -qt-zlib -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz -qt-pcre -qt-doubleconversion

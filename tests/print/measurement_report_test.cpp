@@ -192,7 +192,8 @@ TEST_F(LongLog, GrownLogCountsItsNewRows) {
         EXPECT_EQ(measurement_report_text(app, t), expected_report(t)) << t - base;
 }
 
-// The command: the file beside the executable or in the temporary folder, then the desktop.
+// The command: the file beside the executable or in the temporary folder (on Windows in
+// %LOCALAPPDATA%\kurvilo), then the desktop.
 class ReportFile : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -200,6 +201,7 @@ protected:
         env.set("TEMP", temp.path());
         env.set("TMP", std::nullopt);
         env.set("XDG_CACHE_HOME", temp.file("cache"));
+        env.set("LOCALAPPDATA", app_data.path());
         // x = 100 + 60 lies one minute after the window's start, on the second row.
         app.view.window_start = local(2026, 1, 12, 10, 0);
         app.view.seconds_per_pixel = 1.0;
@@ -212,6 +214,7 @@ protected:
     ScratchDir logs;
     ScratchDir programs;
     ScratchDir temp;
+    ScratchDir app_data;
     EnvGuard env;
     AppState app;
     FakeHost host;
@@ -229,18 +232,20 @@ TEST_F(ReportFile, BesideTheExecutableThenHandedToTheDesktop) {
         {programs.file("my.app/kurvilo"), programs.file("my.app/kurvilo_tmp.txt")},  // a dot in a folder
         {programs.file("a.b.c"), programs.file("a.b_tmp.txt")},
     };
+    std::filesystem::create_directories(app_data.file("kurvilo"));
     for (const Case& c : cases) {
+        const std::string report = report_place(c.report, app_data);
         host.opened_documents.clear();
-        write_file(c.report, "an older, longer report that the new one replaces completely\n\n\n\n\n\n\n");
+        write_file(report, "an older, longer report that the new one replaces completely\n\n\n\n\n\n\n");
         write_measurement_report(app, host, anchor_on_second_row, c.executable);
-        EXPECT_EQ(host.opened_documents, std::vector<std::string>{c.report}) << c.executable;
-        EXPECT_EQ(read_file(c.report), text_mode(report_for_second_row())) << c.executable;
+        EXPECT_EQ(host.opened_documents, std::vector<std::string>{report}) << c.executable;
+        EXPECT_EQ(read_file(report), text_mode(report_for_second_row())) << c.executable;
     }
 }
 
 TEST_F(ReportFile, TemporaryFolderWhenTheExecutablesFolderCannotBeWritten) {
     write_measurement_report(app, host, anchor_on_second_row, programs.file("gone/kurvilo"));
-    const std::string report = temp.file("kurvilo/kurvilo_tmp.txt");
+    const std::string report = report_place(temp.file("kurvilo/kurvilo_tmp.txt"), app_data);
     EXPECT_EQ(host.opened_documents, std::vector<std::string>{report});
     EXPECT_EQ(read_file(report), text_mode(report_for_second_row()));
 }
@@ -248,6 +253,7 @@ TEST_F(ReportFile, TemporaryFolderWhenTheExecutablesFolderCannotBeWritten) {
 TEST_F(ReportFile, NothingOpenedWhenNoFileCanBeCreated) {
     write_file(temp.file("kurvilo"), "a file where the folder would be");
     write_file(temp.file("cache"), "a file where the cache folder would be");
+    write_file(app_data.file("kurvilo"), "a file where the app-data folder would be");
     write_measurement_report(app, host, anchor_on_second_row, programs.file("gone/kurvilo"));
     EXPECT_TRUE(host.opened_documents.empty());
 }

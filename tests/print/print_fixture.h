@@ -19,6 +19,17 @@ inline Instant local(int year, int month, int day, int hour, int minute, int sec
 }
 
 // Writes text as a log in the folder and opens it with no settings and no import filters.
+// Where the report of an executable lands: beside it, and on Windows in the app-data
+// folder's "kurvilo" (LOCALAPPDATA set to app_data by the test).
+inline std::string report_place(const std::string& beside, const ScratchDir& app_data) {
+#ifdef _WIN32
+    return app_data.file("kurvilo/" + beside.substr(beside.find_last_of("\\/") + 1));
+#else
+    (void)app_data;
+    return beside;
+#endif
+}
+
 inline void open_log_text(AppState& app, FakeHost& host, const ScratchDir& folder, const std::string& text,
                           const std::string& name = "log.csv") {
     const std::string path = folder.file(name);

@@ -116,15 +116,17 @@ std::optional<std::string> write_report_file(const std::string& executable_path,
     const std::string name = executable_name.empty()
                                  ? std::string(report_fallback_name)
                                  : with_ending_for_extension(executable_name, report_suffix);
-    if (!executable_name.empty()) {
+    // Windows keeps it in %LOCALAPPDATA%\kurvilo: a portable viewer's own folder may be a
+    // shared one, or one the user may not write to.
+    if (!executable_name.empty() && !app_data_folder()) {
         const std::string beside = executable_path.substr(0, executable_path.size() - executable_name.size()) + name;
         if (write_report(beside, text)) return beside;
     }
     // Only a folder no one else can write to, so no planted link redirects the report.
-    const std::optional<std::string> temp = private_temp_folder(true).path;
-    if (!temp) return std::nullopt;
-    const std::string in_temp = join_path(*temp, name);
-    if (write_report(in_temp, text)) return in_temp;
+    const std::optional<std::string> folder = private_kept_folder(true);
+    if (!folder) return std::nullopt;
+    const std::string kept = join_path(*folder, name);
+    if (write_report(kept, text)) return kept;
     return std::nullopt;
 }
 

@@ -78,6 +78,12 @@ int run_image_export(const std::vector<std::string>& words, int argc, char** arg
 
     // No window is shown: the export needs no display, unless a platform was asked for.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef _WIN32
+    // The offscreen platform reads its fonts from files, on Windows from Qt's own folder by
+    // default: the system's Fonts folder holds the faces the chart asks for.
+    if (!qEnvironmentVariableIsSet("QT_QPA_FONTDIR") && qEnvironmentVariableIsSet("WINDIR"))
+        qputenv("QT_QPA_FONTDIR", QFile::encodeName(qEnvironmentVariable("WINDIR") + QStringLiteral("\\Fonts")));
+#endif
     // Qt wants a private runtime folder and warns on every run without one (a shell without a
     // desktop session: cron, ssh, a build machine); a temporary one stands in for it.
     QTemporaryDir runtime_folder;

@@ -36,6 +36,11 @@
 
 #include <utility>
 
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+#endif
+
 namespace kurvilo {
 
 namespace {
@@ -249,10 +254,22 @@ bool MainWindow::print_page(const std::string& document_name, const PagePainter&
     return print_one_page(this, document_name, draw);
 }
 
+#ifdef _WIN32
+// The shell's program for the file's type; a result of 32 or less is the shell's failure.
+bool MainWindow::hand_to_desktop(const std::string& path) {
+    const std::wstring file = qt_text(path).toStdWString();
+    const auto window = reinterpret_cast<HWND>(winId());
+    return reinterpret_cast<INT_PTR>(::ShellExecuteW(window, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) > 32;
+}
+#else
+// Without an opener (xdg-utils missing) Qt would only write a line on standard error.
+bool MainWindow::hand_to_desktop(const std::string& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(qt_text(path)));
+}
+#endif
+
 void MainWindow::open_document(const std::string& path) {
-    // Without an opener (xdg-utils missing) Qt would only write a line on standard error.
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(qt_text(path))))
-        message_box("Kein Programm zum Öffnen dieser Datei gefunden:\n" + path, "Fehler");
+    if (!hand_to_desktop(path)) message_box("Kein Programm zum Öffnen dieser Datei gefunden:\n" + path, "Fehler");
 }
 
 std::optional<std::string> MainWindow::choose_file(const FileDialogRequest& request) {

@@ -76,6 +76,9 @@ private:
     void show_before_opening();
     void render();
     void run_timer(int id);
+    // The desktop's program for the file's type opens it (ShellExecuteW on Windows); false
+    // when none took it.
+    bool hand_to_desktop(const std::string& path);
 
     AppState& state_;
     Shell shell_;
