@@ -8,7 +8,7 @@
 set -eu
 prefix=$1
 driver=$2
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winedbg.exe=d'
 export LC_ALL=C.UTF-8
 [ -f "$prefix.ready" ] && exit 0
 mkdir -p "$(dirname "$prefix")"

@@ -6,7 +6,7 @@ set -eu
 prefix=$1
 shift
 "$(dirname "$0")/wine-prefix.sh" "$prefix" null
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winedbg.exe=d'
 # wine maps Windows file names to Unix ones through the locale's character set: without a
 # UTF-8 locale (a bare CI shell) names such as "Prüfstand" cannot be created at all.
 export LC_ALL=C.UTF-8

@@ -15,7 +15,7 @@ packages=(
   googletest
   cmake ninja-build dpkg-dev xz-utils
   qt6-base-dev qt6-base-dev-tools
-  fonts-liberation xvfb xauth zip unzip
+  qt6-translations-l10n fonts-liberation xvfb xauth zip unzip imagemagick xdotool
 )
 
 source "$here/install-packages.sh"

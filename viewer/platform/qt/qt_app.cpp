@@ -73,8 +73,10 @@ StartupInput startup_input(int argc, char** argv) {
 
 // The viewer speaks German whatever the desktop's language, so Qt's own dialogs (colour, font,
 // file and print choosers) get their German texts too when the translations are installed.
+// The Windows build carries them in its resources: its Qt has no installed folder.
 void install_german_qt_texts(QApplication& app, QTranslator& translator) {
-    if (translator.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (translator.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        translator.load(QStringLiteral("qtbase_de"), QStringLiteral(":/translations")))
         app.installTranslator(&translator);
 }
 
