@@ -22,6 +22,7 @@
 #include <QMimeData>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDir>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QIcon>
@@ -47,11 +48,12 @@ namespace {
 
 QString qt_text(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-// The first local file among dropped URLs; empty when there is none (a link from a browser).
+// The first local file among dropped URLs, in the platform's form (Windows: "\\"); empty when
+// there is none (a link from a browser).
 QString dropped_file(const QMimeData* data) {
     if (data == nullptr) return {};
     for (const QUrl& url : data->urls())
-        if (url.isLocalFile()) return url.toLocalFile();
+        if (url.isLocalFile()) return QDir::toNativeSeparators(url.toLocalFile());
     return {};
 }
 
