@@ -30,6 +30,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QProcess>
 #include <QScreen>
 #include <QTimerEvent>
 #include <QUrl>
@@ -178,8 +179,10 @@ void MainWindow::move_window(const WindowRect& rect) {
     if (!created_) return;
     if (isMaximized() || isMinimized() || isFullScreen()) showNormal();
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
-    const WindowGeometry g = fit_window_rect(
-        rect, {desktop.left(), desktop.top(), desktop.left() + desktop.width(), desktop.top() + desktop.height()});
+    const QScreen* on = QGuiApplication::screenAt(QPoint(rect.left, rect.top));
+    const QRect screen = (on ? on : QGuiApplication::primaryScreen())->availableGeometry();
+    const auto area = [](const QRect& r) { return DesktopArea{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; };
+    const WindowGeometry g = fit_window_rect(rect, area(desktop), area(screen));
     move(g.x, g.y);
     resize(g.width, g.height);
     invalidate();
@@ -250,9 +253,27 @@ bool MainWindow::print_page(const std::string& document_name, const PagePainter&
 }
 
 void MainWindow::open_document(const std::string& path) {
-    // Without an opener (xdg-utils missing) Qt would only write a line on standard error.
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(qt_text(path))))
-        message_box("Kein Programm zum Öffnen dieser Datei gefunden:\n" + path, "Fehler");
+    const std::string no_program = "Kein Programm zum Öffnen dieser Datei gefunden:\n" + path;
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // xdg-open ends with an error when no program takes the file's type; Qt would start it and
+    // not look. It may also run as long as the program it started, so it is waited for here,
+    // without blocking the window.
+    auto* opener = new QProcess(this);
+    opener->setStandardInputFile(QProcess::nullDevice());
+    opener->setProcessChannelMode(QProcess::ForwardedChannels);
+    connect(opener, &QProcess::finished, this, [this, opener, no_program](int code, QProcess::ExitStatus status) {
+        opener->deleteLater();
+        if (status != QProcess::NormalExit || code != 0) message_box(no_program, "Fehler");
+    });
+    connect(opener, &QProcess::errorOccurred, this, [this, opener, no_program](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;
+        opener->deleteLater();
+        message_box(no_program, "Fehler");
+    });
+    opener->start(QStringLiteral("xdg-open"), {QUrl::fromLocalFile(qt_text(path)).toString(QUrl::FullyEncoded)});
+#else
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(qt_text(path)))) message_box(no_program, "Fehler");
+#endif
 }
 
 std::optional<std::string> MainWindow::choose_file(const FileDialogRequest& request) {
