@@ -58,7 +58,7 @@ TEST(ImageExport, WritesPdfAndSvgByTheirExtension) {
 TEST(ImageExport, FailsWithAClearMessage) {
     const auto missing = temp_log_path("missing.csv");
     const auto wrong = temp_log_path("wrong.csv");
-    write_text(wrong, "Date;Time;A\n20.10.2012;10:00:00;1\n");
+    write_text(wrong, "Date;Time;A\nheute;10:00:00;1\n");
     const auto empty = temp_log_path("empty.csv");
     write_text(empty, "Datum;Zeit;A\n");
     const auto log = temp_log_path("log.csv");
@@ -84,9 +84,9 @@ TEST(ImageExport, FailsWithAClearMessage) {
         {"--export " + quoted(png.string()) + " " + quoted(missing.string()), 1,
          "Datei konnte nicht geöffnet werden"},
         {"--export " + quoted(png.string()) + " " + quoted(wrong.string()), 1,
-         "Datei hat falsches Format (Spalte 1 ungleich Datum)!"},
+         "Datei hat falsches Format: in Zeile 2, Spalte 1 („heute“)"},
         {"--export " + quoted(png.string()) + " " + quoted(empty.string()), 1,
-         "In der Datei sind keine Daten enthalten!"},
+         "Die Datei enthält nur die Kopfzeile und keine Datenzeilen!"},
         {"--export " + quoted(temp_log_path("out.gif").string()) + " " + quoted(log.string()), 2,
          "unbekanntes Bildformat"},
         {"--export " + quoted(png.string()) + " --size 0x600 " + quoted(log.string()), 2,
@@ -132,9 +132,10 @@ int count_in(const QImage& image, const QRect& area, QRgb colour) {
     return count;
 }
 
-// A comma-separated log opens only with separator 44, which the "kurvilo.ini" of its folder
-// sets; a bare name is found from the working directory, as the window finds it.
-TEST(ImageExport, ACommaLogOpensWithTheSeparatorOfItsFoldersSettings) {
+// A comma-separated log opens with separator 44, which the "kurvilo.ini" of its folder sets,
+// and without it too, its header telling the separator: the same chart either way. A bare name
+// is found from the working directory, as the window finds it.
+TEST(ImageExport, ACommaLogOpensWithTheSeparatorOfItsFoldersSettingsOrOfItsHeader) {
     const std::filesystem::path folder = temp_log_path("komma");
     const std::filesystem::path bare = temp_log_path("ohne");
     for (const auto& f : {folder, bare}) {
@@ -149,9 +150,10 @@ TEST(ImageExport, ACommaLogOpensWithTheSeparatorOfItsFoldersSettings) {
     EXPECT_EQ(run.errors, "");
     EXPECT_GT(count_in(exported(folder / "chart.png"), QRect(100, 20, 690, 371), red_pixel), 600);
 
-    const ExportRun refused = run_kurvilo("--export chart.png messung.csv", bare);
-    EXPECT_EQ(refused.exit_code, 1);
-    EXPECT_NE(refused.errors.find("Spalte 1 ungleich Datum"), std::string::npos) << refused.errors;
+    const ExportRun told = run_kurvilo("--export chart.png --size 800x560 messung.csv", bare);
+    ASSERT_EQ(told.exit_code, 0) << told.errors;
+    EXPECT_EQ(told.errors, "");
+    EXPECT_EQ(exported(bare / "chart.png"), exported(folder / "chart.png"));
 }
 
 // A log with a settings file of its own, saved for this very log, keeps its saved view: value

@@ -62,7 +62,9 @@ void LogFile::detect_line_end() {
 
 std::unique_ptr<LogFile> LogFile::second_reader() const {
     // Reads nothing until it is used: readers of parts read only their parts.
-    return std::unique_ptr<LogFile>(new LogFile(file_, path_, line_end_));
+    auto reader = std::unique_ptr<LogFile>(new LogFile(file_, path_, line_end_));
+    reader->form_ = form_;
+    return reader;
 }
 
 LogFile::LogFile(std::FILE* file) : LogFile(BinaryFile::adopt(file), std::string(), '\n') {
@@ -156,7 +158,24 @@ bool LogFile::fill() {
     return true;
 }
 
+// Rows of another form are rewritten into the log's own; a log of the viewer's own form pays
+// one test a line for it.
 LineRead LogFile::read_line() {
+    LineRead read = read_file_line();
+    if (form_) {
+        const bool line_end_read = read.length > read.text.size();
+        read.text = read.offset == 0 ? std::string_view(form_->header)
+                                     : rewrite_row(form_->form, read.text, rewritten_);
+        read.length = read.text.size() + (line_end_read ? 1 : 0);
+    }
+    return read;
+}
+
+void LogFile::read_in_form(const LogForm& form, std::string header) {
+    form_ = std::make_shared<const FormOfRows>(FormOfRows{form, std::move(header)});
+}
+
+LineRead LogFile::read_file_line() {
     LineRead read;
     std::size_t text_size = 0;  // characters of the read before its line end
     std::size_t consumed = 0;   // bytes of the file the read takes

@@ -2,6 +2,7 @@
 // line the way every log reader of the viewer reads it, with the sparse row index beside it.
 #pragma once
 
+#include "logdata/log_form.h"
 #include "logdata/row_index.h"
 
 #include <cstdint>
@@ -58,6 +59,11 @@ public:
     std::uint64_t position() const { return buffer_offset_ + begin_; }
     // Reads the next line or piece of a long line. The text stays valid until the next call.
     LineRead read_line();
+    // From now on lines are read in the log's own form: line 1 as header, every other line
+    // rewritten from form (offsets stay those of the file). Second readers made later too.
+    void read_in_form(const LogForm& form, std::string header);
+    // Lines are rewritten: bytes read past the line reader are not the rows the readers see.
+    bool rows_rewritten() const { return form_ != nullptr; }
 
     // A second reader of the same file, with a read position of its own (for reading parts of
     // the file on several threads at once); it starts at the first line.
@@ -92,6 +98,12 @@ private:
     LogFile(std::shared_ptr<BinaryFile> file, std::string path, char line_end);
     bool fill();
     void detect_line_end();
+    LineRead read_file_line();
+
+    struct FormOfRows {
+        LogForm form;
+        std::string header;
+    };
 
     std::shared_ptr<BinaryFile> file_;
     std::string path_;
@@ -106,6 +118,8 @@ private:
     bool at_end_ = false;         // the last block read ended the file
     char line_end_ = '\n';        // '\r' for a file whose lines end in carriage returns only
     RowIndex index_;
+    std::shared_ptr<const FormOfRows> form_;  // none for a log of the viewer's own form
+    std::string rewritten_;                   // the last rewritten row
     std::vector<std::unique_ptr<LogFile>> part_readers_;
     std::unique_ptr<WorkerPool> scan_pool_;  // last: its workers use the readers above
     int index_users_ = 0;

@@ -1,9 +1,10 @@
-// Opening a log (settings, import, header check, channel table, title, range scan) and closing
-// it again. A failed opening always ends with no log open.
+// Opening a log (settings, import, the file's form, channel table, range scan, title) and
+// closing it again. A failed opening leaves the open log as it was.
 #include "logdata/log_open.h"
 
 #include "logdata/header_cells.h"
 #include "logdata/log_file.h"
+#include "logdata/log_form.h"
 #include "logdata/range_scan.h"
 #include "logdata/row_parse.h"
 #include "platform/text_encoding.h"
@@ -38,45 +39,112 @@ void build_channel_table(LogState& log, const std::vector<std::string_view>& cel
     }
 }
 
-void refuse(AppState& state, Host& host, const LogSeams& seams, const char* text, const std::string& path) {
-    close_log(state, host, seams);
-    host.message_box(text, path);
+// The form of the file from its header and its first row that is not blank.
+FormFinding form_of(LogFile& file, char separator) {
+    const LineRead header = file.read_line();
+    // Copied at once: the next read may move the bytes the view points at.
+    const std::string header_text(header.text);
+    std::optional<std::string_view> first_row;
+    std::string row;
+    unsigned long long line = 1;
+    if (header.has_line_feed) {
+        for (;;) {
+            const LineRead read = file.read_line();
+            ++line;
+            if (read.text.find_first_not_of(" \t\r") != std::string_view::npos) {
+                row = read.text;
+                first_row = row;
+                break;
+            }
+            if (read.reached_end) break;
+        }
+    }
+    file.rewind();
+    return find_log_form(header_text, first_row, line, file.file_size() == 0, separator);
 }
+
+// What the user's settings, view and window were before the settings of the new path came in:
+// a file that does not open leaves them as they were, and the open log's settings file is
+// written with its own.
+struct Before {
+    Settings settings;
+    ViewState view;
+    std::optional<WindowRect> window;
+
+    void bring_back(AppState& state, Host& host) const {
+        state.settings = settings;
+        state.view = view;
+        if (window && host.window_rect() != window) host.move_window(*window);
+    }
+};
 
 }  // namespace
 
+// The new file is read through before the open log is closed: a file that does not open keeps
+// the open log, its view and the title, and loads no settings.
 std::optional<RowScan> open_log_file(AppState& state, Host& host, const std::string& path, const LogSeams& seams) {
-    if (state.log.log_file) close_log(state, host, seams);
+    const Before before{state.settings, state.view, host.window_rect()};
     if (seams.load_settings) seams.load_settings(state, host, path);
+    if (state.log.log_file && state.settings.settings_path == before.settings.settings_path) {
+        // The settings file in use: closing the open log would write it and this opening read it
+        // back, so the settings as they are now, with the open log's path, are what it brings.
+        before.bring_back(state, host);
+        state.settings.recorded_file_path = state.log.file_path.substr(0, file_path_max);
+    }
     std::string target = path;
-    if (seams.prepare_import && !seams.prepare_import(state, host, path, target)) return std::nullopt;
-
+    if (seams.prepare_import && !seams.prepare_import(state, host, path, target)) {
+        before.bring_back(state, host);
+        return std::nullopt;
+    }
     std::unique_ptr<LogFile> file = LogFile::open(target);
     if (!file) {
+        before.bring_back(state, host);
         host.message_box("Datei konnte nicht geöffnet werden", "Fehler");
         return std::nullopt;
     }
-    reset_log_bounds(state.log);
+    const char separator = static_cast<char>(state.settings.separator);
+    const FormFinding finding = form_of(*file, separator);
+    if (!finding.refusal.empty()) {
+        before.bring_back(state, host);
+        host.message_box(finding.refusal, path);
+        if (!state.log.log_file) host.set_status_text("keine Datei geladen!");
+        return std::nullopt;
+    }
+    if (finding.form) file->read_in_form(*finding.form, finding.header);
 
+    LogState opened;
     const LineRead header = file->read_line();
-    CellWalker cells(header.text, static_cast<char>(state.settings.separator));
-    if (cells.cell() != "Datum") {
-        file.reset();
-        refuse(state, host, seams, "Datei hat falsches Format (Spalte 1 ungleich Datum)!", path);
-        return std::nullopt;
-    }
-    if (cells.next_cell() != "Zeit") {
-        file.reset();
-        refuse(state, host, seams, "Datei hat falsches Format (Spalte 2 ungleich Zeit)!", path);
-        return std::nullopt;
-    }
+    CellWalker cells(header.text, separator);
+    cells.next_cell();  // the time cell
     // Names and units in a header that is not UTF-8 are Windows-1252.
-    build_channel_table(state.log, channel_cells(cells), is_valid_utf8(header.text), state.settings);
+    build_channel_table(opened, channel_cells(cells), is_valid_utf8(header.text), state.settings);
+    host.set_status_text("Minima/Maxima werden gesucht, bitte warten!");
+    const RowScan found = scan_log_rows(*file, opened.channel_count, separator, seams);
+    if (found.rows == 0) {
+        before.bring_back(state, host);
+        host.message_box(no_rows_message(*file, separator), "Fehler");
+        if (!state.log.log_file) host.set_status_text("keine Datei geladen!");
+        return std::nullopt;
+    }
 
+    // The new log reads: the open one is closed with its own settings, then the new ones come in.
+    if (state.log.log_file) {
+        const Before after{state.settings, state.view, host.window_rect()};
+        before.bring_back(state, host);
+        close_log(state, host, seams);
+        after.bring_back(state, host);
+    }
+    state.view.history_count = 0;
+    opened.log_file = std::move(file);
+    opened.file_path = path;
+    opened.first_instant = found.first;
+    opened.last_instant = found.last;
+    opened.found_form = finding.found;
+    state.log = std::move(opened);
+    if (state.view.value_range == 0) state.view.value_range = 1.0f;
+    if (state.view.seconds_per_pixel == 0) state.view.seconds_per_pixel = 1.0;
     host.set_title(path + " - Kurvilo");
-    state.log.log_file = std::move(file);
-    state.log.file_path = path;
-    const std::optional<RowScan> found = scan_range(state, host, seams);
+    host.invalidate();
     if (path == state.settings.recorded_file_path) return std::nullopt;
     return found;
 }

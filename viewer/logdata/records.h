@@ -45,6 +45,7 @@ struct LogState {
     std::vector<Channel> channels;      // channel_count + 2 records; the two spares stay zeroed
     Instant first_instant = 0;
     Instant last_instant = 0;
+    std::string found_form;             // what was found in a file of another form; empty for a log of our own
 
     LogState();
     ~LogState();
