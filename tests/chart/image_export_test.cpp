@@ -1,9 +1,14 @@
 // The headless export as a user runs it: the kurvilo program with --export and no display.
 #include "run_kurvilo.h"
+#include "support/csv_forms.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
 
 #include <sys/stat.h>
 
@@ -154,6 +159,59 @@ TEST(ImageExport, ACommaLogOpensWithTheSeparatorOfItsFoldersSettingsOrOfItsHeade
     ASSERT_EQ(told.exit_code, 0) << told.errors;
     EXPECT_EQ(told.errors, "");
     EXPECT_EQ(exported(bare / "chart.png"), exported(folder / "chart.png"));
+}
+
+// The rows of an exported log with each value cell as the number it holds ("gap" for none).
+std::vector<std::string> rows_of(const std::filesystem::path& log) {
+    std::vector<std::string> rows;
+    std::istringstream lines(test::read_all(log));
+    std::string line;
+    std::getline(lines, line);  // the header
+    while (std::getline(lines, line)) {
+        std::string row;
+        std::size_t start = 0;
+        for (int i = 0; start <= line.size(); ++i) {
+            const std::size_t end = std::min(line.find(';', start), line.size());
+            std::string cell = line.substr(start, end - start);
+            start = end + 1;
+            if (i >= 2) {
+                std::replace(cell.begin(), cell.end(), ',', '.');
+                char* number_end = nullptr;
+                const double value = std::strtod(cell.c_str(), &number_end);
+                cell = number_end == cell.c_str() ? "gap" : std::to_string(value);
+            }
+            row += cell + "|";
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Each CSV form of another program exports the chart of the equivalent log of our own form,
+// pixel for pixel; so does "--export-data" give the same rows.
+TEST(ImageExport, EachCsvFormGivesTheChartOfItsEquivalentLog) {
+    const std::filesystem::path own_png = temp_log_path("own.png");
+    const std::filesystem::path form_png = temp_log_path("form.png");
+    const std::filesystem::path own_log = temp_log_path("own.csv");
+    const std::filesystem::path form_log = temp_log_path("form.csv");
+    const std::filesystem::path own_rows = temp_log_path("own_rows.csv");
+    const std::filesystem::path form_rows = temp_log_path("form_rows.csv");
+    for (const test::CsvForm& form : test::csv_forms()) {
+        SCOPED_TRACE(form.name);
+        write_text(own_log, form.native);
+        write_text(form_log, form.file);
+        const ExportRun own = run_kurvilo("--export " + quoted(own_png.string()) + " --export-data " +
+                                          quoted(own_rows.string()) + " --size 640x400 " + quoted(own_log.string()));
+        ASSERT_EQ(own.exit_code, 0) << own.errors;
+        const ExportRun other = run_kurvilo("--export " + quoted(form_png.string()) + " --export-data " +
+                                            quoted(form_rows.string()) + " --size 640x400 " +
+                                            quoted(form_log.string()));
+        ASSERT_EQ(other.exit_code, 0) << other.errors;
+        EXPECT_EQ(other.errors, "");
+        EXPECT_TRUE(exported(form_png) == exported(own_png));
+        EXPECT_EQ(rows_of(own_rows).size(), 3u);
+        EXPECT_EQ(rows_of(form_rows), rows_of(own_rows));
+    }
 }
 
 // A log with a settings file of its own, saved for this very log, keeps its saved view: value

@@ -214,7 +214,9 @@ std::string log_header(const LogForm& form, const std::vector<std::string>& cell
     return header;
 }
 
+// With two digits at least, as the converter writes dates and times.
 void append_number(std::string& out, int value) {
+    if (value >= 0 && value < 10) out += '0';
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     out.append(digits, end);
@@ -291,11 +293,12 @@ void append_time_cells(std::string& out, const LogForm& form, std::string_view f
     out += form.log_separator;
 }
 
-// The next cell of a line from at on, quotes dropped; at moves past its separator (to npos after
-// the last cell).
-std::string_view next_cell(const LogForm& form, std::string_view line, std::size_t& at, std::string& unquoted) {
+// The next cell of a line from at on, quotes dropped (where the line has any); at moves past its
+// separator (to npos after the last cell).
+std::string_view next_cell(const LogForm& form, bool quotes, std::string_view line, std::size_t& at,
+                           std::string& unquoted) {
     const std::size_t start = at;
-    if (!form.quoted || line.find('"', start) == std::string_view::npos) {
+    if (!quotes) {
         const std::size_t end = line.find(form.separator, start);
         at = end == std::string_view::npos ? std::string_view::npos : end + 1;
         return trimmed(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
@@ -328,7 +331,8 @@ FormFinding find_log_form(std::string_view header, std::optional<std::string_vie
     }
     const bool bom = header.substr(0, byte_order_mark.size()) == byte_order_mark;
     if (bom) header.remove_prefix(byte_order_mark.size());
-    const bool quoted = header.find('"') != std::string_view::npos;
+    const bool quoted = header.find('"') != std::string_view::npos ||
+                        (first_row && first_row->find('"') != std::string_view::npos);
 
     std::vector<std::string> header_cells;
     std::vector<std::string> row_cells;
@@ -413,13 +417,16 @@ std::string_view rewrite_row(const LogForm& form, std::string_view line, std::st
     out.clear();
     thread_local std::string first_cell;
     thread_local std::string unquoted;
+    // Any row may quote its cells, whether the first did or not.
+    const bool quotes = line.find('"') != std::string_view::npos;
     std::size_t at = 0;
-    first_cell.assign(next_cell(form, line, at, unquoted));
+    first_cell.assign(next_cell(form, quotes, line, at, unquoted));
     std::string_view second;
-    if (time_column_count(form.time) == 2 && at != std::string_view::npos) second = next_cell(form, line, at, unquoted);
+    if (time_column_count(form.time) == 2 && at != std::string_view::npos)
+        second = next_cell(form, quotes, line, at, unquoted);
     append_time_cells(out, form, first_cell, second);
     while (at != std::string_view::npos) {
-        const std::string_view cell = next_cell(form, line, at, unquoted);
+        const std::string_view cell = next_cell(form, quotes, line, at, unquoted);
         out += form.log_separator;
         append_cell(out, cell, form);
     }
