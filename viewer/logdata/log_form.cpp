@@ -331,15 +331,15 @@ FormFinding find_log_form(std::string_view header, std::optional<std::string_vie
     }
     const bool bom = header.substr(0, byte_order_mark.size()) == byte_order_mark;
     if (bom) header.remove_prefix(byte_order_mark.size());
-    const bool quoted = header.find('"') != std::string_view::npos ||
-                        (first_row && first_row->find('"') != std::string_view::npos);
+    const bool header_quoted = header.find('"') != std::string_view::npos;
+    const bool quoted = header_quoted || (first_row && first_row->find('"') != std::string_view::npos);
 
     std::vector<std::string> header_cells;
     std::vector<std::string> row_cells;
     // The log's own form: exactly "Datum" and "Zeit" at the settings' separator, read as it always
     // was, unless its first row carries an ISO date.
     split_cells(header, settings_separator, false, header_cells);
-    const bool own_header = !bom && !quoted && header_cells.size() > 1 && header_cells[0] == "Datum" &&
+    const bool own_header = !bom && !header_quoted && header_cells.size() > 1 && header_cells[0] == "Datum" &&
                             header_cells[1] == "Zeit";
     if (own_header && first_row) {
         split_cells(*first_row, settings_separator, false, row_cells);
