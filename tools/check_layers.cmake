@@ -8,6 +8,7 @@
 if(NOT ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=<repository> -P check_layers.cmake")
 endif()
+get_filename_component(ROOT "${ROOT}" ABSOLUTE)
 
 # The floor of each folder; a higher number stands higher. The converter has a column of its own.
 set(floor_qt 7)
@@ -55,6 +56,9 @@ file(GLOB_RECURSE sources RELATIVE "${ROOT}"
   "${ROOT}/converter/*.h" "${ROOT}/converter/*.cpp"
   "${ROOT}/base/*.h" "${ROOT}/base/*.cpp")
 list(SORT sources)
+if(NOT sources)
+  message(FATAL_ERROR "no sources under ${ROOT}/viewer, converter or base")
+endif()
 
 set(faults "")
 set(folders "")
