@@ -4,7 +4,7 @@
 #include "logdata/log_form.h"
 
 #include "logdata/row_parse.h"
-#include "platform/local_time.h"
+#include "base/local_time.h"
 #include "platform/text_encoding.h"
 
 #include <array>
