@@ -13,10 +13,6 @@ using test::read_file;
 using test::ScratchDir;
 using test::write_file;
 
-bool operator==(const FilterEntry& a, const FilterEntry& b) {
-    return a.extension == b.extension && a.name == b.name && a.converter == b.converter && a.config == b.config;
-}
-
 class FilterFile : public ::testing::Test {
 protected:
     FilterFile() { env.set("USERPROFILE", dir.path()); }

@@ -253,14 +253,41 @@ void to_local(CellTime& t) {
     t.second = local.second;
 }
 
+// Two digits of a field from 0 to 99 at p.
+char* two_digits(char* p, int value) {
+    p[0] = static_cast<char>('0' + value / 10);
+    p[1] = static_cast<char>('0' + value % 10);
+    return p + 2;
+}
+
+// "DD.MM.YYYY<sep>hh:mm:ss" in one piece: this runs for every row of a file of timestamps.
 void append_time(std::string& out, const CellTime& t, char separator) {
-    append_date(out, t.day, t.month, t.year);
-    out += separator;
-    append_number(out, t.hour);
-    out += ':';
-    append_number(out, t.minute);
-    out += ':';
-    append_number(out, t.second);
+    const bool plain = t.day >= 0 && t.day < 100 && t.month >= 0 && t.month < 100 && t.year >= 1000 &&
+                       t.year < 10000 && t.hour >= 0 && t.hour < 100 && t.minute >= 0 && t.minute < 100 &&
+                       t.second >= 0 && t.second < 100;
+    if (!plain) {
+        append_date(out, t.day, t.month, t.year);
+        out += separator;
+        append_number(out, t.hour);
+        out += ':';
+        append_number(out, t.minute);
+        out += ':';
+        append_number(out, t.second);
+        return;
+    }
+    char text[19];
+    char* p = two_digits(text, t.day);
+    *p++ = '.';
+    p = two_digits(p, t.month);
+    *p++ = '.';
+    p = two_digits(two_digits(p, t.year / 100), t.year % 100);
+    *p++ = separator;
+    p = two_digits(p, t.hour);
+    *p++ = ':';
+    p = two_digits(p, t.minute);
+    *p++ = ':';
+    p = two_digits(p, t.second);
+    out.append(text, static_cast<std::size_t>(p - text));
 }
 
 // The time cells of a row in the log's form; a cell that does not read stays as it was, and the
@@ -420,11 +447,31 @@ std::string_view rewrite_row(const LogForm& form, std::string_view line, std::st
     // Any row may quote its cells, whether the first did or not.
     const bool quotes = line.find('"') != std::string_view::npos;
     std::size_t at = 0;
-    first_cell.assign(next_cell(form, quotes, line, at, unquoted));
+    std::string_view first = next_cell(form, quotes, line, at, unquoted);
+    if (quotes) first = first_cell.assign(first);  // the next cell reuses the unquoted text
     std::string_view second;
     if (time_column_count(form.time) == 2 && at != std::string_view::npos)
         second = next_cell(form, quotes, line, at, unquoted);
-    append_time_cells(out, form, first_cell, second);
+    append_time_cells(out, form, first, second);
+    if (at == std::string_view::npos) return out;
+    if (!quotes) {
+        // The value cells in one piece, with the file's separator and decimal commas put into
+        // the log's form byte by byte.
+        const std::size_t cells_at = out.size();
+        out.append(line.substr(at - 1));
+        if (form.separator != form.log_separator) {
+            const bool points = form.log_separator == ',';
+            for (std::size_t i = cells_at; i < out.size(); ++i) {
+                char& c = out[i];
+                if (c == form.separator) {
+                    c = form.log_separator;
+                } else if (c == form.log_separator) {
+                    c = points ? '.' : ' ';
+                }
+            }
+        }
+        return out;
+    }
     while (at != std::string_view::npos) {
         const std::string_view cell = next_cell(form, quotes, line, at, unquoted);
         out += form.log_separator;
