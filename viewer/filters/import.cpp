@@ -234,9 +234,7 @@ std::optional<std::string> converter_command_line(const FilterEntry& filter, con
 
 bool prepare_import(AppState& app, Host& host, const std::string& raw_path, std::string& target) {
     if (app.filters.empty()) return true;
-    const std::size_t dot = raw_path.rfind('.');
-    if (dot == std::string::npos) return true;
-    const FilterEntry* filter = find_filter(app.filters, std::string_view(raw_path).substr(dot + 1));
+    const FilterEntry* filter = find_filter_for_path(app.filters, raw_path);
     if (filter == nullptr || filter->converter.empty()) return true;
 
     std::string log = target;
