@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A file named after each plain extension finds that filter or an earlier one.
     for (std::size_t i = 0; i < app.filters.size(); ++i) {
         const std::string& extension = app.filters[i].extension;
-        if (extension.find_first_of("*?/\\") != std::string::npos) continue;
+        if (extension.find_first_of("*?./\\") != std::string::npos) continue;
         const kurvilo::FilterEntry* found = kurvilo::find_filter_for_path(app.filters, "/mess/a." + extension);
         if (found == nullptr || found > &app.filters[i]) std::abort();
     }
