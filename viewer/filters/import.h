@@ -24,6 +24,10 @@ namespace kurvilo {
 // import step of LogSeams.
 bool prepare_import(AppState& app, Host& host, const std::string& raw_path, std::string& target);
 
+// What a converter printed, for the user to read: the failure of a conversion, and the warnings
+// of one that ended well (the chart opens after them). The one place converter output is shown.
+void show_converter_output(Host& host, const std::string& text);
+
 // The 32 hexadecimal digits and ".csv" of the temporary log of raw_path.
 std::string temp_file_name(std::string_view raw_path);
 // Puts the temporary log's path into target, creating the temporary folder when needed.

@@ -80,10 +80,28 @@ struct Before {
 
 }  // namespace
 
+bool file_reads_as_log(const std::string& path, char separator) {
+    const std::unique_ptr<LogFile> file = LogFile::open(path);
+    if (!file) return false;
+    const FormFinding finding = form_of(*file, separator);
+    if (!finding.refusal.empty()) return false;
+    if (finding.form) file->read_in_form(*finding.form, finding.header);
+    if (file->read_line().reached_end) return false;
+    // The first rows tell; a log whose early rows are all unreadable is not worth the guess.
+    constexpr int rows_looked_at = 100;
+    for (int i = 0; i < rows_looked_at; ++i) {
+        const LineRead read = file->read_line();
+        if (read.reached_end) return false;
+        if (read.length >= 13 && row_instant(read.text, separator) >= 0) return true;
+    }
+    return false;
+}
+
 // The new file is read through before the open log is closed: a file that does not open keeps
 // the open log, its view and the title, and loads no settings.
 std::optional<RowScan> open_log_file(AppState& state, Host& host, const std::string& path, const LogSeams& seams) {
     const Before before{state.settings, state.view, host.window_rect()};
+    state.import_note.clear();
     if (seams.load_settings) seams.load_settings(state, host, path);
     if (state.log.log_file && state.settings.settings_path == before.settings.settings_path) {
         // The settings file in use: closing the open log would write it and this opening read it
@@ -139,7 +157,10 @@ std::optional<RowScan> open_log_file(AppState& state, Host& host, const std::str
     opened.file_path = path;
     opened.first_instant = found.first;
     opened.last_instant = found.last;
-    opened.found_form = finding.found;
+    opened.found_form = state.import_note.empty() || finding.found.empty()
+                            ? state.import_note + finding.found
+                            : state.import_note + "; " + finding.found;
+    state.import_note.clear();
     state.log = std::move(opened);
     if (state.view.value_range == 0) state.view.value_range = 1.0f;
     if (state.view.seconds_per_pixel == 0) state.view.seconds_per_pixel = 1.0;

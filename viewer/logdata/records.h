@@ -114,6 +114,7 @@ struct AppState {
     Settings settings;
     std::vector<FilterEntry> filters;      // import filters in file order (read and written by filters/filter_list.h)
     std::int32_t filter_dialog_row = -1;   // the filter dialog's current row, kept between openings
+    std::string import_note;               // what the import step did instead, for the status bar of the log it opens
 };
 
 // Resets the recording's bounds before a scan or an opening reads the rows.
