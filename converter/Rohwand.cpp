@@ -231,7 +231,7 @@ int prepare_line(char* begin, char*& end, char separator) {
 bool starts_a_number(char c) { return is_digit(c) || c == '.' || c == '-'; }
 
 void note_empty_cell(Converter& c, int index) {
-    c.empty_cells[static_cast<std::size_t>(c.this_line)].add(static_cast<std::uint16_t>(index));
+    if (c.settings.LeereZellen != 0) c.empty_cells[static_cast<std::size_t>(c.this_line)].add(static_cast<std::uint16_t>(index));
     Warnings& w = c.warnings;
     if (w.empty_cells++ == 0) {
         w.first_empty_line = c.lines_read;
@@ -255,11 +255,14 @@ int read_field_run(Converter& c, char* p, char* end, char separator, int index) 
     return index;
 }
 
-// Fields a formula reads that the line does not have at all are empty cells too.
-void note_missing_cells(Converter& c, int first_missing) {
-    if (first_missing > c.last_x_needed) return;
+void note_cells_from(Converter& c, int first_missing) {
     for (std::uint16_t i : c.x_needed_list)
         if (i >= first_missing) note_empty_cell(c, i);
+}
+
+// Fields a formula reads that the line does not have at all are empty cells too.
+void note_missing_cells(Converter& c, int first_missing) {
+    if (first_missing <= c.last_x_needed) note_cells_from(c, first_missing);
 }
 
 int count_separators(const char* p, const char* end, char separator) {
@@ -403,6 +406,13 @@ void evaluate_columns_leaving_gaps(Converter& c) {
     }
 }
 
+// This line's empty cells become those of the line before, which Z now holds.
+void next_line_of_empty_cells(Converter& c) {
+    c.this_line ^= 1;
+    EmptyCells& next = c.empty_cells[static_cast<std::size_t>(c.this_line)];
+    if (next.any()) next.clear();
+}
+
 }  // namespace
 
 void convert_lines(Converter& c, LineReader& reader, OutputBuffer& out, const TimePattern& pattern) {
@@ -442,7 +452,8 @@ void convert_lines(Converter& c, LineReader& reader, OutputBuffer& out, const Ti
             check_order(c);
             read_fields(c, line.begin, line.begin, end, separator, separators);
         }
-        if (s.LeereZellen != 0 && (c.empty_cells[0].any() || c.empty_cells[1].any() || c.any_column_empty))
+        const bool gaps = s.LeereZellen != 0;
+        if (gaps && (c.empty_cells[0].any() || c.empty_cells[1].any() || c.any_column_empty))
             evaluate_columns_leaving_gaps(c);
         else
             for (int i = 1; i < c.spalten; ++i) {
@@ -452,9 +463,7 @@ void convert_lines(Converter& c, LineReader& reader, OutputBuffer& out, const Ti
         Ausg(c, out, v.aktzeit);
         v.altzeit = v.aktzeit;
         for (std::uint16_t i : c.z_indices) v.Z[i] = v.X[i];
-        // This line's empty cells are what Z holds now.
-        c.this_line ^= 1;
-        c.empty_cells[static_cast<std::size_t>(c.this_line)].clear();
+        if (gaps) next_line_of_empty_cells(c);
         ++c.SatzNr;
         if (s.Intervall != 0) v.aktzeit += s.Intervall;
     }
@@ -727,6 +736,7 @@ TimeRead ParseTime(const TimePattern& pattern, char* text, char* end, LocalClock
     char* pos = text;
     bool incomplete = false;
     for (const TimePattern::Step& step : pattern.steps) {
+        int number = 0;
         switch (step.kind) {
             case TimeStepKind::up_to_delimiter: {
                 char* found = find(pos, end, step.delimiter);
@@ -735,7 +745,7 @@ TimeRead ParseTime(const TimePattern& pattern, char* text, char* end, LocalClock
                     continue;
                 }
                 // Only the text before the delimiter counts, as if the delimiter were a terminator.
-                store_time_part(t, step.field, read_integer(pos, found));
+                number = read_integer(pos, found);
                 pos = found + 1;
                 break;
             }
@@ -747,11 +757,12 @@ TimeRead ParseTime(const TimePattern& pattern, char* text, char* end, LocalClock
                     incomplete = true;
                     continue;
                 }
-                store_time_part(t, step.field, read_integer(pos, pos + n));
-                pos += n;
+                for (const char* const digits_end = pos + n; pos < digits_end; ++pos)
+                    number = number > (INT_MAX - 9) / 10 ? INT_MAX : number * 10 + (*pos - '0');
                 break;
             }
         }
+        store_time_part(t, step.field, number);
     }
     return TimeRead{clock.instant(t), pos, incomplete, landed_year(t)};
 }

@@ -134,7 +134,8 @@ struct Converter {
     std::array<bool, value_slots> x_needed{};      // X elements the formulas read, directly or through Z
     int last_x_needed = 0;
     std::vector<std::uint16_t> x_needed_list;      // the same elements, in rising order
-    // Empty cells of this line and of the line before (the one Z holds); they swap at each row.
+    // With LeereZellen: empty cells of this line and of the line before (the one Z holds); they
+    // swap at each row.
     std::array<EmptyCells, 2> empty_cells;
     int this_line = 0;
     // With LeereZellen: which columns the last row left empty; gap rows repeat it.
