@@ -152,15 +152,23 @@ void store_time_part(CivilTime& t, TimeField field, int number) {
 
 std::int64_t floor_div(std::int64_t a, std::int64_t b) { return a / b - (a % b < 0); }
 
-// The proleptic Gregorian year of a day counted from 1970-01-01.
+// Days from 1 March of the year 0 (proleptic Gregorian) to the first of a month, and back from
+// such a day to its year; counting from March puts the leap day at the end of the year.
+std::int64_t days_to_month(std::int64_t year, int month) {
+    year -= month <= 2;
+    const std::int64_t era = floor_div(year, 400);
+    const std::int64_t year_of_era = year - era * 400;
+    const std::int64_t day_of_year = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5;
+    return era * 146097 + year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
+}
+
 std::int64_t year_of_day(std::int64_t days) {
-    const std::int64_t z = days + 719468;
-    const std::int64_t era = floor_div(z, 146097);
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t day_of_year = doe - (365 * yoe + yoe / 4 - yoe / 100);   // from 1 March
+    const std::int64_t era = floor_div(days, 146097);
+    const std::int64_t day_of_era = days - era * 146097;
+    const std::int64_t year_of_era = (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+    const std::int64_t day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
     const std::int64_t month_from_march = (5 * day_of_year + 2) / 153;
-    return yoe + era * 400 + (month_from_march >= 10);
+    return year_of_era + era * 400 + (month_from_march >= 10);   // January and February count to the next year
 }
 
 // The year the fields land in once months, days and times out of range carry over, as the
@@ -170,8 +178,8 @@ std::int64_t landed_year(const CivilTime& t) {
     if (t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= 28 && seconds >= 0 && seconds < 86400) return t.year;
     const std::int64_t months = t.month - std::int64_t{1};
     const std::int64_t year = t.year + floor_div(months, 12);
-    const auto month = static_cast<unsigned>(months - floor_div(months, 12) * 12 + 1);
-    return year_of_day(days_from_civil(year, month, 1) + (t.day - std::int64_t{1}) + floor_div(seconds, 86400));
+    const auto month = static_cast<int>(months - floor_div(months, 12) * 12 + 1);
+    return year_of_day(days_to_month(year, month) + (t.day - std::int64_t{1}) + floor_div(seconds, 86400));
 }
 
 char* find(char* p, char* end, char c) {
