@@ -213,7 +213,8 @@ double evaluate(const Formula& formula, Values& values);
 bool strtod(const char* begin, const char* end, double& out);
 
 // The pattern's letters name fields, every other character is a delimiter; a character between
-// two apostrophes ('T') is a delimiter that ends the current field.
+// two apostrophes ('T') is a delimiter that ends the current field. Different letters that touch
+// (JJJJMMTT) read as many digits as each has letters.
 TimePattern compile_time_pattern(std::string_view finished_format);
 
 // Reads a date and time from [text, end) by the pattern, starting from 1 January 2000.
