@@ -205,7 +205,7 @@ bool is_plain_day(std::int64_t start, std::int64_t offset) {
 bool is_leap(std::int64_t year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
 int days_in_month(std::int64_t year, int month) {
-    constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return month == 2 && is_leap(year) ? 29 : days[month - 1];
 }
 
@@ -251,25 +251,22 @@ LocalTime local_time_of(std::int64_t instant) {
             static_cast<int>(in_day % seconds_per_hour / 60), static_cast<int>(in_day % 60)};
 }
 
-std::int64_t LocalClock::instant(const LocalTime& f) {
-    const std::int64_t seconds = f.hour * seconds_per_hour + f.minute * std::int64_t{60} + f.second;
-    const bool on_the_day = f.month >= 1 && f.month <= 12 && f.day >= 1 && f.day <= days_in_month(f.year, f.month) &&
-                            seconds >= 0 && seconds < seconds_per_day;
-    if (on_the_day) {
-        Day& d = instant_day_;
-        if (f.day != d.day || f.month != d.month || f.year != d.year) {
-            d = Day{f.year, f.month, f.day, 0, false};
-            const std::int64_t midnight_utc = days_from_civil(f.year, f.month, f.day) * seconds_per_day;
-            std::int64_t offset;
-            if (utc_offset_at(midnight_utc, offset)) {
-                // The offset at UTC midnight may be the day's; if not, the one it leads to is.
-                if (!offset_is(midnight_utc - offset, offset)) utc_offset_at(midnight_utc - offset, offset);
-                d.start = midnight_utc - offset;
-                d.plain = offset_is(d.start, offset) && is_plain_day(d.start, offset);
-            }
-        }
-        if (d.plain) return d.start + seconds;
+// The day's cache is filled out of line, and the library is asked out of line, so that the
+// call for each row of a plain day stays a few instructions without a stack frame.
+[[gnu::noinline]] void LocalClock::start_instant_day(const LocalTime& f) {
+    Day& d = instant_day_;
+    d = Day{f.year, f.month, f.day, 0, false};
+    const std::int64_t midnight_utc = days_from_civil(f.year, f.month, f.day) * seconds_per_day;
+    std::int64_t offset;
+    if (utc_offset_at(midnight_utc, offset)) {
+        // The offset at UTC midnight may be the day's; if not, the one it leads to is.
+        if (!offset_is(midnight_utc - offset, offset)) utc_offset_at(midnight_utc - offset, offset);
+        d.start = midnight_utc - offset;
+        d.plain = offset_is(d.start, offset) && is_plain_day(d.start, offset);
     }
+}
+
+[[gnu::noinline]] std::int64_t LocalClock::library_instant(const LocalTime& f) {
     std::tm tm{};
     tm.tm_year = clamp_to_int(f.year - std::int64_t{1900});
     tm.tm_mon = clamp_to_int(f.month - std::int64_t{1});
@@ -281,24 +278,41 @@ std::int64_t LocalClock::instant(const LocalTime& f) {
     return static_cast<std::int64_t>(std::mktime(&tm));
 }
 
-bool LocalClock::breakdown(std::int64_t t, LocalTime& out) {
-    Day& d = breakdown_day_;
-    if (!(d.plain && t >= d.start && t - d.start < seconds_per_day)) {
-        std::tm tm{};
-        if (!library_local_time(t, tm)) return false;
-        const std::int64_t offset = local_seconds_of(tm) - t;
-        d.start = t - seconds_of_day(tm);
-        d.plain = is_plain_day(d.start, offset);
-        d.year = tm.tm_year + 1900;
-        d.month = tm.tm_mon + 1;
-        d.day = tm.tm_mday;
-        if (!d.plain) {
-            out = LocalTime{d.year, d.month, d.day, tm.tm_hour, tm.tm_min, tm.tm_sec};
-            return true;
-        }
+std::int64_t LocalClock::instant(const LocalTime& f) {
+    const std::int64_t seconds = f.hour * seconds_per_hour + f.minute * std::int64_t{60} + f.second;
+    const bool on_the_day = f.month >= 1 && f.month <= 12 && f.day >= 1 && f.day <= days_in_month(f.year, f.month) &&
+                            seconds >= 0 && seconds < seconds_per_day;
+    if (on_the_day) {
+        Day& d = instant_day_;
+        if (f.day != d.day || f.month != d.month || f.year != d.year) start_instant_day(f);
+        if (d.plain) return d.start + seconds;
     }
+    return library_instant(f);
+}
+
+LocalTime LocalClock::time_on_day(const Day& d, std::int64_t t) {
     const auto s = static_cast<int>(t - d.start);
-    out = LocalTime{d.year, d.month, d.day, s / 3600, s / 60 % 60, s % 60};
+    return LocalTime{d.year, d.month, d.day, s / 3600, s / 60 % 60, s % 60};
+}
+
+[[gnu::noinline]] bool LocalClock::breakdown_on_new_day(std::int64_t t, LocalTime& out) {
+    Day& d = breakdown_day_;
+    std::tm tm{};
+    if (!library_local_time(t, tm)) return false;
+    const std::int64_t offset = local_seconds_of(tm) - t;
+    d.start = t - seconds_of_day(tm);
+    d.plain = is_plain_day(d.start, offset);
+    d.year = tm.tm_year + 1900;
+    d.month = tm.tm_mon + 1;
+    d.day = tm.tm_mday;
+    out = d.plain ? time_on_day(d, t) : LocalTime{d.year, d.month, d.day, tm.tm_hour, tm.tm_min, tm.tm_sec};
+    return true;
+}
+
+bool LocalClock::breakdown(std::int64_t t, LocalTime& out) {
+    const Day& d = breakdown_day_;
+    if (!(d.plain && t >= d.start && t - d.start < seconds_per_day)) return breakdown_on_new_day(t, out);
+    out = time_on_day(d, t);
     return true;
 }
 
