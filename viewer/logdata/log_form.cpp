@@ -4,6 +4,7 @@
 #include "logdata/log_form.h"
 
 #include "logdata/row_parse.h"
+#include "base/calendar.h"
 #include "base/local_time.h"
 #include "platform/text_encoding.h"
 
@@ -228,16 +229,6 @@ void append_date(std::string& out, int day, int month, int year) {
     append_number(out, month);
     out += '.';
     append_number(out, year);
-}
-
-// Days from 1970-01-01 to a civil date (proleptic Gregorian).
-std::int64_t days_from_civil(int year, int month, int day) {
-    const int y = year - (month <= 2);
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = y - era * 400;
-    const int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return std::int64_t{era} * 146097 + doe - 719468;
 }
 
 // A zoned time as the local time it names.
