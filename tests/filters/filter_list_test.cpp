@@ -123,21 +123,16 @@ TEST_F(FilterFile, AMissingFileGivesAnEmptyList) {
     EXPECT_TRUE(app.filters.empty());
 }
 
-TEST(FilterSearch, FirstMatchWithOnlyAToZFolded) {
-    AppState app;
-    append_filter(app, {"dat", "erster", "c1", ""});
-    append_filter(app, {"DAT", "zweiter", "c2", ""});
-    append_filter(app, {"ä1", "umlaut", "c3", ""});
-    struct Case {
-        const char* path;
-        const char* found;  // nullptr: none
-    };
-    const Case cases[] = {{"/mess/a.dat", "erster"}, {"/mess/a.DaT", "erster"}, {"a.ä1", "umlaut"},
-                          {"a.Ä1", nullptr},         {"a.da", nullptr},         {"a.dat ", nullptr},
-                          {"/mess.dat/a", nullptr},  {"dat", nullptr}};
-    for (const Case& c : cases) {
+struct FoundFilter {
+    const char* path;
+    const char* found;  // the filter's name; nullptr: none
+};
+
+template <std::size_t n>
+void expect_found(const FilterList& filters, const FoundFilter (&cases)[n]) {
+    for (const FoundFilter& c : cases) {
         SCOPED_TRACE(c.path);
-        const FilterEntry* f = find_filter_for_path(app.filters, c.path);
+        const FilterEntry* f = find_filter_for_path(filters, c.path);
         if (c.found == nullptr) {
             EXPECT_EQ(f, nullptr);
         } else {
@@ -147,6 +142,17 @@ TEST(FilterSearch, FirstMatchWithOnlyAToZFolded) {
     }
 }
 
+TEST(FilterSearch, FirstMatchWithOnlyAToZFolded) {
+    AppState app;
+    append_filter(app, {"dat", "erster", "c1", ""});
+    append_filter(app, {"DAT", "zweiter", "c2", ""});
+    append_filter(app, {"ä1", "umlaut", "c3", ""});
+    const FoundFilter cases[] = {{"/mess/a.dat", "erster"}, {"/mess/a.DaT", "erster"}, {"a.ä1", "umlaut"},
+                          {"a.Ä1", nullptr},         {"a.da", nullptr},         {"a.dat ", nullptr},
+                          {"/mess.dat/a", nullptr},  {"dat", nullptr}};
+    expect_found(app.filters, cases);
+}
+
 // An extension field with "*" or "?" is a pattern for the whole file name, so a logger's
 // "messung_*.csv" goes to its converter and every other .csv file opens as it is.
 TEST(FilterSearch, APatternMatchesTheWholeFileName) {
@@ -154,24 +160,11 @@ TEST(FilterSearch, APatternMatchesTheWholeFileName) {
     append_filter(app, {"messung_*.csv", "Logger", "c1", ""});
     append_filter(app, {"raw??.*", "Kurz", "c2", ""});
     append_filter(app, {"*.dat", "Rohdaten", "c3", ""});
-    struct Case {
-        const char* path;
-        const char* found;  // nullptr: none
-    };
-    const Case cases[] = {{"/mess/messung_0112.csv", "Logger"}, {"/mess/MESSUNG_.CSV", "Logger"},
+    const FoundFilter cases[] = {{"/mess/messung_0112.csv", "Logger"}, {"/mess/MESSUNG_.CSV", "Logger"},
                           {"/mess/heizung.csv", nullptr},       {"/messung_1.csv/x.txt", nullptr},
                           {"raw12.txt", "Kurz"},                {"raw1.txt", nullptr},
                           {"/a/b.dat", "Rohdaten"},             {"/a/b.dat.bak", nullptr}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        const FilterEntry* f = find_filter_for_path(app.filters, c.path);
-        if (c.found == nullptr) {
-            EXPECT_EQ(f, nullptr);
-        } else {
-            ASSERT_NE(f, nullptr);
-            EXPECT_EQ(f->name, c.found);
-        }
-    }
+    expect_found(app.filters, cases);
     EXPECT_EQ(open_dialog_choices(app.filters)[0], (FileType{"Logger", "messung_*.csv"}));
     EXPECT_EQ(open_dialog_choices(app.filters)[2], (FileType{"Rohdaten", "*.dat"}));
 }
