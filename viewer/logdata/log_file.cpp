@@ -164,15 +164,18 @@ LineRead LogFile::read_line() {
     LineRead read = read_file_line();
     if (form_) {
         const bool line_end_read = read.length > read.text.size();
-        read.text = read.offset == 0 ? std::string_view(form_->header)
-                                     : rewrite_row(form_->form, read.text, rewritten_);
+        if (read.offset == 0) {
+            read.text = form_->header;
+        } else if (!form_->rows_as_they_stand) {
+            read.text = rewrite_row(form_->form, read.text, rewritten_);
+        }
         read.length = read.text.size() + (line_end_read ? 1 : 0);
     }
     return read;
 }
 
 void LogFile::read_in_form(const LogForm& form, std::string header) {
-    form_ = std::make_shared<const FormOfRows>(FormOfRows{form, std::move(header)});
+    form_ = std::make_shared<const FormOfRows>(FormOfRows{form, std::move(header), form.rows_as_they_stand()});
 }
 
 LineRead LogFile::read_file_line() {

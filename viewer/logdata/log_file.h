@@ -103,6 +103,7 @@ private:
     struct FormOfRows {
         LogForm form;
         std::string header;
+        bool rows_as_they_stand;
     };
 
     std::shared_ptr<BinaryFile> file_;
