@@ -11,8 +11,8 @@
 namespace kurvilo {
 
 int render_chart(AppState& app, Host& host, Surface& surface, const Rect& frame, int text_unit) {
-    const ChartLayout layout = chart_layout(frame, text_unit);
     if (frame_too_small(frame, text_unit) || !app.log.log_file) return 0;
+    const ChartLayout layout = chart_layout(frame, text_unit, chart_legend_grid(app, frame, text_unit));
 
     clamp_view(app.view, app.log, layout.plot_width);
     // A frame at most ten text units wide, or a printer unit too large for the frame, leaves

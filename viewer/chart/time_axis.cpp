@@ -120,7 +120,7 @@ void draw_time_axis(Surface& surface, const ChartLayout& layout, const ViewState
 
         if (spp < 1500 && local.hour % divisor == 0) {
             surface.draw_text(offset_by_units(x, -0.6, u),
-                              offset_by_units(layout.frame.bottom, -7.5, u),
+                              offset_by_units(layout.axis_bottom, -7.5, u),
                               format_numbers("%02d:%02d:%02d", local.hour, local.minute,
                                              local.second),
                               chart_font(settings, u, u, weight_normal, escapement_upward));
@@ -133,7 +133,7 @@ void draw_time_axis(Surface& surface, const ChartLayout& layout, const ViewState
         }
 
         const int label_x = x - u / 2;
-        const int label_y = layout.frame.bottom - 7 * u;
+        const int label_y = layout.axis_bottom - 7 * u;
         if (dated) {
             first_date = false;
             const std::string date =

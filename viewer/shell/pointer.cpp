@@ -1,6 +1,7 @@
 // Pointer, button, wheel and context-menu messages: the status-bar readout of the instant and
 // value under the pointer, legend clicks, the rubber band, the double-click zoom and the choice
-// of context menu. All limits are measured from the client area's bottom edge B.
+// of context menu. All limits are measured from the client area's bottom edge B, raised by the
+// legend's rows beyond two.
 #include "chart/window_plot.h"
 #include "platform/local_time.h"
 #include "shell/band_zoom.h"
@@ -17,8 +18,8 @@ namespace kurvilo {
 namespace {
 
 constexpr int band_top = 20;
-constexpr int plot_bottom_above_b = 170;  // the plot bottom line lies at B - 170
-constexpr int legend_click_strip = 60;    // legend strips: y > B - strip
+constexpr int plot_bottom_above_b = 170;  // the plot bottom line lies at B - 170 - extra
+constexpr int legend_click_strip = 60;    // legend strips: y > B - strip - extra
 constexpr int legend_readout_strip = 58;
 constexpr int legend_menu_strip = 56;
 
@@ -60,22 +61,27 @@ int Shell::legend_hit_at(int x, int y, int lower_limit, bool pair_aware) const {
     return legend_hit(state_, host_.client_width(), host_.client_height(), x, y, lower_limit, pair_aware);
 }
 
+int Shell::legend_extra() const {
+    return window_legend_extra(state_, host_.client_width(), host_.client_height());
+}
+
+int Shell::plot_bottom_line() const { return host_.client_height() - plot_bottom_above_b - legend_extra(); }
+
 void Shell::invert_band(int a, int b) {
     if (a == b) return;
-    host_.invert_rect(std::min(a, b), band_top, std::max(a, b), host_.client_height() - plot_bottom_above_b);
+    host_.invert_rect(std::min(a, b), band_top, std::max(a, b), plot_bottom_line());
 }
 
 void Shell::show_pointer_readout(int x, int y) {
     ViewState& view = state_.view;
-    const int b = host_.client_height();
     view.lookup_instant = instant_at_client_x(view, host_.client_width(), x);
-    // The height's share of the range in single precision; doubling and offset in double. A
-    // client too low to leave the plot any height reads the value at its bottom line.
-    const int plot_height = b - 190;
-    const float height_value =
-        plot_height != 0 ? (b - plot_bottom_above_b - y) * view.value_range / plot_height : 0.0f;
+    // The height's share of the range; doubling and offset in double. A client too low to leave
+    // the plot any height reads the value at its bottom line.
+    const int plot_height = plot_bottom_line() - band_top;
+    const double height_value =
+        plot_height != 0 ? (plot_bottom_line() - y) * view.value_range / plot_height : 0.0;
     const double k = view.pair_mode != 0 ? 2.0 : 1.0;
-    view.lookup_value = static_cast<double>(view.value_offset) + k * static_cast<double>(height_value);
+    view.lookup_value = view.value_offset + k * height_value;
     host_.set_status_text(readout_text(view.lookup_instant, view.lookup_value));
     host_.start_timer(hover_timer_id, 1000);
     shell_.hover_timer_active = true;
@@ -92,7 +98,7 @@ void Shell::on_pointer_move(int x, int y) {
         shell_.band_anchor_x = x;
         return;
     }
-    if (y > host_.client_height() - legend_readout_strip) {
+    if (y > host_.client_height() - legend_readout_strip - legend_extra()) {
         const int index = legend_hit_at(x, y, legend_lower_row, false);
         host_.set_status_text(index < state_.log.channel_count ? channel_label(state_.log.channels[index])
                                                                : std::string());
@@ -104,7 +110,7 @@ void Shell::on_pointer_move(int x, int y) {
 
 void Shell::on_left_down(int x, int y) {
     if (!log_is_open()) return;
-    if (y > host_.client_height() - legend_click_strip) {
+    if (y > host_.client_height() - legend_click_strip - legend_extra()) {
         const int index = legend_hit_at(x, y, legend_lower_row, true);
         if (index < state_.log.channel_count) {
             int& highlighted = state_.view.highlighted_channel;
@@ -133,8 +139,7 @@ void Shell::on_left_up(int x, int /*y*/, KeyModifiers modifiers) {
 
 void Shell::on_left_double_click(int x, int y) {
     if (!log_is_open()) return;
-    const int b = host_.client_height();
-    if (y > b - legend_click_strip) {
+    if (y > host_.client_height() - legend_click_strip - legend_extra()) {
         const int index = legend_hit_at(x, y, legend_lower_row, true);
         if (index < state_.log.channel_count) {
             Channel& channel = state_.log.channels[index];
@@ -144,7 +149,7 @@ void Shell::on_left_double_click(int x, int y) {
         return;
     }
     shell_.zoom_anchor_x = x;
-    zoom_at_anchor(state_, host_, x, double_click_zoom_factor(y - (b - plot_bottom_above_b)));
+    zoom_at_anchor(state_, host_, x, double_click_zoom_factor(y - plot_bottom_line()));
 }
 
 void Shell::on_wheel(int delta) { wheel_scroll(state_, host_, delta); }
@@ -155,7 +160,7 @@ void Shell::on_context_menu(int screen_x, int screen_y) {
     const ScreenPoint origin = host_.client_origin();
     shell_.zoom_anchor_x = at.x - origin.x;
     shell_.context_y = at.y - origin.y;
-    const ContextMenu menu = shell_.context_y > host_.client_height() - legend_menu_strip
+    const ContextMenu menu = shell_.context_y > host_.client_height() - legend_menu_strip - legend_extra()
                                  ? ContextMenu::channels
                                  : ContextMenu::view;
     const int chosen = host_.track_popup_menu(menu, at);

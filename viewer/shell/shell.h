@@ -81,6 +81,9 @@ public:
 private:
     bool log_is_open() const;
     int legend_hit_at(int x, int y, int lower_limit, bool pair_aware) const;
+    // Pixels the legend's rows beyond two raise the plot's bottom line and the legend's strips.
+    int legend_extra() const;
+    int plot_bottom_line() const;
     void show_channel_properties();
     void show_channel_exclusively();
     std::string executable_path() const;
