@@ -21,4 +21,9 @@ int window_legend_extra(const AppState& app, int client_width, int client_height
     return legend_extra_height(window_legend_grid(app, client_width, client_height).rows, window_text_unit);
 }
 
+ChartLayout window_layout(const AppState& app, int client_width, int client_height) {
+    return chart_layout(window_frame(client_width, client_height), window_text_unit,
+                        window_legend_grid(app, client_width, client_height));
+}
+
 }  // namespace kurvilo

@@ -26,4 +26,7 @@ PlotSpan window_plot(int client_width);
 LegendGrid window_legend_grid(const AppState& app, int client_width, int client_height);
 int window_legend_extra(const AppState& app, int client_width, int client_height);
 
+// The chart's whole layout in the window.
+ChartLayout window_layout(const AppState& app, int client_width, int client_height);
+
 }  // namespace kurvilo

@@ -52,11 +52,6 @@ void read_real(const std::string* line, double& field) {
     if (const auto value = scan_double(*line)) field = *value;
 }
 
-void read_real(const std::string* line, float& field) {
-    if (line == nullptr) return;
-    if (const auto value = scan_float(*line)) field = *value;
-}
-
 void read_text(const std::string* line, std::string& field, std::size_t max_chars) {
     if (line != nullptr) field = cut_to_chars(*line, max_chars);
 }

@@ -65,7 +65,7 @@ float round_to_leading_digit(float v) {
 void record_view(ViewState& view) {
     if (view.history_count < view_history_size) ++view.history_count;
     view.view_history[view.history_top] = {view.window_start, view.value_offset, view.value_range,
-                                           view.seconds_per_pixel};
+                                           view.seconds_per_pixel, view.strips};
     view.history_top = (view.history_top + 1) % view_history_size;
 }
 
@@ -78,6 +78,7 @@ void go_back(ViewState& view, Host& host) {
     view.value_offset = snapshot.value_offset;
     view.value_range = snapshot.value_range;
     view.seconds_per_pixel = snapshot.seconds_per_pixel;
+    view.strips = snapshot.strips;
     host.invalidate();
 }
 
