@@ -77,7 +77,10 @@ TEST_F(Keys, F1ShowsTheKeyHelp) {
               "Pfeil hoch oder runter: Verschieben vertikal um ein Zehntel\n"
               "+: horizontal Vergrößern, -: horizontal Verkleinern\n"
               "h: vertikal Vergrößern (höher), n: vertikal Verkleinern (hiedriger)\n"
-              "<Umschalt>- Pfeil links: zurück zur vorherigen Ansicht");
+              "<Umschalt>- Pfeil links: zurück zur vorherigen Ansicht\n"
+              "w: Werte an die Ansicht anpassen\n"
+              "<Strg>- Mausrad: vertikal Zoomen um den Mauszeiger\n"
+              "<Umschalt>- Ziehen: auf das Rechteck Zoomen (Werte und Zeit)");
 }
 
 TEST_F(Keys, CharactersZoomAroundTheMiddleAndAreCaseSensitive) {

@@ -10,6 +10,7 @@
 #include "shell/view_navigation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -72,6 +73,11 @@ void Shell::invert_band(int a, int b) {
     host_.invert_rect(std::min(a, b), band_top, std::max(a, b), plot_bottom_line());
 }
 
+void Shell::invert_rectangle(int x0, int y0, int x1, int y1) {
+    if (x0 == x1 || y0 == y1) return;
+    host_.invert_rect(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
+}
+
 void Shell::show_pointer_readout(int x, int y) {
     ViewState& view = state_.view;
     view.lookup_instant = instant_at_client_x(view, host_.client_width(), x);
@@ -93,8 +99,21 @@ void Shell::on_pointer_move(int x, int y) {
         shell_.hover_timer_active = false;
     }
     if (!log_is_open()) return;
+    shell_.pointer_y = y;
     if (shell_.band_anchor_x != 0) {
-        invert_band(shell_.band_anchor_x, x);
+        if (shell_.band_is_rectangle || host_.shift_held()) {
+            // The rectangle follows the pointer's height: the old mark off, the new one on.
+            if (shell_.band_is_rectangle)
+                invert_rectangle(shell_.band_start_x, shell_.band_start_y, shell_.band_anchor_x, shell_.band_anchor_y);
+            else
+                invert_band(shell_.band_start_x, shell_.band_anchor_x);
+            shell_.band_is_rectangle = true;
+            const int top = std::clamp(y, band_top, plot_bottom_line());
+            invert_rectangle(shell_.band_start_x, shell_.band_start_y, x, top);
+            shell_.band_anchor_y = top;
+        } else {
+            invert_band(shell_.band_anchor_x, x);
+        }
         shell_.band_anchor_x = x;
         return;
     }
@@ -123,10 +142,30 @@ void Shell::on_left_down(int x, int y) {
     if (shell_.band_end_x > shell_.band_start_x) invert_band(shell_.band_start_x, shell_.band_end_x);
     shell_.band_anchor_x = x;
     shell_.band_start_x = x;
+    shell_.band_is_rectangle = false;
+    shell_.band_start_y = std::clamp(y, band_top, plot_bottom_line());
+    shell_.band_anchor_y = shell_.band_start_y;
 }
 
-void Shell::on_left_up(int x, int /*y*/, KeyModifiers modifiers) {
+void Shell::on_left_up(int x, int y, KeyModifiers modifiers) {
     if (shell_.band_anchor_x == 0) return;
+    if (shell_.band_is_rectangle || modifiers.shift) {
+        // The rectangle comes off the screen; its height zooms the values, its width the time.
+        if (shell_.band_is_rectangle)
+            invert_rectangle(shell_.band_start_x, shell_.band_start_y, shell_.band_anchor_x, shell_.band_anchor_y);
+        else
+            invert_band(shell_.band_start_x, shell_.band_anchor_x);
+        const int top = std::clamp(y, band_top, plot_bottom_line());
+        const int left = std::min(shell_.band_start_x, x);
+        const int right = std::max(shell_.band_start_x, x);
+        shell_.band_anchor_x = shell_.band_start_x = shell_.band_end_x = 0;
+        shell_.band_is_rectangle = false;
+        if (!log_is_open()) return;
+        const bool values = zoom_values_to_rows(state_, host_, shell_.band_start_y, top);
+        // Both zooms make one step of the view history.
+        if (right - left > band_zoom_min_px) zoom_to_band(state_, host_, left, right, !values);
+        return;
+    }
     shell_.band_end_x = x;
     if (shell_.band_start_x > shell_.band_end_x) std::swap(shell_.band_start_x, shell_.band_end_x);
     shell_.band_anchor_x = 0;
@@ -152,7 +191,14 @@ void Shell::on_left_double_click(int x, int y) {
     zoom_at_anchor(state_, host_, x, double_click_zoom_factor(y - plot_bottom_line()));
 }
 
-void Shell::on_wheel(int delta) { wheel_scroll(state_, host_, delta); }
+void Shell::on_wheel(int delta, bool ctrl, int y) {
+    if (!ctrl) {
+        wheel_scroll(state_, host_, delta);
+        return;
+    }
+    // A notch away from the user shows a quarter less of the values, toward the user more.
+    if (log_is_open() && delta != 0) zoom_values_at(state_, host_, y, std::pow(1.25, delta / 120.0));
+}
 
 void Shell::on_context_menu(int screen_x, int screen_y) {
     // Screen positions arrive as unsigned 16-bit values, so the menu key's -1, -1 is 65535.
