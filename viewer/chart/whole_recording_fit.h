@@ -4,7 +4,7 @@
 
 #include "chart/value_fit.h"
 #include "logdata/records.h"
-#include "logdata/row_scan.h"
+#include "logdata/span_and_extremes.h"
 
 namespace kurvilo {
 
