@@ -108,14 +108,20 @@ int fixed_zoom_anchor(const Host& host) {
     return plot.left + plot.width / 2;
 }
 
-void step_back(AppState& state, Host& host, int seconds) {
+std::int64_t arrow_step_seconds(const AppState& state, const Host& host, int settings_step) {
+    const int plot_width = window_plot(host.client_width()).width;
+    const Instant tenth = plot_width > 0 ? instant_of(plot_width * state.view.seconds_per_pixel / 10) : 0;
+    return std::max<std::int64_t>(settings_step, tenth);
+}
+
+void step_back(AppState& state, Host& host, std::int64_t seconds) {
     record_view(state.view);
     state.view.window_start =
         not_before(minus_seconds(state.view.window_start, seconds), state.log.first_instant);
     host.invalidate();
 }
 
-void step_forward(AppState& state, Host& host, int seconds) {
+void step_forward(AppState& state, Host& host, std::int64_t seconds) {
     record_view(state.view);
     state.view.window_start =
         not_after(add_seconds(state.view.window_start, seconds), state.log.last_instant);
