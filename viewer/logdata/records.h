@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,7 @@ struct ViewState {
     std::int32_t history_count = 0;
     Instant lookup_instant = 0;
     double lookup_value = 0.0;
+    std::optional<std::string> lookup_unit;  // the unit of the strip under the pointer
 };
 
 struct Settings {

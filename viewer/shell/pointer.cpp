@@ -3,6 +3,7 @@
 // of context menu. All limits are measured from the client area's bottom edge B, raised by the
 // legend's rows beyond two.
 #include "base/local_time.h"
+#include "chart/strips.h"
 #include "chart/window_plot.h"
 #include "shell/band_zoom.h"
 #include "shell/legend_hit.h"
@@ -81,13 +82,25 @@ void Shell::invert_rectangle(int x0, int y0, int x1, int y1) {
 void Shell::show_pointer_readout(int x, int y) {
     ViewState& view = state_.view;
     view.lookup_instant = instant_at_client_x(view, host_.client_width(), x);
-    // The height's share of the range; doubling and offset in double. A client too low to leave
-    // the plot any height reads the value at its bottom line.
-    const int plot_height = plot_bottom_line() - band_top;
-    const double height_value =
-        plot_height != 0 ? (plot_bottom_line() - y) * view.value_range / plot_height : 0.0;
+    // The value at the pointer's height on the scale of the plot, or of the strip under it.
+    int bottom = plot_bottom_line();
+    int plot_height = bottom - band_top;
+    double offset = view.value_offset;
+    double range = view.value_range;
+    view.lookup_unit.reset();
+    const ChartLayout layout = window_layout(state_, host_.client_width(), host_.client_height());
+    if (const auto strip = strip_at(state_, layout, y)) {
+        const StripBand band = strip_bands(layout, view.strips.size())[*strip];
+        bottom = band.bottom;
+        plot_height = band.bottom - band.top;
+        offset = view.strips[*strip].value_offset;
+        range = view.strips[*strip].value_range;
+        view.lookup_unit = view.strips[*strip].unit;
+    }
+    // A client too low to leave the plot any height reads the value at its bottom line.
+    const double height_value = plot_height != 0 ? (bottom - y) * range / plot_height : 0.0;
     const double k = view.pair_mode != 0 ? 2.0 : 1.0;
-    view.lookup_value = view.value_offset + k * height_value;
+    view.lookup_value = offset + k * height_value;
     host_.set_status_text(readout_text(view.lookup_instant, view.lookup_value));
     host_.start_timer(hover_timer_id, 1000);
     shell_.hover_timer_active = true;
