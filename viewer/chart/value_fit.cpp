@@ -60,7 +60,7 @@ double label_step(double value_range, int plot_height, int text_unit, int k) {
 std::optional<ValueScale> containing_scale(double minimum, double maximum, int plot_height, int text_unit, int k) {
     if (!std::isfinite(minimum) || !std::isfinite(maximum) || minimum > maximum) return std::nullopt;
     const auto guess = scale_for_values(static_cast<float>(minimum), static_cast<float>(maximum));
-    if (guess && holds(*guess, minimum, maximum, k)) return guess;
+    if (guess && guess->value_range <= largest_range && holds(*guess, minimum, maximum, k)) return guess;
     int m = 1;
     int e = 0;
     if (guess && guess->value_range > 0) decompose(guess->value_range, m, e);
