@@ -1,6 +1,7 @@
 // The fit that holds the data: the whole-file fit of counters, small ranges, negative values,
 // channel offsets, pair mode and hidden channels, "g&anze Datei" after zooming, the rule's
 // own steps, and the strips per unit in the drawing.
+#include "chart/legend.h"
 #include "chart/strips.h"
 #include "chart/value_grid.h"
 #include "chart/value_fit.h"
@@ -210,6 +211,23 @@ TEST_F(Strips, EachUnitGetsAStripItsCurvesFillWithLabelsInItsUnit) {
         }
     }
     for (int s = 0; s < 3; ++s) EXPECT_GE(labelled[s], 2) << s;
+}
+
+// A printer page: the same strips at a text unit of 40, each curve inside its strip.
+TEST_F(Strips, APrintedPageHasTheSameStrips) {
+    const Rect page{200, 200, 6800, 4800};
+    RecordingSurface surface;
+    render_chart(app, host, surface, page, 40);
+    const ChartLayout layout = chart_layout(page, 40, chart_legend_grid(app, page, 40));
+    const std::vector<StripBand> bands = strip_bands(layout, 3);
+    const Colour colours[] = {0x0000FF, 0x00FF00, 0xFF0000};
+    for (int c = 0; c < 3; ++c) {
+        const Rows rows = curve_rows(surface, colours[c]);
+        ASSERT_GT(rows.lines, 0) << c;
+        EXPECT_GE(rows.top, bands[c].top) << c;
+        EXPECT_LE(rows.bottom, bands[c].bottom) << c;
+        EXPECT_GE(rows.bottom - rows.top, (bands[c].bottom - bands[c].top) / 3) << c;
+    }
 }
 
 TEST_F(Strips, OffOrWithOneUnitTheChartHasOneScale) {
