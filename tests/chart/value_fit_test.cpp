@@ -9,6 +9,7 @@
 #include "chart_fixture.h"
 #include "settings/settings_file.h"
 #include "shell/log_opening.h"
+#include "shell/keyboard.h"
 #include "shell/shell.h"
 #include "shell/view_navigation.h"
 
@@ -230,6 +231,22 @@ TEST_F(Strips, APrintedPageHasTheSameStrips) {
     }
 }
 
+// A channel shown again brings its unit's strip back, fitted to the whole recording.
+TEST_F(Strips, AUnitThatComesBackGetsAFittedStrip) {
+    app.log.channels[1].visible = 0;
+    render();
+    ASSERT_EQ(app.view.strips.size(), 2u);
+    app.log.channels[1].visible = 1;
+    const RecordingSurface surface = render();
+    ASSERT_EQ(app.view.strips.size(), 3u);
+    EXPECT_EQ(app.view.strips[1].unit, "hPa");
+    const std::vector<StripBand> bands = strip_bands(window_layout(app, 800, 600), 3);
+    const Rows rows = curve_rows(surface, 0x00FF00);
+    ASSERT_GT(rows.lines, 0);
+    EXPECT_GE(rows.top, bands[1].top);
+    EXPECT_LE(rows.bottom, bands[1].bottom);
+}
+
 TEST_F(Strips, OffOrWithOneUnitTheChartHasOneScale) {
     app.view.axes_per_unit = 0;
     EXPECT_FALSE(strips_shown(app));
@@ -316,6 +333,84 @@ TEST_F(Strips, ThePointerReadoutReadsTheStripUnderThePointer) {
         EXPECT_NE(host.status().find(expected), std::string::npos) << s << ": " << host.status();
         EXPECT_EQ(app.view.lookup_unit, strip.unit);
     }
+}
+
+TEST_F(Strips, KeysInTheWindowActOnTheStripUnderThePointer) {
+    Shell shell(app, host, ShellSeams{});
+    const std::vector<StripBand> bands = strip_bands(window_layout(app, 800, 600), 3);
+    const std::vector<StripScale> before = app.view.strips;
+    shell.on_pointer_move(300, (bands[2].top + bands[2].bottom) / 2);
+    shell.on_char(U'h');
+    EXPECT_EQ(app.view.strips[0], before[0]);
+    EXPECT_EQ(app.view.strips[1], before[1]);
+    EXPECT_EQ(app.view.strips[2].value_range, before[2].value_range / 2);
+    shell.on_key_down(Key::down, {});
+    EXPECT_EQ(app.view.strips[1], before[1]);
+    shell.on_command(926);
+    shell.on_command(926);
+    EXPECT_EQ(app.view.strips, before);
+}
+
+// With Shift the band becomes a rectangle: its rows give the values, its columns the time, and
+// one "z&urück" takes both back.
+TEST(ValueZoomByMouse, AShiftRectangleZoomsValuesAndTime) {
+    AppState app;
+    FakeHost host;
+    host.width = 800;
+    host.height = 600;
+    open_fixture_log(app, host, minute_log("T#000000FF#1#degC", 300, 1, [](int i, int) { return number(i * 0.1); }));
+    Shell shell(app, host, ShellSeams{});
+    const ViewState before = app.view;
+    const ChartLayout layout = window_layout(app, 800, 600);
+    const auto value_at = [&](int y) {
+        return app.view.value_offset + app.view.value_range * (layout.plot_bottom - y) / layout.plot_height;
+    };
+    const double high = value_at(100);
+    const double low = value_at(300);
+    shell.on_left_down(200, 300);
+    host.shift = true;
+    shell.on_pointer_move(500, 100);
+    ASSERT_FALSE(host.inverted.empty());
+    EXPECT_EQ(host.inverted.back().top, 100);     // the rectangle follows the pointer's height
+    EXPECT_EQ(host.inverted.back().bottom, 300);
+    shell.on_left_up(500, 100, {true, false});
+    EXPECT_NEAR(app.view.value_offset, low, 1e-9);
+    EXPECT_NEAR(app.view.value_offset + app.view.value_range, high, 1e-9);
+    EXPECT_LT(app.view.seconds_per_pixel, before.seconds_per_pixel);
+    EXPECT_EQ(app.view.history_count, before.history_count + 1);
+    shell.on_command(926);
+    EXPECT_EQ(app.view.value_range, before.value_range);
+    EXPECT_EQ(app.view.seconds_per_pixel, before.seconds_per_pixel);
+
+    // A rectangle one pixel wide zooms the values only.
+    host.shift = false;
+    shell.on_left_down(300, 300);
+    shell.on_left_up(301, 100, {true, false});
+    EXPECT_EQ(app.view.seconds_per_pixel, before.seconds_per_pixel);
+    EXPECT_NEAR(app.view.value_offset + app.view.value_range, high, 1e-9);
+}
+
+TEST(ValueZoomByMouse, CtrlAndTheWheelZoomTheValuesAroundThePointer) {
+    AppState app;
+    FakeHost host;
+    host.width = 800;
+    host.height = 600;
+    open_fixture_log(app, host, minute_log("T#000000FF#1#degC", 300, 1, [](int i, int) { return number(i * 0.1); }));
+    Shell shell(app, host, ShellSeams{});
+    const ChartLayout layout = window_layout(app, 800, 600);
+    const auto value_at = [&](int y) {
+        return app.view.value_offset + app.view.value_range * (layout.plot_bottom - y) / layout.plot_height;
+    };
+    const double range = app.view.value_range;
+    const Instant start = app.view.window_start;
+    const double at = value_at(150);
+    shell.on_wheel(120, true, 150);
+    EXPECT_NEAR(app.view.value_range, range / 1.25, 1e-9);
+    EXPECT_NEAR(value_at(150), at, 1e-9);
+    EXPECT_EQ(app.view.window_start, start);
+    EXPECT_EQ(app.view.history_count, 1);
+    shell.on_wheel(-120, true, 150);
+    EXPECT_NEAR(app.view.value_range, range, 1e-9);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "chart/legend.h"
 #include "chart/plot_curves.h"
 #include "chart/strips.h"
+#include "chart/value_fit.h"
 #include "chart/time_axis.h"
 #include "chart/value_grid.h"
 #include "chart/view_clamp.h"
@@ -37,7 +38,11 @@ int render_chart(AppState& app, Host& host, Surface& surface, const Rect& frame,
     const ChartLayout layout = chart_layout(frame, text_unit, chart_legend_grid(app, frame, text_unit));
 
     clamp_view(app.view, app.log, layout.plot_width);
-    follow_units(app);
+    // A unit that gains a strip (a channel shown again, a unit changed) gets a scale fitted to
+    // the whole recording, as the others got theirs.
+    const std::vector<std::size_t> added = follow_units(app);
+    if (strips_shown(app))
+        for (const std::size_t s : added) fit_values(app, layout, app.log.first_instant, app.log.last_instant, s);
     // A frame at most ten text units wide, or a printer unit too large for the frame, leaves
     // no plot area: the legend is all there is to draw.
     if (!has_plot_area(layout)) {

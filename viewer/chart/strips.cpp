@@ -27,18 +27,19 @@ bool strips_shown(const AppState& app) {
     return true;
 }
 
-bool follow_units(AppState& app) {
+std::vector<std::size_t> follow_units(AppState& app) {
     ViewState& view = app.view;
-    if (view.axes_per_unit == 0) return false;
+    std::vector<std::size_t> added;
+    if (view.axes_per_unit == 0) return added;
     std::vector<StripScale> strips;
     for (const std::string& unit : strip_units(app)) {
         const auto kept = std::find_if(view.strips.begin(), view.strips.end(),
                                        [&](const StripScale& s) { return s.unit == unit; });
+        if (kept == view.strips.end()) added.push_back(strips.size());
         strips.push_back(kept != view.strips.end() ? *kept : StripScale{unit, view.value_offset, view.value_range});
     }
-    if (strips == view.strips) return false;
-    view.strips = std::move(strips);
-    return true;
+    if (strips != view.strips) view.strips = std::move(strips);
+    return added;
 }
 
 std::vector<StripBand> strip_bands(const ChartLayout& layout, std::size_t count) {

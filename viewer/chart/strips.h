@@ -20,8 +20,8 @@ std::vector<std::string> strip_units(const AppState& app);
 bool strips_shown(const AppState& app);
 
 // Makes the view's strips follow the units: a unit already there keeps its scale, a new one
-// gets the single scale. False when nothing changed.
-bool follow_units(AppState& app);
+// gets the single scale. Returns the new strips.
+std::vector<std::size_t> follow_units(AppState& app);
 
 // A strip's rows: from top to bottom, its value scale's bottom edge.
 struct StripBand {
