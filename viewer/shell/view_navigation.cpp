@@ -1,6 +1,7 @@
 // View steps, jumps, zooms, shifts, the scroll buttons, the wheel and the "/TOTAL" fit, with the
-// exact arithmetic the saved views depend on: float fields in single precision, the scale and
-// instants in double, conversions to instants truncating toward zero.
+// exact arithmetic the saved views depend on: value scales and the time scale in double,
+// conversions to instants truncating toward zero. The value operations act on the single scale
+// or on the strips of the axes per unit.
 #include "shell/view_navigation.h"
 
 #include "chart/shown_span.h"
