@@ -244,11 +244,12 @@ void zoom_values_at(AppState& state, Host& host, int y, double f) {
 }
 
 bool zoom_values_to_rows(AppState& state, Host& host, int top, int bottom) {
+    // The rectangle acts on the strip where it began.
+    const int pressed = top;
     if (top > bottom) std::swap(top, bottom);
     if (bottom - top < band_zoom_min_px) return false;
     const int k = axis_factor(state);
-    // The band acts on the strip where it ends (the strip under the pointer at its release).
-    change_value_scales(state, host, bottom, [&](double& offset, double& range, const ScaleRows& rows) {
+    change_value_scales(state, host, pressed, [&](double& offset, double& range, const ScaleRows& rows) {
         const int height = rows.bottom - rows.top;
         if (height <= 0) return;
         const int low = std::clamp(bottom, rows.top, rows.bottom);

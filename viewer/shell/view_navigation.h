@@ -53,8 +53,9 @@ void vertical_zoom_out(AppState& state, Host& host, std::optional<int> pointer_y
 void zoom_value_scale(double& offset, double& range, double new_range, int plot_height, int k);
 // Zooms the values by factor f around the value at client y (the mouse wheel with Ctrl).
 void zoom_values_at(AppState& state, Host& host, int y, double f);
-// Shows the values between client rows top and bottom (the Shift band), when they are apart.
-bool zoom_values_to_rows(AppState& state, Host& host, int top, int bottom);
+// Shows the values between client rows pressed (where the Shift rectangle began, which picks the
+// strip) and released, when they are apart; false otherwise.
+bool zoom_values_to_rows(AppState& state, Host& host, int pressed, int released);
 // Fits the value scales to the visible curves' values in the view's time span ("&Werte
 // anpassen"); recorded.
 void fit_values_to_view(AppState& state, Host& host, std::optional<int> pointer_y = std::nullopt);
