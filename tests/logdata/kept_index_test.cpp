@@ -85,25 +85,10 @@ struct KeptBench {
         EXPECT_EQ(kept.value_range, fresh.value_range) << what;
         EXPECT_EQ(kept.value_offset, fresh.value_offset) << what;
         // A grown index has its blocks elsewhere, so the lines may be cut differently.
-        EXPECT_EQ(pixels(kept.lines), pixels(fresh.lines)) << what;
+        EXPECT_EQ(drawn_pixels(kept.lines), drawn_pixels(fresh.lines)) << what;
         return kept.bytes_read;
     }
     bool read_afresh(std::uint64_t bytes) const { return bytes > std::filesystem::file_size(log) / 2; }
-
-    // The pixels of the lines on the chart, each line stepped from end to end.
-    static std::set<std::tuple<int, int, Colour>> pixels(const std::vector<RecordedLine>& lines) {
-        std::set<std::tuple<int, int, Colour>> found;
-        for (const RecordedLine& line : lines) {
-            const int steps = std::max(std::abs(line.x1 - line.x0), std::abs(line.y1 - line.y0));
-            if (steps > 4000) continue;  // far beyond the chart
-            for (int k = 0; k <= steps; ++k) {
-                const double t = steps == 0 ? 0 : static_cast<double>(k) / steps;
-                found.insert({static_cast<int>(std::lround(line.x0 + t * (line.x1 - line.x0))),
-                              static_cast<int>(std::lround(line.y0 + t * (line.y1 - line.y0))), line.pen.colour});
-            }
-        }
-        return found;
-    }
 
     std::string kept_file() const { return *kept_index_path(log); }
 

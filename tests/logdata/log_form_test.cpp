@@ -1,6 +1,7 @@
 // Files in the CSV forms of other programs read exactly as the equivalent log of the viewer's
 // own form: the same channels, instants, values and gaps, the same view, through the range scan,
 // the kept index, appended rows and the row readers; what was found is said.
+#include "chart/render_chart.h"
 #include "logdata/appended_rows.h"
 #include "logdata/kept_index.h"
 #include "logdata/log_file.h"
@@ -8,6 +9,7 @@
 #include "logdata/row_parse.h"
 #include "open_log_bench.h"
 #include "support/csv_forms.h"
+#include "support/recording_surface.h"
 
 #include <gtest/gtest.h>
 
@@ -142,19 +144,51 @@ TEST(CsvForms, AppendedRowsOfAnotherFormAreTakenIn) {
     EXPECT_EQ(bench.app.log.last_instant, last + 600);
 }
 
+// 120,000 rows a second apart, in our form or as ISO timestamps with quoted cells.
+std::string long_log(bool iso) {
+    std::string file = iso ? "time;A;B\n" : "Datum;Zeit;A;B\n";
+    for (int i = 0; i < 120000; ++i) {
+        char row[128];
+        const int day = 1 + i / 86400, hour = i / 3600 % 24, minute = i / 60 % 60, second = i % 60;
+        const double a = 20 + 10 * std::sin(i / 900.0), b = i % 50 + 0.5;
+        if (iso) {
+            std::snprintf(row, sizeof row, "2012-10-%02d %02d:%02d:%02d;%.6f;\"%.6f\"\n", day, hour, minute, second, a, b);
+        } else {
+            std::snprintf(row, sizeof row, "%02d.10.2012;%02d:%02d:%02d;%.6f;%.6f\n", day, hour, minute, second, a, b);
+        }
+        file += row;
+    }
+    return file;
+}
+
+std::set<std::tuple<int, int, Colour>> drawn_lines(AppState& app, Host& host) {
+    test::RecordingSurface surface;
+    render_chart(app, host, surface, Rect{0, 20, 790, 600}, 10);
+    return test::drawn_pixels(surface.lines);
+}
+
+// A long log draws through the row summaries: the same lines in either form.
+TEST(CsvForms, ALongLogOfAnotherFormDrawsAsOurOwn) {
+    LogBench other;
+    other.open(long_log(true));
+    LogBench own;
+    own.open(long_log(false));
+    ASSERT_TRUE(other.app.log.log_file);
+    ASSERT_TRUE(own.app.log.log_file);
+    const auto lines = drawn_lines(own.app, own.host);
+    EXPECT_GT(lines.size(), 100u);
+    EXPECT_TRUE(drawn_lines(other.app, other.host) == lines);
+    other.app.view.seconds_per_pixel = own.app.view.seconds_per_pixel = 7;  // a zoom with columns of a few rows
+    EXPECT_TRUE(drawn_lines(other.app, other.host) == drawn_lines(own.app, own.host));
+}
+
 // Reopening a file of another form takes its kept index and gives the same results.
 TEST(CsvForms, TheKeptIndexOfAnotherFormGivesTheSameLog) {
     test::EnvGuard env;
     LogBench first;
     env.set("TEMP", first.dir.path());
     env.set("TMP", std::nullopt);
-    std::string file = "time;A;B\n";
-    for (int i = 0; i < 120000; ++i) {
-        char row[128];
-        std::snprintf(row, sizeof row, "2012-10-%02d %02d:%02d:%02d;%.6f;\"%.6f\"\n", 1 + i / 86400, i / 3600 % 24,
-                      i / 60 % 60, i % 60, 20 + 10 * std::sin(i / 900.0), i % 50 + 0.5);
-        file += row;
-    }
+    const std::string file = long_log(true);
     first.seams.kept_index_path = kept_index_path;
     first.open(file);
     ASSERT_TRUE(first.app.log.log_file);
