@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 
 namespace kurvilo {
 namespace {
@@ -189,6 +192,48 @@ TEST(OpenLog, EachBadFileSaysWhatIsWrongAndTheOpenLogStays) {
         EXPECT_EQ(bench.app.settings.default_unit, "Erl") << "the failed file's settings stay out";
         EXPECT_EQ(bench.settings_saves, 0) << "the open log is not closed";
     }
+}
+
+// A slow first scan asks the host how it goes, with the bytes read of the file's size and the
+// time since it began, and opens the log when it ends.
+TEST(OpenLog, ASlowFirstScanReportsHowFarItGot) {
+    LogBench bench;
+    bench.seams.before_first_scan = [](LogFile&) { std::this_thread::sleep_for(std::chrono::milliseconds(300)); };
+    bench.open(std::string("Datum;Zeit;A\n") + one_row);
+    ASSERT_TRUE(bench.app.log.log_file);
+    ASSERT_GE(bench.host.opening_waits.size(), 3u);
+    for (std::size_t i = 0; i < bench.host.opening_waits.size(); ++i) {
+        const auto& wait = bench.host.opening_waits[i];
+        EXPECT_EQ(wait.total, std::filesystem::file_size(bench.path));
+        EXPECT_LE(wait.done, wait.total);
+        if (i > 0) {
+            EXPECT_GT(wait.elapsed_ms, bench.host.opening_waits[i - 1].elapsed_ms);
+        }
+    }
+    EXPECT_EQ(bench.host.opening_ends, 1);
+}
+
+// Stopping the scan of the next log keeps the open one, its view and title, without a message.
+TEST(OpenLog, AStoppedOpeningKeepsTheOpenLog) {
+    LogBench bench;
+    bench.open(std::string("Datum;Zeit;Alt\n") + one_row, "open.csv");
+    ASSERT_TRUE(bench.app.log.log_file);
+    const std::string title = bench.host.title;
+    bench.app.view.window_start += 60;
+    const Instant start = bench.app.view.window_start;
+    bench.seams.before_first_scan = [](LogFile&) { std::this_thread::sleep_for(std::chrono::milliseconds(200)); };
+    bench.host.cancel_opening = true;
+    const std::string next = bench.dir.file("next.csv");
+    test::write_file(next, std::string("Datum;Zeit;Neu\n") + one_row);
+    open_log(bench.app, bench.host, next, bench.seams);
+    ASSERT_FALSE(bench.host.opening_waits.empty());
+    EXPECT_TRUE(bench.host.message_boxes.empty());
+    ASSERT_TRUE(bench.app.log.log_file);
+    EXPECT_EQ(bench.app.log.channels[0].name, "Alt");
+    EXPECT_EQ(bench.host.title, title);
+    EXPECT_EQ(bench.app.view.window_start, start);
+    EXPECT_EQ(bench.host.status(), "Öffnen abgebrochen");
+    EXPECT_EQ(bench.settings_saves, 0);
 }
 
 // Without a log open before, a file that does not read leaves none.

@@ -123,6 +123,8 @@ WorkerPool& LogFile::scan_pool(unsigned workers) {
 
 std::uint64_t LogFile::bytes_read() const { return file_->bytes_read(); }
 
+void LogFile::stop_reading() { file_->stop_reads(); }
+
 std::size_t LogFile::read_bytes(std::uint64_t offset, char* buffer, std::size_t size) {
     return file_->read_at(offset, buffer, size);
 }

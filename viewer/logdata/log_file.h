@@ -86,6 +86,9 @@ public:
     bool index_in_use() const { return index_users_ > 0; }
     // Bytes read from the file so far by this reader and all the others of the same file.
     std::uint64_t bytes_read() const;
+    // From now on this reader and all the others of the same file read nothing more, as at the
+    // end of the file (any thread may call it).
+    void stop_reading();
 
     // Current size of the file (it may grow or shrink while it is open).
     std::uint64_t file_size() const;

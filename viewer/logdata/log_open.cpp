@@ -9,6 +9,10 @@
 #include "logdata/row_parse.h"
 #include "platform/text_encoding.h"
 
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <thread>
 #include <vector>
 
 namespace kurvilo {
@@ -61,6 +65,36 @@ FormFinding form_of(LogFile& file, char separator) {
     }
     file.rewind();
     return find_log_form(header_text, first_row, line, file.file_size() == 0, separator);
+}
+
+// The first scan on a thread of its own, while the host shows how far it got and may stop it;
+// none when it was stopped.
+std::optional<RowScan> scan_asking_host(Host& host, LogFile& file, int channel_count, char separator,
+                                        const LogSeams& seams) {
+    constexpr auto poll = std::chrono::milliseconds(50);
+    std::promise<RowScan> result;
+    std::future<RowScan> found = result.get_future();
+    std::thread scan([&] {
+        if (seams.before_first_scan) seams.before_first_scan(file);
+        result.set_value(scan_log_rows(file, channel_count, separator, seams));
+    });
+    const auto start = std::chrono::steady_clock::now();
+    // The first lines were read already, for the file's form.
+    const std::uint64_t read_before = file.bytes_read();
+    bool stopped = false;
+    while (found.wait_for(poll) != std::future_status::ready) {
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        const std::uint64_t total = file.file_size();
+        const std::uint64_t done = std::min(file.bytes_read() - read_before, total);
+        if (!stopped && !host.opening_progress(done, total, elapsed.count())) {
+            file.stop_reading();
+            stopped = true;
+        }
+    }
+    scan.join();
+    host.opening_ended();
+    if (stopped) return std::nullopt;
+    return found.get();
 }
 
 // What the user's settings, view and window were before the settings of the new path came in:
@@ -137,7 +171,13 @@ std::optional<RowScan> open_log_file(AppState& state, Host& host, const std::str
     // Names and units in a header that is not UTF-8 are Windows-1252.
     build_channel_table(opened, channel_cells(cells), is_valid_utf8(header.text), state.settings);
     host.set_status_text("Minima/Maxima werden gesucht, bitte warten!");
-    const RowScan found = scan_log_rows(*file, opened.channel_count, separator, seams);
+    const std::optional<RowScan> scanned = scan_asking_host(host, *file, opened.channel_count, separator, seams);
+    if (!scanned) {
+        before.bring_back(state, host);
+        host.set_status_text(state.log.log_file ? "Öffnen abgebrochen" : "keine Datei geladen!");
+        return std::nullopt;
+    }
+    const RowScan& found = *scanned;
     if (found.rows == 0) {
         before.bring_back(state, host);
         host.message_box(no_rows_message(*file, separator), "Fehler");

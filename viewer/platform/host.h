@@ -125,6 +125,20 @@ public:
     }
     // The converter has ended or was stopped: that window closes.
     virtual void converter_ended() {}
+
+    // Asked again and again while the first scan of a log being opened runs, with the bytes
+    // read of the file's size and the milliseconds since it began. A window shows after about
+    // half a second a progress bar in the status bar with the share and the time left and
+    // "Abbrechen", keeps itself painted, and holds all other input; false once Escape or
+    // "Abbrechen" was pressed. Without a window the scan is simply waited for.
+    virtual bool opening_progress(std::uint64_t done, std::uint64_t total, std::int64_t elapsed_ms) {
+        (void)done;
+        (void)total;
+        (void)elapsed_ms;
+        return true;
+    }
+    // The scan has ended or was stopped: the progress bar goes.
+    virtual void opening_ended() {}
 };
 
 }  // namespace kurvilo
