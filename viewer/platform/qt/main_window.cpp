@@ -12,6 +12,7 @@
 #include "platform/qt/filter_dialog.h"
 #include "platform/qt/key_translation.h"
 #include "platform/qt/menu_builder.h"
+#include "platform/qt/opening_progress.h"
 #include "platform/qt/painter_surface.h"
 #include "platform/qt/printer.h"
 #include "platform/window_geometry.h"
@@ -301,6 +302,17 @@ bool MainWindow::converter_running(const std::string& raw_name, std::int64_t ela
 }
 
 void MainWindow::converter_ended() { converter_progress_.reset(); }
+
+// An opening that ends within half a second blocks the window as it always did; after that the
+// progress shows in the status bar.
+bool MainWindow::opening_progress(std::uint64_t done, std::uint64_t total, std::int64_t elapsed_ms) {
+    constexpr std::int64_t quiet_ms = 500;
+    if (elapsed_ms < quiet_ms || !created_) return true;
+    if (!opening_progress_) opening_progress_ = std::make_unique<OpeningProgress>(client_->status_bar());
+    return opening_progress_->show_progress(done, total, elapsed_ms);
+}
+
+void MainWindow::opening_ended() { opening_progress_.reset(); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     shell_.on_destroy();
