@@ -109,7 +109,7 @@ public:
         return !view_image_fails;
     }
     // The converter is stopped once it has run cancel_converter_after_ms (none: never).
-    bool converter_running(const std::string& raw_name, std::int64_t elapsed_ms) override {
+    bool converter_running(const std::string& raw_name, std::int64_t elapsed_ms, std::uint64_t) override {
         converter_waits.push_back({raw_name, elapsed_ms});
         return !cancel_converter_after_ms || elapsed_ms < *cancel_converter_after_ms;
     }

@@ -81,10 +81,15 @@ std::string failure_text(const CommandResult& result) {
     return "Der Konverter endete mit dem Status " + std::to_string(result.exit_status) + ".";
 }
 
-CommandResult run_converter(Host& host, const std::string& command_line, const std::string& raw_path) {
+CommandResult run_converter(Host& host, const std::string& command_line, const std::string& raw_path,
+                            const std::string& target) {
     const std::string raw_name(file_name_of(raw_path));
     const CommandResult result = run_command(
-        command_line, [&](std::int64_t elapsed_ms) { return host.converter_running(raw_name, elapsed_ms); });
+        command_line, [&](std::int64_t elapsed_ms) {
+            std::error_code error;
+            const std::uintmax_t written = std::filesystem::file_size(fs_path(target), error);
+            return host.converter_running(raw_name, elapsed_ms, error ? 0 : static_cast<std::uint64_t>(written));
+        });
     host.converter_ended();
     return result;
 }
@@ -303,7 +308,7 @@ bool prepare_import(AppState& app, Host& host, const std::string& raw_path, std:
         host.message_box("Die Zieldatei des Konverters kann nicht ersetzt werden:\n" + target, "Fehler");
         return false;
     }
-    const CommandResult result = run_converter(host, *command_line, raw_path);
+    const CommandResult result = run_converter(host, *command_line, raw_path, target);
     if (result.cancelled) {
         // What the stopped converter wrote is no log of the raw file.
         if (is_own_regular_file(target)) std::filesystem::remove(fs_path(target), error);

@@ -114,13 +114,15 @@ public:
     // window's background) into an image file; false when the file cannot be written.
     virtual bool write_view_image(const std::string& path, ImageFormat format) = 0;
 
-    // Asked again and again while a converter runs, with the milliseconds since it started.
-    // A window shows after about a second a small modal window "Konverter läuft …" with
-    // raw_name, the time elapsed and "Abbrechen", and keeps it (and itself) painted; false
-    // once "Abbrechen" was pressed. Without a window the converter is simply waited for.
-    virtual bool converter_running(const std::string& raw_name, std::int64_t elapsed_ms) {
+    // Asked again and again while a converter runs, with the milliseconds since it started and
+    // the bytes its log holds so far. A window shows after about a second a small modal window
+    // "Konverter läuft …" with raw_name, the time elapsed, the bytes written and "Abbrechen",
+    // and keeps it (and itself) painted; false once "Abbrechen" was pressed. Without a window
+    // the converter is simply waited for.
+    virtual bool converter_running(const std::string& raw_name, std::int64_t elapsed_ms, std::uint64_t written) {
         (void)raw_name;
         (void)elapsed_ms;
+        (void)written;
         return true;
     }
     // The converter has ended or was stopped: that window closes.

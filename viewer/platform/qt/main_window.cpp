@@ -289,14 +289,14 @@ bool MainWindow::write_view_image(const std::string& path, ImageFormat format) {
 
 // A converter that ends within a second blocks the window as it always did; after that the
 // progress window shows, and the events it and the main window need are handled here.
-bool MainWindow::converter_running(const std::string& raw_name, std::int64_t elapsed_ms) {
+bool MainWindow::converter_running(const std::string& raw_name, std::int64_t elapsed_ms, std::uint64_t written) {
     constexpr std::int64_t quiet_ms = 1000;
     if (elapsed_ms < quiet_ms) return true;
     if (!converter_progress_) {
         converter_progress_ = std::make_unique<ConverterProgress>(isVisible() ? this : nullptr, qt_text(raw_name));
         converter_progress_->show();
     }
-    converter_progress_->show_elapsed(elapsed_ms);
+    converter_progress_->show_elapsed(elapsed_ms, written);
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return !converter_progress_->cancelled();
 }

@@ -63,7 +63,7 @@ public:
     void open_document(const std::string& path) override;
     std::optional<std::string> choose_file(const FileDialogRequest& request) override;
     bool write_view_image(const std::string& path, ImageFormat format) override;
-    bool converter_running(const std::string& raw_name, std::int64_t elapsed_ms) override;
+    bool converter_running(const std::string& raw_name, std::int64_t elapsed_ms, std::uint64_t written) override;
     void converter_ended() override;
     bool opening_progress(std::uint64_t done, std::uint64_t total, std::int64_t elapsed_ms) override;
     void opening_ended() override;
