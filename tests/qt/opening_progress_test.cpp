@@ -66,10 +66,12 @@ TEST_F(OpeningProgressWindow, EscapeOrAbbrechenStopsTheOpeningAndTheOpenLogStays
             if (bar == nullptr || stopped) return;
             share = bar->value();
             stopped = true;
+            // Through the window, as the window system hands them over.
             if (by_button) {
-                QTest::mouseClick(window.findChild<QPushButton*>("opening_cancel"), Qt::LeftButton);
+                const QPushButton* cancel = window.findChild<QPushButton*>("opening_cancel");
+                QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, cancel->mapTo(&window, cancel->rect().center()));
             } else {
-                QTest::keyClick(&window, Qt::Key_Escape);
+                QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
             }
         });
         watcher.start(50);

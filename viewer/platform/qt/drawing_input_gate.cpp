@@ -3,6 +3,8 @@
 // a drawing that reads the open log.
 #include "platform/qt/drawing_input_gate.h"
 
+#include "platform/qt/held_input.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -12,31 +14,6 @@
 #include <utility>
 
 namespace kurvilo {
-
-namespace {
-
-bool is_held_input(QEvent::Type type) {
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TabletPress:
-    case QEvent::TabletMove:
-    case QEvent::TabletRelease:
-    case QEvent::Close:
-        return true;
-    default:
-        return false;
-    }
-}
-
-}  // namespace
 
 DrawingInputGate::DrawingInputGate(std::function<void(const QKeyEvent&)> on_key_press)
     : on_key_press_(std::move(on_key_press)) {}

@@ -1,6 +1,8 @@
 // The status bar's progress of a long opening, and the input it holds meanwhile.
 #include "platform/qt/opening_progress.h"
 
+#include "platform/qt/held_input.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -13,25 +15,10 @@ namespace kurvilo {
 
 namespace {
 
+// Every input of the user: what a busy window holds, keys and drops.
 bool is_user_input(QEvent::Type type) {
-    switch (type) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::ContextMenu:
-        case QEvent::Drop:
-        case QEvent::Close:
-            return true;
-        default:
-            return false;
-    }
+    return is_held_input(type) || type == QEvent::KeyPress || type == QEvent::KeyRelease ||
+           type == QEvent::ShortcutOverride || type == QEvent::Drop;
 }
 
 }  // namespace
@@ -70,7 +57,9 @@ bool OpeningProgress::show_progress(std::uint64_t done, std::uint64_t total, std
 }
 
 bool OpeningProgress::eventFilter(QObject* watched, QEvent* event) {
-    if (!is_user_input(event->type())) return false;
+    // Judged where Qt hands the input to a widget: a window passes it on to the widget under the
+    // pointer or with the focus, which may be the button.
+    if (!watched->isWidgetType() || !is_user_input(event->type())) return false;
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         cancelled_ = true;
         return true;
