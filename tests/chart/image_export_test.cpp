@@ -94,7 +94,7 @@ TEST(ImageExport, FailsWithAClearMessage) {
         {"--export " + quoted(png.string()), 2, "Aufruf: kurvilo --export"},
         {"--export " + quoted((temp_log_path("no-such-dir") / "out.png").string()) + " " +
              quoted(log.string()),
-         1, "konnte nicht geschrieben werden"},
+         3, "konnte nicht geschrieben werden"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(png);

@@ -82,7 +82,7 @@ TEST_F(ExportCommands, ViewExportTellsWhyNothingWasWritten) {
     host.message_boxes.clear();
     host.file_choices = {dir.file("bild.jpg"), dir.file("bild.svg")};
     shell.on_command(940);
-    host.view_image_fails = true;
+    host.view_image_outcome = WriteOutcome::failed;
     shell.on_command(940);
     ASSERT_EQ(host.message_boxes.size(), 2u);
     EXPECT_EQ(host.message_boxes[0].text,

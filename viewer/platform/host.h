@@ -4,6 +4,7 @@
 
 #include "platform/file_dialog.h"
 #include "platform/image_format.h"
+#include "platform/safe_writer.h"
 
 #include <cstdint>
 #include <functional>
@@ -111,8 +112,8 @@ public:
     // dialog was cancelled.
     virtual std::optional<std::string> choose_file(const FileDialogRequest& request) = 0;
     // Draws the chart as the window shows it now (its client size, view and channels, with the
-    // window's background) into an image file; false when the file cannot be written.
-    virtual bool write_view_image(const std::string& path, ImageFormat format) = 0;
+    // window's background) into an image file through the safe writer.
+    virtual WriteResult write_view_image(const std::string& path, ImageFormat format) = 0;
 
     // Asked again and again while a converter runs, with the milliseconds since it started.
     // A window shows after about a second a small modal window "Konverter läuft …" with

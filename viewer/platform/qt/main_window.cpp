@@ -260,7 +260,7 @@ std::optional<std::string> MainWindow::choose_file(const FileDialogRequest& requ
 }
 
 // The same drawing as a repaint of the window, on the window's background, at its client size.
-bool MainWindow::write_view_image(const std::string& path, ImageFormat format) {
+WriteResult MainWindow::write_view_image(const std::string& path, ImageFormat format) {
     return write_chart_image(path, format, client_->width(), client_->height(), client_->palette().color(QPalette::Base),
                              [this](Surface& surface) { shell_.on_paint(surface); });
 }
