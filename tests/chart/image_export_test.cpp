@@ -1,5 +1,6 @@
 // The headless export as a user runs it: the kurvilo program with --export and no display.
 #include "run_kurvilo.h"
+#include "support/second_user.h"
 
 #include <QImage>
 
@@ -102,6 +103,45 @@ TEST(ImageExport, FailsWithAClearMessage) {
         EXPECT_EQ(run.exit_code, c.exit_code) << c.arguments;
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << c.arguments << "\n" << run.errors;
         EXPECT_FALSE(std::filesystem::exists(png)) << c.arguments;
+    }
+}
+
+// In a folder every user may write to, a second user links the name the export will write to
+// the first user's file, or leaves a file of their own with mode 0666 under it. Neither is
+// written, in any format, and the export says why with the exit status 3. Only a run as root
+// can hand files to a second uid; the refusals themselves are also tested through the seam.
+TEST(ImageExport, APlantedLinkOrAnotherUsersFileIsNotWritten) {
+    if (!SecondUser::real()) GTEST_SKIP() << "needs root to hand a link to a second uid";
+    const auto log = temp_log_path("log.csv");
+    write_text(log, small_log);
+    const auto own = temp_log_path("own.txt");
+    const auto shared = temp_log_path("shared");
+    std::filesystem::create_directories(shared);
+    SecondUser::share(shared.string());
+    for (const std::string option : {"--export", "--export-data"}) {
+        for (const std::string name : {"l.png", "l.pdf", "l.svg"}) {
+            if (option == "--export-data" && name != "l.png") continue;
+            SCOPED_TRACE(option + " " + name);
+            const auto planted = shared / name;
+            write_text(own, "the user's own file");
+            std::filesystem::create_symlink(own, planted);
+            SecondUser other;
+            ASSERT_TRUE(other.take(planted.string()));
+            const ExportRun through_link = run_kurvilo(option + " " + quoted(planted.string()) + " " + quoted(log.string()));
+            EXPECT_EQ(through_link.exit_code, 3);
+            EXPECT_NE(through_link.errors.find("Verweis eines anderen Benutzers"), std::string::npos) << through_link.errors;
+            EXPECT_EQ(read_all(own), "the user's own file");
+
+            std::filesystem::remove(planted);
+            write_text(planted, "the second user's file");
+            ::chmod(planted.c_str(), 0666);
+            ASSERT_TRUE(other.take(planted.string()));
+            const ExportRun into_file = run_kurvilo(option + " " + quoted(planted.string()) + " " + quoted(log.string()));
+            EXPECT_EQ(into_file.exit_code, 3);
+            EXPECT_NE(into_file.errors.find("gehört einem anderen Benutzer"), std::string::npos) << into_file.errors;
+            EXPECT_EQ(read_all(planted), "the second user's file");
+            std::filesystem::remove(planted);
+        }
     }
 }
 
