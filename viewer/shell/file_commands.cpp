@@ -4,9 +4,9 @@
 
 #include "dialogs/field_text.h"
 #include "filters/filter_list.h"
-#include "logdata/log_open.h"
 #include "platform/files.h"
 #include "settings/settings_file.h"
+#include "shell/log_opening.h"
 
 #include <optional>
 #include <utility>
