@@ -11,6 +11,7 @@
 #include "platform/worker_pool.h"
 
 #include <algorithm>
+#include <cassert>
 #include <array>
 
 namespace kurvilo {
@@ -90,6 +91,8 @@ void RowIndex::ready_room_for_bytes(std::uint64_t bytes, std::size_t parts) {
 }
 
 void RowIndex::finish(LogFile& log) {
+    // Only while no drawing's workers read it (they would read blocks and summaries it moves).
+    assert(!log.index_in_use());
     summaries_.finish();
     const std::uint64_t end = next_offset_;
     head_hash_ = hash_at(log, 0, static_cast<std::size_t>(std::min<std::uint64_t>(end, fingerprint_size)));

@@ -183,7 +183,7 @@ std::vector<PartResult> scan_parts(LogFile& log, std::uint64_t begin, unsigned t
     const unsigned helpers = static_cast<unsigned>(std::min<std::size_t>(threads, parts)) - 1;
     if (helpers > 0) {
         WorkerPool& pool = log.scan_pool(helpers);
-        log.make_room_for_part_readers(pool.size() + 1);
+        log.make_part_readers(pool.size() + 1);
         std::mutex mutex;
         std::condition_variable all_done;
         std::atomic<unsigned> running{helpers};  // changed only under the lock

@@ -42,14 +42,6 @@ namespace {
 
 QString qt_text(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-// The first local file among dropped URLs; empty when there is none (a link from a browser).
-QString dropped_file(const QMimeData* data) {
-    if (data == nullptr) return {};
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile()) return url.toLocalFile();
-    return {};
-}
-
 }  // namespace
 
 MainWindow::MainWindow(AppState& state, ShellSeams seams)
@@ -141,6 +133,9 @@ void MainWindow::render() {
     }
     client_->show_drawing(nullptr);
     client_->show_image(image);
+    // Opened only now: the drawing's workers read the log that the open closes.
+    const QString dropped = gate_.take_dropped_file();
+    if (!dropped.isEmpty()) shell_.open_file(dropped.toStdString());
     const std::set<int> ticks = std::exchange(ticks_while_drawing_, {});
     for (const int id : ticks) {
         if (qt_timers_.count(id) != 0) shell_.on_timer(id);
