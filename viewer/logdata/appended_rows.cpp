@@ -35,8 +35,13 @@ std::optional<Instant> latest_row_instant(LogFile& log, char separator) {
 
 void take_in_appended_rows(LogState& log, char separator) {
     if (!log.log_file) return;
-    if (const std::optional<Instant> latest = latest_row_instant(*log.log_file, separator))
-        log.last_instant = std::max(log.last_instant, *latest);
+    LogFile& file = *log.log_file;
+    // A shrunk or rewritten file no longer holds the rows the last instant came from: it is what
+    // the file holds now, even when that lies before it (rows may be unsorted).
+    const bool rewritten = !file.index_in_use() && !file.row_index().matches(file, separator);
+    const std::optional<Instant> latest = latest_row_instant(file, separator);
+    if (!latest) return;
+    log.last_instant = rewritten ? *latest : std::max(log.last_instant, *latest);
 }
 
 }  // namespace kurvilo
