@@ -139,6 +139,8 @@ TEST(ExportRequest, WrongCommandLinesAreNamed) {
         {{"--export", "a.png", "--size", "0x600", "log.csv"},
          "ungültige Größe \"0x600\" (erwartet z. B. 800x600, höchstens 16384x16384)", false},
         {{"--export", "a.png", "log.csv", "--last"}, "--last ohne Wert", true},
+        {{"--export-data", "", "log.csv"}, "--export-data ohne Dateinamen", true},
+        {{"--export", "", "--export-data", "a.csv", "log.csv"}, "--export ohne Dateinamen", true},
         {{"--export", "a.png", "log.csv", "other.csv"}, "mehr als eine Logdatei: \"other.csv\"", true},
         {{"--export", "a.png"}, "", true},
         {{"--size", "800x600", "log.csv"}, "", true},
