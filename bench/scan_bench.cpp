@@ -3,8 +3,8 @@
 // rows, as ratios measured in one run. The file is read once beforehand so that every contender
 // finds it in the page cache.
 // Usage: scan_bench PATH (a log written by make_log)
-#include "logdata/row_scan.h"
 #include "logdata/log_file.h"
+#include "logdata/span_and_extremes.h"
 #include "shell/log_opening.h"
 #include "support/fake_host.h"
 

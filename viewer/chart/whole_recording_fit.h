@@ -3,7 +3,7 @@
 #pragma once
 
 #include "logdata/records.h"
-#include "logdata/row_scan.h"
+#include "logdata/span_and_extremes.h"
 
 #include <optional>
 

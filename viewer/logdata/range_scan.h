@@ -4,7 +4,7 @@
 
 #include "logdata/log_seams.h"
 #include "logdata/records.h"
-#include "logdata/row_scan.h"
+#include "logdata/span_and_extremes.h"
 #include "platform/host.h"
 
 #include <optional>

@@ -2,9 +2,9 @@
 // log, settings or palette code. A cancelled dialog changes nothing.
 #include "shell/file_commands.h"
 
-#include "dialogs/field_text.h"
 #include "filters/filter_list.h"
 #include "platform/files.h"
+#include "platform/number_text.h"
 #include "settings/settings_file.h"
 #include "shell/log_opening.h"
 
