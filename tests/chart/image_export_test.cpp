@@ -4,6 +4,9 @@
 
 #include <QImage>
 
+#include <cmath>
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -170,6 +173,43 @@ int count_in(const QImage& image, const QRect& area, QRgb colour) {
         for (int x = area.left(); x <= area.right(); ++x)
             if (image.pixel(x, y) == colour) ++count;
     return count;
+}
+
+// The kept index holds instants made in the zone it was built in. An export in another zone
+// passes it over and draws what an export from an empty cache draws; one in the same zone takes it.
+TEST(ImageExport, AKeptIndexOfAnotherTimeZoneIsPassedOver) {
+    const auto log = temp_log_path("zones.csv");
+    std::string text = "Datum;Zeit;A#000000FF;B#00FF0000\n";
+    for (int i = 0; i < 100000; ++i) {  // 27.10.2012 to 29.10.2012, across the change to winter time
+        char row[96];
+        const int s = i * 2;
+        std::snprintf(row, sizeof row, "%02d.10.2012;%02d:%02d:%02d;%.3f;%d\n", 27 + s / 86400, s / 3600 % 24,
+                      s / 60 % 60, s % 60, 20 + 10 * std::sin(i / 900.0), i % 50);
+        text += row;
+    }
+    write_text(log, text);
+    const auto cache = temp_log_path("cache");
+    const std::string kept_cache = "XDG_CACHE_HOME=" + quoted(cache.string());
+    const struct {
+        const char* written;
+        const char* read;
+    } switches[] = {{"UTC", "Europe/Berlin"}, {"Europe/Berlin", "America/New_York"}, {"Europe/Berlin", "Europe/Berlin"}};
+    for (const auto& zones : switches) {
+        SCOPED_TRACE(std::string(zones.written) + " -> " + zones.read);
+        std::filesystem::remove_all(cache);
+        const auto png = temp_log_path("kept.png");
+        const auto fresh_png = temp_log_path("fresh.png");
+        const std::string args = " --size 1200x600 " + quoted(log.string());
+        ASSERT_EQ(run_kurvilo("--export " + quoted(png.string()) + args, process_temp_folder(),
+                              kept_cache + " TZ=" + zones.written).exit_code, 0);
+        ASSERT_FALSE(std::filesystem::is_empty(cache / "kurvilo")) << "an index was kept";
+        ASSERT_EQ(run_kurvilo("--export " + quoted(png.string()) + args, process_temp_folder(),
+                              kept_cache + " TZ=" + zones.read).exit_code, 0);
+        ASSERT_EQ(run_kurvilo("--export " + quoted(fresh_png.string()) + args, process_temp_folder(),
+                              "XDG_CACHE_HOME=" + quoted(temp_log_path("empty-cache").string()) + " TZ=" + zones.read)
+                      .exit_code, 0);
+        EXPECT_EQ(exported(png), exported(fresh_png));
+    }
 }
 
 // A comma-separated log opens only with separator 44, which the "kurvilo.ini" of its folder

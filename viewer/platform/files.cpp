@@ -138,8 +138,21 @@ std::optional<FileTimes> file_times(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) return std::nullopt;
 #endif
-    return FileTimes{static_cast<std::int64_t>(status.st_mtime), static_cast<std::int64_t>(status.st_atime),
-                     static_cast<std::uint64_t>(status.st_size)};
+    FileTimes times;
+    times.modified = static_cast<std::int64_t>(status.st_mtime);
+    times.accessed = static_cast<std::int64_t>(status.st_atime);
+    times.size = static_cast<std::uint64_t>(status.st_size);
+    times.device = static_cast<std::uint64_t>(status.st_dev);
+    times.inode = static_cast<std::uint64_t>(status.st_ino);
+    constexpr std::int64_t ns = 1000000000;
+#ifdef _WIN32
+    times.modified_ns = times.modified * ns;
+    times.changed_ns = static_cast<std::int64_t>(status.st_ctime) * ns;
+#else
+    times.modified_ns = static_cast<std::int64_t>(status.st_mtim.tv_sec) * ns + status.st_mtim.tv_nsec;
+    times.changed_ns = static_cast<std::int64_t>(status.st_ctim.tv_sec) * ns + status.st_ctim.tv_nsec;
+#endif
+    return times;
 }
 
 }  // namespace kurvilo

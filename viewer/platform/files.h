@@ -48,6 +48,13 @@ struct FileTimes {
     std::int64_t modified = 0;  // seconds since 1970, as the file system reports them
     std::int64_t accessed = 0;
     std::uint64_t size = 0;     // bytes
+    // What tells one version of a file from another without reading it: the file (device and
+    // inode), its modification time to the nanosecond and its change time, which every write,
+    // rename and time change sets to now (no program can set it back).
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t modified_ns = 0;
+    std::int64_t changed_ns = 0;
 };
 
 // None when the file's status cannot be read.
