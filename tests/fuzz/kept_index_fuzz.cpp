@@ -78,10 +78,11 @@ std::vector<ArrayField> find_arrays(const std::string& kept, std::size_t header_
 
 std::string log_text() {
     std::string text = "Datum;Zeit;A#000000FF;B#00FF0000#1#bar\n";
-    for (int i = 0; i < 60000; ++i) {
-        char row[96];
-        std::snprintf(row, sizeof row, "%02d.10.2012;%02d:%02d:%02d;%.6f;%s\n", 1 + i / 8640, i / 360 % 24,
-                      i / 6 % 60, i * 10 % 60, 20 + 10 * std::sin(i / 900.0), i % 97 == 0 ? "#IN" : "3.5");
+    for (int i = 0; i < 120000; ++i) {
+        char row[128];
+        std::snprintf(row, sizeof row, "%d.10.2012;%02d:%02d:%02d;%.6f;%s\n", 1 + i / 86400, i / 3600 % 24,
+                      i / 60 % 60, i % 60, 20 + 10 * std::sin(i / 900.0),
+                      i % 2999 == 0 ? "1.#IND00" : std::to_string(i % 50 + 0.5).c_str());
         text += row;
     }
     return text;
