@@ -302,4 +302,8 @@ bool LocalClock::breakdown(std::int64_t t, LocalTime& out) {
     return true;
 }
 
+std::int64_t local_seconds(const LocalTime& t) {
+    return days_from_civil(t.year, t.month, t.day) * seconds_per_day + t.hour * 3600 + t.minute * 60 + t.second;
+}
+
 }  // namespace kurvilo

@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -210,6 +211,28 @@ TEST(ImageExport, AKeptIndexOfAnotherTimeZoneIsPassedOver) {
                       .exit_code, 0);
         EXPECT_EQ(exported(png), exported(fresh_png));
     }
+}
+
+// A span that begins in the hour the clock skips keeps the rows from the first instant after it.
+TEST(ImageExport, ASpanFromTheSkippedHourKeepsTheRowsAfterIt) {
+    const auto log = temp_log_path("spring.csv");
+    std::string text = "Datum;Zeit;A\n";
+    for (int minute = 60; minute < 5 * 60; ++minute) {
+        if (minute / 60 == 2) continue;  // 02:00 to 02:59 do not exist that night
+        char row[64];
+        std::snprintf(row, sizeof row, "29.03.2026;%02d:%02d:00;%d\n", minute / 60, minute % 60, minute);
+        text += row;
+    }
+    write_text(log, text);
+    const auto rows = temp_log_path("rows.csv");
+    const ExportRun run = run_kurvilo("--export-data " + quoted(rows.string()) + " --from '29.03.2026 02:30' --to "
+                                      "'29.03.2026 03:10' " + quoted(log.string()), process_temp_folder(),
+                                      "TZ=Europe/Berlin");
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    const std::string written = read_all(rows);
+    const std::string body = written.substr(written.find('\n') + 1);
+    EXPECT_EQ(body.substr(0, body.find('\n')), "29.03.2026;03:00:00;180");
+    EXPECT_EQ(std::count(body.begin(), body.end(), '\n'), 11);
 }
 
 // A comma-separated log opens only with separator 44, which the "kurvilo.ini" of its folder

@@ -128,18 +128,7 @@ bool get_found(ByteReader& in, RowScan& found) {
     return true;
 }
 
-// Seconds since 1970 of a local date and time read as UTC (days from the civil calendar).
-std::int64_t civil_seconds(const LocalTime& t) {
-    const std::int64_t y = t.year - (t.month <= 2 ? 1 : 0);
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t year_of_era = y - era * 400;
-    const std::int64_t day_of_year = (153 * (t.month + (t.month > 2 ? -3 : 9)) + 2) / 5 + t.day - 1;
-    const std::int64_t day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-    const std::int64_t days = era * 146097 + day_of_era - 719468;
-    return days * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
-}
-
-std::int64_t utc_offset_at(Instant t) { return civil_seconds(local_time_of(t)) - t; }
+std::int64_t utc_offset_at(Instant t) { return local_seconds(local_time_of(t)) - t; }
 
 // The time zone the instants were made in, over the log's span: its UTC offset at the start
 // and each change of it with the second it happens, so that two zones with the same offsets
