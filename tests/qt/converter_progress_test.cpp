@@ -8,9 +8,11 @@
 #include "qt_test_app.h"
 #include "support/scratch_dir.h"
 
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -109,6 +111,57 @@ TEST(ConverterProgressWindow, AbbrechenStopsAHangingConverterAndOpensNothing) {
     window.shell().open_file(log);
     EXPECT_NE(state.log.log_file, nullptr);
     EXPECT_EQ(window.windowTitle().toStdString(), log + " - Kurvilo");
+}
+
+// A converter that prints megabytes and fails: the box with its output fits the screen, and its
+// OK button lies on it.
+TEST(ConverterOutputBox, MegabytesOfOutputFitTheScreen) {
+    test::qt_test_app();
+    test::ScratchDir dir;
+    test::EnvGuard env;
+    env.set("TEMP", dir.make_folder("temp"));
+    env.set("XDG_CACHE_HOME", dir.file("cache"));
+    env.set("USERPROFILE", dir.make_folder("profile"));
+    const std::string converter = dir.file("chatty");
+    write_file(converter, "#!/bin/sh\nawk 'BEGIN { for (i = 0; i < 40000; ++i) { printf \"Zeile %d \", i; "
+                          "for (k = 0; k < 30; ++k) printf \"0123456789\"; print \"\" } }'\nexit 1\n");
+    ::chmod(converter.c_str(), 0755);
+    const std::string raw = dir.file("a.dat");
+    write_file(raw, "x\n");
+    AppState state;
+    state.filters.push_back({"dat", "Rohdaten", converter, ""});
+    ShellSeams seams;
+    seams.log.prepare_import = prepare_import;
+    MainWindow window(state, seams);
+    window.shell().start_up({{"/usr/bin/kurvilo"}, "/usr/bin/kurvilo", dir.path()});
+    window.create();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    QRect box_frame;
+    QRect ok_button;
+    QRect screen;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr) return;
+        if (modal->objectName() == QStringLiteral("converter_output")) {
+            box_frame = modal->frameGeometry();
+            screen = modal->screen()->availableGeometry();
+            if (auto* ok = modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)) {
+                ok_button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+                ok->click();
+            }
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    watcher.start(50);
+    window.shell().open_file(raw);
+    watcher.stop();
+    ASSERT_FALSE(box_frame.isEmpty());
+    EXPECT_TRUE(screen.contains(box_frame)) << box_frame.width() << "x" << box_frame.height();
+    EXPECT_TRUE(screen.contains(ok_button));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // tests use a recording fake. All texts are UTF-8.
 #pragma once
 
+#include "platform/converter_output.h"
 #include "platform/file_request.h"
 #include "platform/image_format.h"
 #include "platform/safe_writer.h"
@@ -49,6 +50,11 @@ public:
 
     // A modal box with an OK button; an empty title stands for no title.
     virtual void message_box(const std::string& text, const std::string& title) = 0;
+    // The one place that shows what a converter printed: a box with the first and last lines
+    // of output (converter_output_excerpt), which fits the screen however much it printed.
+    virtual void show_converter_output(const std::string& output, const std::string& title) {
+        message_box(converter_output_excerpt(output), title);
+    }
     // Part 0 of the status bar.
     virtual void set_status_text(const std::string& text) = 0;
     virtual void set_title(const std::string& text) = 0;

@@ -6,6 +6,7 @@
 
 #include "platform/qt/chart_image.h"
 #include "platform/qt/chart_widget.h"
+#include "platform/qt/converter_output_box.h"
 #include "platform/qt/converter_progress.h"
 #include "platform/qt/dialog_views.h"
 #include "platform/qt/file_dialog.h"
@@ -98,6 +99,10 @@ void MainWindow::message_box(const std::string& text, const std::string& title) 
     box.setText(qt_text(text));
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
+}
+
+void MainWindow::show_converter_output(const std::string& output, const std::string& title) {
+    exec_converter_output_box(isVisible() ? this : nullptr, qt_text(title), qt_text(converter_output_excerpt(output)));
 }
 
 void MainWindow::set_status_text(const std::string& text) { client_->set_status_text(qt_text(text)); }

@@ -37,6 +37,7 @@ public:
     void render_pending();
 
     void message_box(const std::string& text, const std::string& title) override;
+    void show_converter_output(const std::string& output, const std::string& title) override;
     void set_status_text(const std::string& text) override;
     void set_title(const std::string& text) override;
     void invalidate() override;
