@@ -83,18 +83,18 @@ TEST(Follow, EveryStepShowsTheNewestCompleteRowAtThePlotsRightEdge) {
 }
 
 // A row dated a month ahead comes and goes again: truncated away, the whole log rewritten in
-// place, or the log replaced by another file under its name. The next follow step shows the
+// place, or the log replaced by another file renamed over it (which the viewer then opens). The next follow step shows the
 // newest row the log now holds, not the month in between.
 TEST(Follow, AfterTheNewestRowWentAwayTheNextStepShowsTheNewestRowLeft) {
-    enum class Change { truncated, rewritten };
-    for (const Change change : {Change::truncated, Change::rewritten}) {
-        SCOPED_TRACE(change == Change::truncated ? "truncated" : "rewritten");
+    enum class Change { truncated, rewritten, replaced };
+    for (const Change change : {Change::truncated, Change::rewritten, Change::replaced}) {
+        SCOPED_TRACE(static_cast<int>(change));
         AppState state;
         test::FakeHost host;
         Shell shell(state, host, ShellSeams{});
         test::GrowingLog log;
         const std::string start = log.initial(1440);
-        log.path = test::write_temp_file(change == Change::truncated ? "cut.csv" : "new.csv", start);
+        log.path = test::write_temp_file("log" + std::to_string(static_cast<int>(change)) + ".csv", start);
         shell.start_up({{"/usr/bin/kurvilo", log.path}, "kurvilo " + log.path, "/tmp"});
         shell.on_create();
         ASSERT_NE(state.log.log_file, nullptr);
@@ -107,8 +107,11 @@ TEST(Follow, AfterTheNewestRowWentAwayTheNextStepShowsTheNewestRowLeft) {
 
         if (change == Change::truncated) {
             std::filesystem::resize_file(log.path, start.size());
-        } else {
+        } else if (change == Change::rewritten) {
             std::ofstream(log.path, std::ios::binary | std::ios::trunc) << start;
+        } else {
+            std::ofstream(log.path + ".new", std::ios::binary) << start;
+            std::filesystem::rename(log.path + ".new", log.path);
         }
         log.append(3);
         shell.on_timer(refresh_timer_id);

@@ -102,6 +102,18 @@ void LogFile::seek(std::uint64_t offset) {
 
 std::uint64_t LogFile::file_size() const { return file_->size(); }
 
+bool LogFile::reopen_if_replaced() {
+    assert(!index_in_use());
+    if (path_.empty() || file_->is_at(path_)) return false;
+    std::shared_ptr<BinaryFile> replacement = BinaryFile::open(path_);
+    if (!replacement) return false;
+    file_ = std::move(replacement);
+    part_readers_.clear();  // they read the old file; made anew for the next workers
+    rewind();
+    detect_line_end();
+    return true;
+}
+
 void LogFile::make_part_readers(std::size_t count) {
     assert(on_opening_thread());
     if (part_readers_.size() < count) {

@@ -87,6 +87,10 @@ public:
     // Bytes read from the file so far by this reader and all the others of the same file.
     std::uint64_t bytes_read() const;
 
+    // When the path names another file than the one open (the log was replaced by a rename),
+    // that one is opened in its place and read from its first line; false when it is the same
+    // file or the new one cannot be opened. Not while workers read (index_in_use()).
+    bool reopen_if_replaced();
     // Current size of the file (it may grow or shrink while it is open).
     std::uint64_t file_size() const;
     // Reads bytes at an offset without disturbing the line reading; returns the number read.
