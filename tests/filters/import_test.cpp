@@ -445,27 +445,36 @@ bool process_has_ended(long pid) {
 // The window's cancel button stopped a converter that would sleep for ten minutes, with a
 // child of its own: both end, the partial log goes, and nothing is opened.
 TEST_F(Import, AStoppedConverterEndsWithItsChildrenAndOpensNothing) {
+    // A child in the converter's process group, and one that left it (setsid) and keeps making
+    // the target anew.
     write_script("hanging", "echo partial > \"$1\"; sleep 600 & echo $! > '" + dir.file("child") + "'; wait");
-    app.filters[0].converter = dir.file("hanging");
-    host.cancel_converter_after_ms = 300;
-    const std::string raw = dir.file("raw/a.dat");
-    write_file(raw, "x\n");
+    write_script("escaping", "setsid sh -c 'echo $$ > \"" + dir.file("child") +
+                                 "\"; while true; do echo x > \"'\"$1\"'\"; sleep 0.05; done' & wait");
+    for (const char* script : {"hanging", "escaping"}) {
+        SCOPED_TRACE(script);
+        app.filters[0].converter = dir.file(script);
+        host = test::FakeHost{};
+        host.cancel_converter_after_ms = 300;
+        const std::string raw = dir.file("raw/a.dat");
+        write_file(raw, "x\n");
 
-    LogSeams seams;
-    seams.prepare_import = prepare_import;
-    open_log(app, host, raw, seams);
-    EXPECT_EQ(app.log.log_file, nullptr);
-    ASSERT_EQ(host.message_boxes.size(), 1u);
-    EXPECT_EQ(host.message_boxes[0].text, "Konvertierung abgebrochen");
-    EXPECT_EQ(host.converter_ends, 1);
-    ASSERT_FALSE(host.converter_waits.empty());
-    EXPECT_EQ(host.converter_waits.back().first, "a.dat");
-    EXPECT_GE(host.converter_waits.back().second, 300);
-    const long child = pid_in(dir.file("child"));
-    ASSERT_GT(child, 0);
-    for (int i = 0; i < 100 && !process_has_ended(child); ++i) ::usleep(10000);
-    EXPECT_TRUE(process_has_ended(child));
-    EXPECT_FALSE(std::filesystem::exists(dir.file("temp/kurvilo/" + temp_file_name(raw))));
+        LogSeams seams;
+        seams.prepare_import = prepare_import;
+        open_log(app, host, raw, seams);
+        EXPECT_EQ(app.log.log_file, nullptr);
+        ASSERT_EQ(host.message_boxes.size(), 1u);
+        EXPECT_EQ(host.message_boxes[0].text, "Konvertierung abgebrochen");
+        EXPECT_EQ(host.converter_ends, 1);
+        ASSERT_FALSE(host.converter_waits.empty());
+        EXPECT_EQ(host.converter_waits.back().first, "a.dat");
+        EXPECT_GE(host.converter_waits.back().second, 300);
+        const long child = pid_in(dir.file("child"));
+        ASSERT_GT(child, 0);
+        for (int i = 0; i < 100 && !process_has_ended(child); ++i) ::usleep(10000);
+        EXPECT_TRUE(process_has_ended(child));
+        ::usleep(200000);  // long enough for a child still running to make the target again
+        EXPECT_FALSE(std::filesystem::exists(dir.file("temp/kurvilo/" + temp_file_name(raw))));
+    }
 }
 
 // A converter that leaves a child holding its output: the log opens when the converter
@@ -509,27 +518,6 @@ TEST_F(Import, AConverterThatHangsSilentlyIsEnded) {
     open_log(app, host, raw, seams);
     EXPECT_NE(app.log.log_file, nullptr);
     EXPECT_TRUE(host.message_boxes.empty());
-}
-
-// A child that leaves the converter's process group (setsid) and keeps making the target anew
-// is ended with it when the converter is stopped.
-TEST_F(Import, AStoppedConvertersChildOutsideItsGroupEndsToo) {
-    write_script("escaping", "setsid sh -c 'echo $$ > \"" + dir.file("child") +
-                                 "\"; while true; do echo x > \"'\"$1\"'\"; sleep 0.05; done' & wait");
-    app.filters[0].converter = dir.file("escaping");
-    host.cancel_converter_after_ms = 300;
-    const std::string raw = dir.file("raw/a.dat");
-    write_file(raw, "x\n");
-    LogSeams seams;
-    seams.prepare_import = prepare_import;
-    open_log(app, host, raw, seams);
-    EXPECT_EQ(app.log.log_file, nullptr);
-    const long child = pid_in(dir.file("child"));
-    ASSERT_GT(child, 0);
-    for (int i = 0; i < 100 && !process_has_ended(child); ++i) ::usleep(10000);
-    EXPECT_TRUE(process_has_ended(child));
-    ::usleep(200000);
-    EXPECT_FALSE(std::filesystem::exists(dir.file("temp/kurvilo/" + temp_file_name(raw))));
 }
 
 // Megabytes of messages: the box shows the first and the last twenty lines, each cut short.
