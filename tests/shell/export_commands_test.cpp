@@ -90,6 +90,16 @@ TEST_F(ExportCommands, ViewExportTellsWhyNothingWasWritten) {
     EXPECT_EQ(host.message_boxes[1].text, "Datei konnte nicht geschrieben werden");
     EXPECT_EQ(host.message_boxes[1].title, "Fehler");
 
+    // Refused by the safe writer: the box says why.
+    host.message_boxes.clear();
+    host.file_choices = {dir.file("bild.png")};
+    host.view_image_outcome = WriteOutcome::foreign_link;
+    shell.on_command(940);
+    ASSERT_EQ(host.message_boxes.size(), 1u);
+    EXPECT_EQ(host.message_boxes[0].text, "Datei konnte nicht geschrieben werden\n\"" + dir.file("bild.png") +
+                                              "\" wurde nicht geschrieben: der Pfad führt über einen Verweis eines "
+                                              "anderen Benutzers.");
+
     host.message_boxes.clear();
     shell.on_command(940);  // cancelled
     EXPECT_TRUE(host.message_boxes.empty());
