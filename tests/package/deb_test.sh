@@ -76,7 +76,7 @@ fi
 # A distribution's checker finds neither errors nor warnings, at its most pedantic, and the
 # programs are hardened (its hardening findings are only informational, so asked for by name).
 if command -v lintian >/dev/null; then
-  lintian --pedantic --display-info --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+  TMPDIR="$work" lintian --pedantic --display-info --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
     { cat "$work/lintian.log" >&2; fail "lintian reports errors or warnings"; }
   if [ "$hardened" = hardened ] && grep -q 'hardening-no-' "$work/lintian.log"; then
     grep 'hardening-no-' "$work/lintian.log" >&2
