@@ -215,6 +215,9 @@ TEST(KeptIndex, AnEditInTheMiddleOfAGrownLogIsSeen) {
 // A same-size edit whose modification time is set back (touch -d, or an edit within the clock's
 // tick): the change time tells. The test leaves more than 20 ms between the writes.
 TEST(KeptIndex, ASameSizeEditWithItsTimeSetBackIsSeen) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the C library of Windows shows no change time (its st_ctime is the creation time)";
+#endif
     KeptBench bench;
     bench.open(true);
     const auto time = std::filesystem::last_write_time(bench.log);

@@ -87,7 +87,13 @@ TEST(Follow, EveryStepShowsTheNewestCompleteRowAtThePlotsRightEdge) {
 // newest row the log now holds, not the month in between.
 TEST(Follow, AfterTheNewestRowWentAwayTheNextStepShowsTheNewestRowLeft) {
     enum class Change { truncated, rewritten, replaced };
-    for (const Change change : {Change::truncated, Change::rewritten, Change::replaced}) {
+#ifdef _WIN32
+    // Windows renames nothing over a file that is open.
+    const Change changes[] = {Change::truncated, Change::rewritten};
+#else
+    const Change changes[] = {Change::truncated, Change::rewritten, Change::replaced};
+#endif
+    for (const Change change : changes) {
         SCOPED_TRACE(static_cast<int>(change));
         AppState state;
         test::FakeHost host;
