@@ -320,6 +320,9 @@ TEST_F(QtMainWindowWithLog, FollowingDrawsTheNewestRowAtThePlotsRightEdge) {
         test::GrowingLog log;
         log.path = test::write_temp_file(c.scale > 0 ? "fine.csv" : "whole.csv", log.initial(1440));
         start(log.path);
+        // The seconds are ticked by hand: the window's own one-second timer would add ticks of
+        // its own on a slow run (a sanitizer build under load) and move the follow steps.
+        window->stop_timer(refresh_timer_id);
         if (c.scale > 0) state.view.seconds_per_pixel = c.scale;
         state.view.value_range = 60;
         state.view.value_offset = 0;
