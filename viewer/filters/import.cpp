@@ -31,6 +31,8 @@ constexpr const char* unsafe_folder_text =
     "Kein sicherer Ordner für temporäre Dateien: der Ordner gehört einem anderen Benutzer oder andere "
     "dürfen in ihm schreiben.\n";
 constexpr const char* cancelled_text = "Konvertierung abgebrochen";
+constexpr const char* quiet_text =
+    "Der Konverter hat %lld s lang nichts ausgegeben und seine Zieldatei nicht vergrößert; er wurde beendet.";
 // The side file holds one path and two numbers.
 constexpr std::size_t source_note_max = 64 * 1024;
 
@@ -81,17 +83,28 @@ std::string failure_text(const CommandResult& result) {
     return "Der Konverter endete mit dem Status " + std::to_string(result.exit_status) + ".";
 }
 
-CommandResult run_converter(Host& host, const std::string& command_line, const std::string& raw_path,
-                            const std::string& target) {
+struct ConverterRun {
+    CommandResult result;
+    bool hung = false;  // ended for printing nothing and writing nothing for the quiet limit
+};
+
+ConverterRun run_converter(Host& host, const std::string& command_line, const std::string& raw_path,
+                           const std::string& target, std::int64_t quiet_limit_ms) {
     const std::string raw_name(file_name_of(raw_path));
-    const CommandResult result = run_command(
-        command_line, [&](std::int64_t elapsed_ms) {
-            std::error_code error;
-            const std::uintmax_t written = std::filesystem::file_size(fs_path(target), error);
-            return host.converter_running(raw_name, elapsed_ms, error ? 0 : static_cast<std::uint64_t>(written));
-        });
+    std::uint64_t target_size = 0;
+    std::int64_t target_grew_ms = 0;
+    bool hung = false;
+    const CommandResult result = run_command(command_line, [&](const CommandProgress& progress) {
+        const auto times = file_times(target);
+        if (times && times->size > target_size) {
+            target_size = times->size;
+            target_grew_ms = progress.elapsed_ms;
+        }
+        hung = std::min(progress.quiet_ms, progress.elapsed_ms - target_grew_ms) >= quiet_limit_ms;
+        return !hung && host.converter_running(raw_name, progress.elapsed_ms, target_size);
+    });
     host.converter_ended();
-    return result;
+    return {result, result.cancelled && hung};
 }
 
 // The warnings a converter printed on a run that ended well: rohwand's lines beginning with
@@ -125,12 +138,6 @@ bool open_directly_instead(AppState& app, const FilterEntry& filter, const std::
     app.import_note = "Filter „" + filter.name + "“ ohne Ergebnis (" + said + "), Datei direkt geöffnet";
     return true;
 }
-
-}  // namespace
-
-void show_converter_output(Host& host, const std::string& text) { host.message_box(text, "Fehler"); }
-
-namespace {
 
 // The names the viewer gives its temporary logs and their side files.
 bool is_own_temp_name(std::string_view name, std::string_view ending) {
@@ -272,6 +279,11 @@ std::optional<std::string> converter_command_line(const FilterEntry& filter, con
 }
 
 bool prepare_import(AppState& app, Host& host, const std::string& raw_path, std::string& target) {
+    return prepare_import_with_quiet_limit(app, host, raw_path, target, converter_quiet_limit_ms);
+}
+
+bool prepare_import_with_quiet_limit(AppState& app, Host& host, const std::string& raw_path, std::string& target,
+                                     std::int64_t quiet_limit_ms) {
     if (app.filters.empty()) return true;
     const FilterEntry* filter = find_filter_for_path(app.filters, raw_path);
     if (filter == nullptr || filter->converter.empty()) return true;
@@ -308,11 +320,18 @@ bool prepare_import(AppState& app, Host& host, const std::string& raw_path, std:
         host.message_box("Die Zieldatei des Konverters kann nicht ersetzt werden:\n" + target, "Fehler");
         return false;
     }
-    const CommandResult result = run_converter(host, *command_line, raw_path, target);
+    const ConverterRun run = run_converter(host, *command_line, raw_path, target, quiet_limit_ms);
+    const CommandResult& result = run.result;
     if (result.cancelled) {
         // What the stopped converter wrote is no log of the raw file.
         if (is_own_regular_file(target)) std::filesystem::remove(fs_path(target), error);
-        host.message_box(cancelled_text, "Fehler");
+        if (run.hung) {
+            char text[256];
+            std::snprintf(text, sizeof text, quiet_text, static_cast<long long>(quiet_limit_ms / 1000));
+            host.message_box(text, "Fehler");
+        } else {
+            host.message_box(cancelled_text, "Fehler");
+        }
         return false;
     }
     const bool ran = result.started && result.exit_status == 0 && is_own_regular_file(target);
@@ -322,11 +341,12 @@ bool prepare_import(AppState& app, Host& host, const std::string& raw_path, std:
         if (!result.started) {
             host.message_box("Der Befehlsinterpreter konnte nicht gestartet werden:\n" + *command_line, "Fehler");
         } else if (result.exit_status != 0) {
-            show_converter_output(host, failure_text(result));
+            host.show_converter_output(failure_text(result), "Fehler");
         }
         return true;
     }
-    if (const std::string warnings = warning_lines(result); !warnings.empty()) show_converter_output(host, warnings);
+    if (const std::string warnings = warning_lines(result); !warnings.empty())
+        host.show_converter_output(warnings, "Warnungen des Konverters");
     return true;
 }
 

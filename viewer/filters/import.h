@@ -24,9 +24,13 @@ namespace kurvilo {
 // import step of LogSeams.
 bool prepare_import(AppState& app, Host& host, const std::string& raw_path, std::string& target);
 
-// What a converter printed, for the user to read: the failure of a conversion, and the warnings
-// of one that ended well (the chart opens after them). The one place converter output is shown.
-void show_converter_output(Host& host, const std::string& text);
+// A converter that prints nothing and makes its target no larger for this long is taken to
+// hang and is ended, with a message ("--export" of a raw file would otherwise wait for good).
+inline constexpr std::int64_t converter_quiet_limit_ms = 60 * 1000;
+
+// The same with another limit (tests).
+bool prepare_import_with_quiet_limit(AppState& app, Host& host, const std::string& raw_path, std::string& target,
+                                     std::int64_t quiet_limit_ms);
 
 // The 32 hexadecimal digits and ".csv" of the temporary log of raw_path.
 std::string temp_file_name(std::string_view raw_path);

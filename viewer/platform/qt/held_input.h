@@ -1,5 +1,6 @@
 // The user input that waits while the window is busy (a drawing, a long opening): the pointer,
-// the wheel, touch, tablets, context menus and close requests. Keys are each holder's own.
+// the wheel, touch, tablets, context menus, close requests and shortcuts. Keys and drops are
+// each holder's own.
 #pragma once
 
 #include <QEvent>
@@ -21,6 +22,7 @@ inline bool is_held_input(QEvent::Type type) {
     case QEvent::TabletMove:
     case QEvent::TabletRelease:
     case QEvent::Close:
+    case QEvent::Shortcut:
         return true;
     default:
         return false;
