@@ -175,7 +175,7 @@ TEST(KeptIndex, DamagedCutAndForeignKeptFilesArePassedOver) {
 void expect_chart_of_a_fresh_read(KeptBench& bench, const std::string& what) {
     const Outcome kept = bench.open(true);
     const Outcome fresh = bench.open(false);
-    EXPECT_EQ(KeptBench::pixels(kept.lines), KeptBench::pixels(fresh.lines)) << what;
+    EXPECT_EQ(drawn_pixels(kept.lines), drawn_pixels(fresh.lines)) << what;
     EXPECT_EQ(kept.last, fresh.last) << what;
 }
 
