@@ -10,11 +10,10 @@
 #include "chart/render_chart.h"
 #include "logdata/kept_index.h"
 #include "logdata/log_file.h"
-#include "logdata/log_open.h"
-#include "logdata/range_scan.h"
 #include "platform/console_host.h"
 #include "platform/qt/painter_surface.h"
 #include "platform/worker_pool.h"
+#include "shell/log_opening.h"
 #include "shell/view_navigation.h"
 
 #include <QGuiApplication>
@@ -163,7 +162,7 @@ int run(const char* log_path) {
     const std::uint64_t file_bytes = app.log.log_file->file_size();
 
     const double wc = wc_seconds(log_path);
-    const double scan = median_seconds([&] { scan_range(app, host, true, LogSeams{}); });
+    const double scan = median_seconds([&] { show_whole_file(app, host, LogSeams{}); });
     const ViewState whole = app.view;
     const Instant first = app.log.first_instant;
     const Instant last = app.log.last_instant;
@@ -209,6 +208,20 @@ int run(const char* log_path) {
         std::printf("%-22s %6.1f ms %7.2f %% %7.2f %% %11.3f\n", view.name, seconds * 1000,
                     100 * seconds / scan, 100 * seconds / wc, read / in_view);
     }
+
+    // "&Werte anpassen" (942): the extremes of the rows in view from the summaries, rows read
+    // only at the view's edges.
+    for (const View& view : {views[0], views[1], views[4]}) {
+        const double seconds = median_seconds([&] {
+            app.view = whole;
+            app.view.window_start = view.window_start;
+            app.view.seconds_per_pixel = view.seconds_per_pixel;
+            fit_values_to_view(app, host);
+        });
+        std::printf("fit of the values shown, %-22s %6.2f ms %7.3f %% of the scan\n", view.name, seconds * 1000,
+                    100 * seconds / scan);
+    }
+    app.view = whole;
 
     // A key pressed at random moments of a whole-file drawing, read row by row (the slowest
     // drawing) and from the summaries: the time from the press to the end of the drawing.

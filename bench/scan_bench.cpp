@@ -2,11 +2,12 @@
 // `wc -l` on the same file and against a straightforward fgets/sscanf/strtod scan of the same
 // rows, as ratios measured in one run. The file is read once beforehand so that every contender
 // finds it in the page cache.
-// Usage: scan_bench PATH (a log written by make_log)
-#include "logdata/log_open.h"
-#include "logdata/range_scan.h"
-#include "logdata/row_scan.h"
+// With a second log of the same rows in another form (make_log ... iso), its one-thread row pass
+// is set against the first's, per row.
+// Usage: scan_bench PATH [OTHER_FORM_PATH] (logs written by make_log)
 #include "logdata/log_file.h"
+#include "logdata/span_and_extremes.h"
+#include "shell/log_opening.h"
 #include "support/fake_host.h"
 
 #include <sys/resource.h>
@@ -101,8 +102,8 @@ long peak_memory_kb() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: scan_bench LOG\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: scan_bench LOG [OTHER_FORM_LOG]\n");
         return 2;
     }
     const std::string path = argv[1];
@@ -126,7 +127,7 @@ int main(int argc, char** argv) {
     const unsigned threads = kurvilo::scan_threads_for(file.file_size());
     const double one_s = best_seconds(3, [&] { one = kurvilo::scan_rows(file, channels, ';', 1); });
     const double split_s = best_seconds(3, [&] { split = kurvilo::scan_rows(file, channels, ';', threads); });
-    const double scan_s = best_seconds(3, [&] { kurvilo::scan_range(state, host, true, seams); });
+    const double scan_s = best_seconds(3, [&] { kurvilo::show_whole_file(state, host, seams); });
     const long memory_after_scans = peak_memory_kb();
     const bool same = one.first == split.first && one.last == split.last && one.minimum == split.minimum &&
                       one.maximum == split.maximum && one.rows == split.rows;
@@ -148,5 +149,26 @@ int main(int argc, char** argv) {
     std::printf("scan_range as opening runs it %7.3f s   %.1fx the plain scan\n", scan_s, plain_s / scan_s);
     std::printf("peak memory %ld kB after opening, %ld kB after the scans; row index %zu blocks\n",
                 memory_before_scans, memory_after_scans, state.log.log_file->row_index().blocks().size());
+    if (argc == 3) {
+        const std::string other_path = argv[2];
+        if (std::system(("cat '" + other_path + "' >/dev/null").c_str()) != 0) return 1;
+        kurvilo::AppState other;
+        kurvilo::open_log(other, host, other_path, seams);
+        if (!other.log.log_file) return 1;
+        kurvilo::RowScan other_one;
+        const double other_s = best_seconds(3, [&] {
+            other_one = kurvilo::scan_rows(*other.log.log_file, other.log.channel_count, ';', 1);
+        });
+        const double per_row = one_s / static_cast<double>(one.rows);
+        const double other_per_row = other_s / static_cast<double>(other_one.rows);
+        std::printf("other form (%s): %ld rows, one thread %7.3f s, %.1f ns a row, %.3fx the first log's per row"
+                    " (goal <= 1.2x); same results: %s\n",
+                    other.log.found_form.c_str(), other_one.rows, other_s, other_per_row * 1e9,
+                    other_per_row / per_row,
+                    other_one.first == one.first && other_one.last == one.last && other_one.minimum == one.minimum &&
+                            other_one.maximum == one.maximum
+                        ? "yes"
+                        : "NO");
+    }
     return 0;
 }

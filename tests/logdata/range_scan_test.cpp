@@ -2,8 +2,10 @@
 // rows out of order, the no-data message, and the scale of the time axis.
 #include "logdata/range_scan.h"
 
+#include "chart/whole_recording_fit.h"
 #include "logdata/log_file.h"
 #include "open_log_bench.h"
+#include "shell/log_opening.h"
 
 #include <gtest/gtest.h>
 
@@ -43,9 +45,11 @@ TEST(ScanRange, FindsTheSpanAndExtremesOverValidCellsOfAllChannels) {
     ASSERT_TRUE(bench.app.log.log_file);
     EXPECT_EQ(bench.app.log.first_instant, local_instant(2012, 10, 20, 19, 5));
     EXPECT_EQ(bench.app.log.last_instant, local_instant(2013, 1, 1));
-    // minimum -4.4 (hidden channels count too), maximum 21.5: 31.08 -> 40, -4.4 - 4 -> -8
-    EXPECT_EQ(bench.app.view.value_range, 40.0f);
-    EXPECT_EQ(bench.app.view.value_offset, -8.0f);
+    // The hidden channel B is left out: A's only value is 21.5. The first guess, range 1 from 20,
+    // does not hold it; range 1 has a label step of 0.02 on the 370 px plot, which puts the
+    // offset at 21.5 itself.
+    EXPECT_EQ(bench.app.view.value_range, 1.0);
+    EXPECT_DOUBLE_EQ(bench.app.view.value_offset, 21.5);
     EXPECT_EQ(bench.app.view.window_start, bench.app.log.first_instant);
     EXPECT_EQ(bench.host.status(), "Minima/Maxima werden gesucht, bitte warten!");
     EXPECT_EQ(bench.host.invalidations, 1);
@@ -98,13 +102,13 @@ TEST(ScanRange, WithoutRescaleOnlyTheSpanIsFound) {
     bench.app.view = ViewState{};
     bench.app.view.value_range = 0;
     bench.app.view.seconds_per_pixel = 0;
-    scan_range(bench.app, bench.host, false, bench.seams);
+    scan_range(bench.app, bench.host, bench.seams);
     EXPECT_EQ(bench.app.view.window_start, 0);
     EXPECT_EQ(bench.app.view.value_offset, 0.0f);
     EXPECT_EQ(bench.app.view.value_range, 1.0f);
     EXPECT_EQ(bench.app.view.seconds_per_pixel, 1.0);
     EXPECT_EQ(bench.app.log.last_instant, local_instant(2012, 10, 21));
-    scan_range(bench.app, bench.host, true, bench.seams);
+    show_whole_file(bench.app, bench.host, bench.seams);
     EXPECT_EQ(bench.app.view.value_range, 300.0f);
 }
 
@@ -119,7 +123,9 @@ TEST(ScanRange, WithoutAnyValueTheVerticalViewStays) {
     EXPECT_EQ(bench.app.view.seconds_per_pixel, 126.0);
 }
 
-TEST(ScanRange, ALogWithoutDataRowsIsClosedWithTheMessage) {
+// A log rewritten under the viewer to one without rows is closed by the next scan ("g&anze
+// Datei"), with the message; a file without rows from the start is not opened at all (log_open).
+TEST(ScanRange, ALogThatLostItsDataRowsIsClosedWithTheMessage) {
     const char* const logs[] = {
         "Datum;Zeit;A\n",
         "Datum;Zeit;A",
@@ -129,12 +135,16 @@ TEST(ScanRange, ALogWithoutDataRowsIsClosedWithTheMessage) {
     };
     for (const char* content : logs) {
         LogBench bench;
+        bench.open("Datum;Zeit;A\n20.10.2012;19:07:00;21.5\n20.10.2012;19:08:00;22.5\n");
+        ASSERT_TRUE(bench.app.log.log_file);
         bench.app.view.value_range = 25;
-        bench.open(content);
+        bench.host.invalidations = 0;
+        test::write_file(bench.path, content);
+        show_whole_file(bench.app, bench.host, bench.seams);
         EXPECT_FALSE(bench.app.log.log_file) << content;
         EXPECT_EQ(bench.app.log.channel_count, 0) << content;
         ASSERT_EQ(bench.host.message_boxes.size(), 1u) << content;
-        EXPECT_EQ(bench.host.message_boxes[0].text, "In der Datei sind keine Daten enthalten!");
+        EXPECT_EQ(bench.host.message_boxes[0].text.rfind("In der Datei sind keine Daten enthalten!", 0), 0u);
         EXPECT_EQ(bench.host.message_boxes[0].title, "Fehler");
         EXPECT_EQ(bench.host.status(), "keine Datei geladen!");
         EXPECT_EQ(bench.settings_saves, 1);
@@ -172,7 +182,7 @@ TEST(ScanRange, RecordingsAfter2038StartAtTheirFirstRow) {
 
 TEST(ScanRange, DoesNothingWithoutALog) {
     LogBench bench;
-    scan_range(bench.app, bench.host, true, bench.seams);
+    show_whole_file(bench.app, bench.host, bench.seams);
     EXPECT_TRUE(bench.host.status_texts.empty());
     EXPECT_TRUE(bench.host.message_boxes.empty());
     EXPECT_EQ(bench.app.view.value_range, 60.0f);

@@ -192,8 +192,7 @@ TEST_F(LongLog, GrownLogCountsItsNewRows) {
         EXPECT_EQ(measurement_report_text(app, t), expected_report(t)) << t - base;
 }
 
-// The command: the file beside the executable or in the temporary folder (on Windows in
-// %LOCALAPPDATA%\kurvilo), then the desktop.
+// The command: the file beside the executable or in the temporary folder, then the desktop.
 class ReportFile : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -220,34 +219,33 @@ protected:
     FakeHost host;
 };
 
-TEST_F(ReportFile, BesideTheExecutableThenHandedToTheDesktop) {
+// Never beside the program: run as root, that would write into a system folder.
+TEST_F(ReportFile, InTheTemporaryFolderNamedAfterTheExecutableThenHandedToTheDesktop) {
     struct Case {
         std::string executable;
-        std::string report;
+        std::string name;
     };
     std::filesystem::create_directories(programs.file("my.app"));
     const Case cases[] = {
-        {programs.file("kurvilo.exe"), programs.file("kurvilo_tmp.txt")},
-        {programs.file("kurvilo"), programs.file("kurvilo_tmp.txt")},          // no extension
-        {programs.file("my.app/kurvilo"), programs.file("my.app/kurvilo_tmp.txt")},  // a dot in a folder
-        {programs.file("a.b.c"), programs.file("a.b_tmp.txt")},
+        {programs.file("kurvilo.exe"), "kurvilo_tmp.txt"},
+        {programs.file("kurvilo"), "kurvilo_tmp.txt"},          // no extension
+        {programs.file("my.app/kurvilo"), "kurvilo_tmp.txt"},   // a dot in a folder
+        {programs.file("a.b.c"), "a.b_tmp.txt"},
+        {programs.file("gone/kurvilo"), "kurvilo_tmp.txt"},     // a folder that is not there
     };
-    std::filesystem::create_directories(app_data.file("kurvilo"));
     for (const Case& c : cases) {
-        const std::string report = report_place(c.report, app_data);
         host.opened_documents.clear();
+        const std::string report = report_place(temp.file("kurvilo/" + c.name), app_data);
+        const std::string folder = report.substr(0, report.size() - c.name.size() - 1);
+        std::filesystem::create_directories(folder);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
         write_file(report, "an older, longer report that the new one replaces completely\n\n\n\n\n\n\n");
         write_measurement_report(app, host, anchor_on_second_row, c.executable);
         EXPECT_EQ(host.opened_documents, std::vector<std::string>{report}) << c.executable;
         EXPECT_EQ(read_file(report), text_mode(report_for_second_row())) << c.executable;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(programs.path()))
+            EXPECT_FALSE(entry.is_regular_file()) << entry.path();
     }
-}
-
-TEST_F(ReportFile, TemporaryFolderWhenTheExecutablesFolderCannotBeWritten) {
-    write_measurement_report(app, host, anchor_on_second_row, programs.file("gone/kurvilo"));
-    const std::string report = report_place(temp.file("kurvilo/kurvilo_tmp.txt"), app_data);
-    EXPECT_EQ(host.opened_documents, std::vector<std::string>{report});
-    EXPECT_EQ(read_file(report), text_mode(report_for_second_row()));
 }
 
 TEST_F(ReportFile, NothingOpenedWhenNoFileCanBeCreated) {

@@ -2,9 +2,9 @@
 // printing and report tests.
 #pragma once
 
-#include "logdata/log_open.h"
+#include "base/local_time.h"
 #include "logdata/records.h"
-#include "platform/local_time.h"
+#include "shell/log_opening.h"
 #include "support/fake_host.h"
 #include "support/scratch_dir.h"
 
@@ -19,14 +19,14 @@ inline Instant local(int year, int month, int day, int hour, int minute, int sec
 }
 
 // Writes text as a log in the folder and opens it with no settings and no import filters.
-// Where the report of an executable lands: beside it, and on Windows in the app-data
-// folder's "kurvilo" (LOCALAPPDATA set to app_data by the test).
-inline std::string report_place(const std::string& beside, const ScratchDir& app_data) {
+// Where a report lands: in_temp, the temporary folder's file, and on Windows the file of that
+// name in the app-data folder's "kurvilo" (LOCALAPPDATA set to app_data by the test).
+inline std::string report_place(const std::string& in_temp, const ScratchDir& app_data) {
 #ifdef _WIN32
-    return app_data.file("kurvilo/" + beside.substr(beside.find_last_of("\\/") + 1));
+    return app_data.file("kurvilo/" + in_temp.substr(in_temp.find_last_of("\\/") + 1));
 #else
     (void)app_data;
-    return beside;
+    return in_temp;
 #endif
 }
 

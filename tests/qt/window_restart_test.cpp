@@ -45,8 +45,8 @@ std::string two_day_log() {
 struct View {
     Instant window_start;
     double seconds_per_pixel;
-    float value_range;
-    float value_offset;
+    double value_range;
+    double value_offset;
     bool operator==(const View&) const = default;
 };
 
@@ -97,7 +97,7 @@ TEST_F(WindowRestart, TheViewAndTheWindowComeBackWithTheSameLog) {
         EXPECT_EQ(window->windowTitle().toStdString(), log + " - Kurvilo");
         const View whole = view_of(state);
 
-        window->move_window({60, 50, 960, 690});
+        window->move_window({60, 50, 760, 490});  // inside the 800 x 600 offscreen screen
         ChartWidget& client = window->client();
         QTest::keyClick(&client, '+');
         QTest::keyClick(&client, 'h');
@@ -115,7 +115,7 @@ TEST_F(WindowRestart, TheViewAndTheWindowComeBackWithTheSameLog) {
     ASSERT_NE(again.log.log_file, nullptr);
     EXPECT_EQ(view_of(again), left);
     EXPECT_EQ(window->window_rect(), rect);
-    EXPECT_EQ(window->client_width(), 900);
+    EXPECT_EQ(window->client_width(), 700);
 }
 
 TEST_F(WindowRestart, AnotherLogIsShownWholeAfterTheRestart) {

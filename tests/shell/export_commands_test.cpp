@@ -5,7 +5,7 @@
 
 #include "chart/render_chart.h"
 #include "chart/shown_span.h"
-#include "logdata/log_open.h"
+#include "shell/log_opening.h"
 #include "shell/shell.h"
 #include "support/fake_host.h"
 #include "support/portable.h"
@@ -85,7 +85,7 @@ TEST_F(ExportCommands, ViewExportTellsWhyNothingWasWritten) {
     host.message_boxes.clear();
     host.file_choices = {dir.file("bild.jpg"), dir.file("bild.pdf")};
     shell.on_command(940);
-    host.view_image_fails = true;
+    host.view_image_outcome = WriteOutcome::failed;
     shell.on_command(940);
     ASSERT_EQ(host.message_boxes.size(), 2u);
 #ifdef _WIN32
@@ -96,6 +96,16 @@ TEST_F(ExportCommands, ViewExportTellsWhyNothingWasWritten) {
 #endif
     EXPECT_EQ(host.message_boxes[1].text, "Datei konnte nicht geschrieben werden");
     EXPECT_EQ(host.message_boxes[1].title, "Fehler");
+
+    // Refused by the safe writer: the box says why.
+    host.message_boxes.clear();
+    host.file_choices = {dir.file("bild.png")};
+    host.view_image_outcome = WriteOutcome::foreign_link;
+    shell.on_command(940);
+    ASSERT_EQ(host.message_boxes.size(), 1u);
+    EXPECT_EQ(host.message_boxes[0].text, "Datei konnte nicht geschrieben werden\n\"" + dir.file("bild.png") +
+                                              "\" wurde nicht geschrieben: der Pfad führt über einen Verweis eines "
+                                              "anderen Benutzers.");
 
     host.message_boxes.clear();
     shell.on_command(940);  // cancelled

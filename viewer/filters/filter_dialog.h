@@ -4,7 +4,7 @@
 // rows into the filter list.
 #pragma once
 
-#include "filters/filter_entry.h"
+#include "logdata/filter_entry.h"
 #include "logdata/records.h"
 #include "platform/file_type.h"
 #include "platform/host.h"
@@ -58,7 +58,8 @@ private:
     bool test_mode_ = false;
 };
 
-// Command "F&ilter": shows the dialog and stores it when it is closed with "OK".
-void run_filter_dialog(AppState& app, Host& host);
+// Command "F&ilter": shows the dialog and stores it when it is closed with "OK"; true when that
+// changed the filter list.
+bool run_filter_dialog(AppState& app, Host& host);
 
 }  // namespace kurvilo

@@ -6,7 +6,7 @@
 // to is used, and only the viewer's own regular files in it are reused or deleted.
 #pragma once
 
-#include "filters/filter_entry.h"
+#include "logdata/filter_entry.h"
 #include "logdata/records.h"
 #include "platform/host.h"
 
@@ -23,6 +23,14 @@ namespace kurvilo {
 // the converter, or there is no safe place for its log (both reported here). Fits the
 // import step of LogSeams.
 bool prepare_import(AppState& app, Host& host, const std::string& raw_path, std::string& target);
+
+// A converter that prints nothing and makes its target no larger for this long is taken to
+// hang and is ended, with a message ("--export" of a raw file would otherwise wait for good).
+inline constexpr std::int64_t converter_quiet_limit_ms = 60 * 1000;
+
+// The same with another limit (tests).
+bool prepare_import_with_quiet_limit(AppState& app, Host& host, const std::string& raw_path, std::string& target,
+                                     std::int64_t quiet_limit_ms);
 
 // The 32 hexadecimal digits and ".csv" of the temporary log of raw_path.
 std::string temp_file_name(std::string_view raw_path);

@@ -3,11 +3,13 @@
 // so that tests can build independent instances instead of sharing globals.
 #pragma once
 
-#include "filters/filter_entry.h"
+#include "base/colour.h"
+#include "logdata/filter_entry.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,9 +24,6 @@ inline constexpr std::size_t unit_max = 31;
 inline constexpr std::size_t file_path_max = 303;
 inline constexpr std::size_t recorded_path_max = 199;
 inline constexpr std::size_t font_name_max = 299;
-
-// A colour laid out as 0x00BBGGRR: the lowest byte is red.
-using Colour = std::uint32_t;
 
 struct Channel {
     std::string name;
@@ -47,6 +46,7 @@ struct LogState {
     std::vector<Channel> channels;      // channel_count + 2 records; the two spares stay zeroed
     Instant first_instant = 0;
     Instant last_instant = 0;
+    std::string found_form;             // what was found in a file of another form; empty for a log of our own
 
     LogState();
     ~LogState();
@@ -54,11 +54,22 @@ struct LogState {
     LogState& operator=(LogState&&) noexcept;
 };
 
+// The value scale of one strip of the chart: with the axes per unit on, the plot is split into
+// stacked strips, one for each unit among the visible channels, each with a scale of its own.
+struct StripScale {
+    std::string unit;
+    double value_offset = 0.0;
+    double value_range = 60.0;
+
+    bool operator==(const StripScale&) const = default;
+};
+
 struct ViewSnapshot {
     Instant window_start = 0;
-    float value_offset = 0.0f;
-    float value_range = 0.0f;
+    double value_offset = 0.0;
+    double value_range = 0.0;
     double seconds_per_pixel = 0.0;
+    std::vector<StripScale> strips;
 };
 
 inline constexpr int view_history_size = 256;
@@ -66,15 +77,20 @@ inline constexpr int view_history_size = 256;
 struct ViewState {
     Instant window_start = 0;
     double seconds_per_pixel = 360.0;
-    float value_range = 60.0f;
-    float value_offset = 0.0f;
+    // Double, so that a counter near 1.5e7 that moves by 3 gets a scale of its own.
+    double value_range = 60.0;
+    double value_offset = 0.0;
     std::int32_t pair_mode = 0;
+    std::int32_t axes_per_unit = 0;   // "Achsen je Einheit": a strip for each unit
+    std::vector<StripScale> strips;   // their scales, in the order the units first appear
+    std::int32_t window_start_fraction = 0;  // of a second; stored as 0 until fractions come
     std::int32_t highlighted_channel = -1;
     std::array<ViewSnapshot, view_history_size> view_history{};
     std::int32_t history_top = 0;
     std::int32_t history_count = 0;
     Instant lookup_instant = 0;
     double lookup_value = 0.0;
+    std::optional<std::string> lookup_unit;  // the unit of the strip under the pointer
 };
 
 struct Settings {
@@ -113,8 +129,9 @@ struct AppState {
     CurveReading curve_reading;
     ViewState view;
     Settings settings;
-    std::vector<FilterEntry> filters;      // import filters in file order (filters/filter_list.h)
+    std::vector<FilterEntry> filters;      // import filters in file order (read and written by filters/filter_list.h)
     std::int32_t filter_dialog_row = -1;   // the filter dialog's current row, kept between openings
+    std::string import_note;               // what the import step did instead, for the status bar of the log it opens
 };
 
 // Resets the recording's bounds before a scan or an opening reads the rows.

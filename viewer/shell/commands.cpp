@@ -4,7 +4,7 @@
 #include "shell/commands.h"
 
 #include "filters/filter_dialog.h"
-#include "logdata/range_scan.h"
+#include "shell/log_opening.h"
 #include "shell/channel_commands.h"
 #include "shell/export_commands.h"
 #include "shell/file_commands.h"
@@ -21,7 +21,9 @@ std::optional<Command> command_from_message(unsigned long parameter) {
     const int number = static_cast<int>(parameter & 0xFFFF);
     const bool known = number == 901 || number == 902 || (number >= 909 && number <= 936) ||
                        number == static_cast<int>(Command::export_view) ||
-                       number == static_cast<int>(Command::export_data);
+                       number == static_cast<int>(Command::export_data) ||
+                       number == static_cast<int>(Command::fit_values) ||
+                       number == static_cast<int>(Command::axes_per_unit);
     if (!known) return std::nullopt;
     return static_cast<Command>(number);
 }
@@ -45,17 +47,19 @@ void Shell::run(Command command) {
         shell_.zoom_anchor_x = fixed_zoom_anchor(host_);
         zoom_at_anchor(state_, host_, shell_.zoom_anchor_x, 0.5f);
         break;
-    case Command::higher: vertical_zoom_in(state_.view, host_); break;
-    case Command::lower: vertical_zoom_out(state_.view, host_); break;
+    case Command::higher: vertical_zoom_in(state_, host_, shell_.pointer_y); break;
+    case Command::lower: vertical_zoom_out(state_, host_, shell_.pointer_y); break;
+    case Command::fit_values: fit_values_to_view(state_, host_, shell_.pointer_y); break;
+    case Command::axes_per_unit: toggle_axes_per_unit(state_, host_); break;
     case Command::key_help: show_key_help(host_); break;
-    case Command::scroll_up: scroll_button_up(state_, host_); break;
-    case Command::scroll_down: scroll_button_down(state_, host_); break;
+    case Command::scroll_up: scroll_button_up(state_, host_, shell_.pointer_y); break;
+    case Command::scroll_down: scroll_button_down(state_, host_, shell_.pointer_y); break;
     case Command::scroll_left: scroll_button_left(state_, host_); break;
     case Command::scroll_right: scroll_button_right(state_, host_); break;
     // "&zentrieren": the instant at the context-menu point moves to the middle.
     case Command::centre: zoom_at_anchor(state_, host_, shell_.zoom_anchor_x, 1.0f); break;
     case Command::back: go_back(state_.view, host_); break;
-    case Command::whole_file: scan_range(state_, host_, true, seams_.log); break;
+    case Command::whole_file: show_whole_file(state_, host_, seams_.log); break;
     case Command::licence: host_.show_licence_dialog(); break;
     case Command::settings_dialog: host_.show_settings_dialog(); break;
     case Command::go_to_date:
@@ -75,7 +79,10 @@ void Shell::run(Command command) {
     case Command::load_settings: load_settings_from_dialog(state_, host_); break;
     case Command::save_settings: save_settings_from_dialog(state_, host_); break;
     case Command::save_palette: export_palette(state_, host_); break;
-    case Command::filters: run_filter_dialog(state_, host_); break;
+    case Command::filters:
+        // Written at once, so that a second window, or a crash, does not lose the change.
+        if (run_filter_dialog(state_, host_) && seams_.save_filter_list) seams_.save_filter_list(state_, host_);
+        break;
     case Command::manual: open_manual(host_, executable_path()); break;
     case Command::about: show_about_box(host_); break;
     case Command::print: print_chart(state_, host_); break;

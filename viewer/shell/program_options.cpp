@@ -22,7 +22,9 @@ std::string version_text() { return std::string("kurvilo ") + program_version + 
 std::string help_text() {
     return std::string("Aufruf:\n"
                        "  kurvilo [LOGDATEI [EINSTELLUNGSDATEI]] [/TOTAL]\n"
-                       "  kurvilo --export BILDDATEI [--size BREITExHOEHE] LOGDATEI\n"
+                       "  kurvilo --export BILDDATEI [--export-data DATEI.csv] [--size BREITExHOEHE]\n"
+                       "          [--from \"TT.MM.JJJJ hh:mm:ss\"] [--to \"TT.MM.JJJJ hh:mm:ss\" | --last 24h] LOGDATEI\n"
+                       "  kurvilo --export-data DATEI.csv [--from ...] [--to ... | --last ...] LOGDATEI\n"
                        "  kurvilo --version\n"
                        "  kurvilo --help\n"
                        "\n"
@@ -31,6 +33,9 @@ std::string help_text() {
                        "ohne Fenster in eine ") +
            image_kinds_text +
            " (Standardgröße 800x600).\n"
+           "--export-data schreibt die Zeilen des Zeitraums als Aufzeichnung. --from und --to\n"
+           "begrenzen den Zeitraum; --last nimmt eine Dauer mit s, m, h oder d, von der letzten\n"
+           "Zeile zurück gezählt.\n"
            "Shows a measurement log as curves over time; see kurvilo(1).\n";
 }
 

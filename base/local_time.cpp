@@ -2,8 +2,9 @@
 // same for every second unless a change of offset falls inside it, so one library call per hour
 // serves all rows of that hour (for every thread); hours with a change inside go to the library
 // second by second.
-// Civil-date arithmetic after Howard Hinnant's days_from_civil / civil_from_days.
-#include "platform/local_time.h"
+#include "base/local_time.h"
+
+#include "base/calendar.h"
 
 #include <array>
 #include <atomic>
@@ -13,64 +14,6 @@
 namespace kurvilo {
 
 namespace {
-
-constexpr std::int64_t seconds_per_hour = 3600;
-constexpr std::int64_t seconds_per_day = 86400;
-
-constexpr std::int64_t floor_div(std::int64_t a, std::int64_t b) {
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
-}
-
-constexpr std::int64_t days_from_civil(std::int64_t y, std::int64_t m, std::int64_t d) {
-    y -= m <= 2;
-    const std::int64_t era = floor_div(y, 400);
-    const std::int64_t yoe = y - era * 400;
-    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-struct CivilDate {
-    std::int64_t year;
-    int month;
-    int day;
-};
-
-constexpr CivilDate civil_from_days(std::int64_t z) {
-    z += 719468;
-    const std::int64_t era = floor_div(z, 146097);
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    return {yoe + era * 400 + (month <= 2), month, day};
-}
-
-// A local date and time as seconds counted as if the local clock were UTC.
-std::int64_t local_seconds_of(const std::tm& tm) {
-    return days_from_civil(std::int64_t{tm.tm_year} + 1900, tm.tm_mon + 1, tm.tm_mday) * seconds_per_day +
-           tm.tm_hour * seconds_per_hour + tm.tm_min * 60 + tm.tm_sec;
-}
-
-bool library_local_time(std::int64_t instant, std::tm& out) {
-    const std::time_t t = static_cast<std::time_t>(instant);
-    if (static_cast<std::int64_t>(t) != instant) return false;
-#ifdef _WIN32
-    return localtime_s(&out, &t) == 0;
-#else
-    return localtime_r(&t, &out) != nullptr;
-#endif
-}
-
-// Local time minus UTC at an instant.
-bool utc_offset_at(std::int64_t instant, std::int64_t& offset) {
-    std::tm tm{};
-    if (!library_local_time(instant, tm)) return false;
-    offset = local_seconds_of(tm) - instant;
-    return true;
-}
 
 std::int64_t valid_instant(std::int64_t t) { return t < 0 ? -1 : t; }
 
@@ -218,6 +161,10 @@ LocalTime local_time_of(std::int64_t instant) {
     if (date.year > INT_MAX || date.year < INT_MIN) return {};
     return {static_cast<int>(date.year), date.month, date.day, static_cast<int>(in_day / seconds_per_hour),
             static_cast<int>(in_day % seconds_per_hour / 60), static_cast<int>(in_day % 60)};
+}
+
+std::int64_t local_seconds(const LocalTime& t) {
+    return days_from_civil(t.year, t.month, t.day) * seconds_per_day + t.hour * 3600 + t.minute * 60 + t.second;
 }
 
 }  // namespace kurvilo
