@@ -43,9 +43,9 @@ TEST(RunCommand, StoppingEndsTheCommandAndWhatItStarted) {
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::int64_t> asked;
     const CommandResult result = run_command(
-        "echo begun& cmd.exe /c \"for /l %i in (1,0,2) do @rem\"", [&](std::int64_t elapsed_ms) {
-            asked.push_back(elapsed_ms);
-            return elapsed_ms < 300;
+        "echo begun& cmd.exe /c \"for /l %i in (1,0,2) do @rem\"", [&](const CommandProgress& progress) {
+            asked.push_back(progress.elapsed_ms);
+            return progress.elapsed_ms < 300;
         });
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_TRUE(result.cancelled);
