@@ -25,9 +25,9 @@ cache=${KURVILO_QT_CACHE:-$HOME/.cache/kurvilo-qt}
 qt_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
 
 # Only what the viewer and its tests use: Core, Gui, Widgets, PrintSupport, Test and the
-# windows and offscreen platform plugins (direct2d stays on: Gui builds its DirectWrite font
-# engine, which the windows plugin uses, only with it). The distribution's tarball lacks the wintab
-# sources, so tablet events are off. Bundled third-party libraries keep the exe self-contained.
+# windows and offscreen platform plugins (direct2d stays on: Gui builds the DirectWrite font
+# engine, which the windows plugin uses, only with it). The distribution's tarball lacks the
+# wintab sources, so tablet events are off. Bundled third-party libraries keep the exe whole.
 qt_options=(
   -release -static -opensource -confirm-license -qt-host-path /usr
   -nomake examples -nomake tests

@@ -48,17 +48,17 @@ struct KeptOutput {
     std::string text() const { return cut ? head + "\n…\n" + tail : head + tail; }
 };
 
-}  // namespace
-
-#ifdef _WIN32
-
-namespace {
-
 using Clock = std::chrono::steady_clock;
 
 std::int64_t milliseconds_since(Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
+
+}  // namespace
+
+#ifdef _WIN32
+
+namespace {
 
 std::wstring wide(const std::string& utf8) {
     if (utf8.empty()) return {};
@@ -192,12 +192,6 @@ CommandResult run_command(const std::string& command_line, const KeepRunning& ke
 #else
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-std::int64_t milliseconds_since(Clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
 
 int exit_status_of(int status) {
     if (WIFEXITED(status)) return WEXITSTATUS(status);
