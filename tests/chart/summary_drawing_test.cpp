@@ -1,8 +1,7 @@
 // The curves drawn from the summaries beside the row index must cover exactly the pixels of the
 // plain drawing row by row, curve by curve: a table of untidy logs, each drawn at many random
-// views, every curve's recorded lines put through the painter on an image of its own. Where
-// curves cross, which lies on top may differ (it follows the order in which blocks and rows
-// reach the surface), so the curves are compared one by one.
+// views, every curve's recorded lines put through the painter on an image of its own, and all
+// of them together: where curves cross, the later one in the legend lies on top either way.
 #include "chart_fixture.h"
 #include "offscreen_application.h"
 #include "platform/qt/painter_surface.h"
@@ -133,15 +132,16 @@ std::string log_text(const LogCase& c) {
     return text;
 }
 
-// The pixels of one curve's recorded lines, drawn as the window draws them.
-QImage curve_pixels(const RecordingSurface& recorded, Colour colour, int width, int height) {
+// The pixels of one curve's recorded lines (of all curves' when colour is null), drawn as the
+// window draws them.
+QImage curve_pixels(const RecordingSurface& recorded, const Colour* colour, int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
         PainterSurface surface(painter, width, height);
         for (const RecordedLine& line : recorded.lines) {
-            if (line.pen.colour != colour) continue;
+            if (colour && line.pen.colour != *colour) continue;
             if (line.clip) surface.set_clip(*line.clip);
             surface.set_pen(line.pen);
             surface.draw_line(line.x0, line.y0, line.x1, line.y1);
@@ -212,9 +212,10 @@ TEST(SummaryDrawing, EveryCurveCoversThePixelsOfTheDrawingRowByRow) {
             ++views;
             if (by_summaries.bytes < by_rows.bytes * 4 / 5) ++views_with_fewer_bytes;
             EXPECT_EQ(by_summaries.last_instant, by_rows.last_instant) << c.name << " view " << v;
-            for (int k = 0; k < c.channels; ++k) {
-                const QImage want = curve_pixels(by_rows.surface, colours[k], width, height);
-                const QImage got = curve_pixels(by_summaries.surface, colours[k], width, height);
+            for (int k = -1; k < c.channels; ++k) {
+                const Colour* colour = k < 0 ? nullptr : &colours[k];
+                const QImage want = curve_pixels(by_rows.surface, colour, width, height);
+                const QImage got = curve_pixels(by_summaries.surface, colour, width, height);
                 if (want == got) continue;
                 int differences = 0;
                 for (int y = 0; y < want.height(); ++y)
@@ -222,7 +223,7 @@ TEST(SummaryDrawing, EveryCurveCoversThePixelsOfTheDrawingRowByRow) {
                         if (want.pixel(x, y) != got.pixel(x, y) && differences++ < 3)
                             ADD_FAILURE() << c.name << " view " << v << " (" << width << "x" << height
                                           << ", " << view.seconds_per_pixel << " s/px, start "
-                                          << view.window_start - first << "): channel " << k
+                                          << view.window_start - first << "): channel " << k << " (-1: all)"
                                           << " differs at " << x << "," << y;
                 EXPECT_EQ(differences, 0) << c.name << " view " << v << " channel " << k;
             }
