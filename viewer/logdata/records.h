@@ -3,6 +3,7 @@
 // so that tests can build independent instances instead of sharing globals.
 #pragma once
 
+#include "base/colour.h"
 #include "filters/filter_entry.h"
 
 #include <array>
@@ -22,9 +23,6 @@ inline constexpr std::size_t unit_max = 31;
 inline constexpr std::size_t file_path_max = 303;
 inline constexpr std::size_t recorded_path_max = 199;
 inline constexpr std::size_t font_name_max = 299;
-
-// A colour laid out as 0x00BBGGRR: the lowest byte is red.
-using Colour = std::uint32_t;
 
 struct Channel {
     std::string name;

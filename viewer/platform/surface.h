@@ -2,23 +2,14 @@
 // recording for tests. Device pixels, y growing downward; colours are 0x00BBGGRR.
 #pragma once
 
-#include "logdata/records.h"
+#include "base/colour.h"
+#include "base/rect.h"
 #include "platform/line_batch.h"
 
 #include <span>
 #include <string>
 
 namespace kurvilo {
-
-// A rectangle in device pixels; its right and bottom edges lie outside it.
-struct Rect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-
-    friend bool operator==(const Rect&, const Rect&) = default;
-};
 
 // The five pen styles of a channel's line_style.
 enum class PenStyle { solid = 0, dash = 1, dot = 2, dash_dot = 3, dash_dot_dot = 4 };
