@@ -151,7 +151,15 @@ QImage rasterised(const std::vector<Segment>& segments, Colour colour) {
         if (s.colour != colour) continue;
         painter.setPen(QPen(QColor(s.colour & 0xFF, (s.colour >> 8) & 0xFF, s.colour >> 16), 1,
                             Qt::SolidLine, Qt::SquareCap));
-        painter.drawLine(std::clamp(s.x0, -5000, 5000), s.y0, std::clamp(s.x1, -5000, 5000), s.y1);
+        // An end far beyond the plot (the stray row) moves along the segment to x = +-5000.
+        const auto along = [](int x0, int y0, int x1, int y1) {
+            const int x = std::clamp(x1, -5000, 5000);
+            const double y = y0 + static_cast<double>(y1 - y0) * (x - x0) / (x1 - x0);
+            return QPoint(x, static_cast<int>(std::lround(y)));
+        };
+        const QPoint from = s.x0 == std::clamp(s.x0, -5000, 5000) ? QPoint(s.x0, s.y0) : along(s.x1, s.y1, s.x0, s.y0);
+        const QPoint to = s.x1 == std::clamp(s.x1, -5000, 5000) ? QPoint(s.x1, s.y1) : along(s.x0, s.y0, s.x1, s.y1);
+        painter.drawLine(from, to);
     }
     return image;
 }

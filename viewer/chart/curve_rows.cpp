@@ -88,6 +88,10 @@ CurveRowRule::CurveRowRule(const AppState& app, int left, int bottom, int plot_h
         }
     }
     scale.plot_height = plot_height;
+    // The plot's clip (the frame's right edge, one row below plot_bottom) and a margin wider
+    // than the widest pen with its caps.
+    constexpr double margin = 1 << 16;
+    cut_box = {left - margin, bottom - plot_height - margin, right - 1 + margin, bottom + 1 + margin};
     scale.value_range = app.view.value_range;
     scale.value_offset = app.view.value_offset;
     scale.commas_as_points = decimal_commas(separator);
@@ -124,7 +128,7 @@ CurvePartBuilder::CurvePartBuilder(const CurveRowRule& rule, CurveState start)
 }
 
 void CurvePartBuilder::add_line(std::size_t slot, double x0, double y0, double x1, double y1) {
-    const std::optional<PixelLine> line = device_line(x0, y0, x1, y1);
+    const std::optional<PixelLine> line = device_line(x0, y0, x1, y1, rule_.cut_box);
     if (!line) return;
     if (rule_.merge_columns[slot]) merged_[slot].add_line(line->from, line->to);
     else part_.lines[slot].push_back(*line);
@@ -259,7 +263,8 @@ CurvePart CurvePartBuilder::take() {
 
 namespace {
 
-// Heights within this size leave every segment between them uncut by the coordinate limit.
+// A straddling block is taken from its summary only at heights and columns within this size;
+// far-out ones are rare and read raw.
 constexpr double plain_height = 1 << 20;
 
 // The pixel rows a run of values spans: trunc of its lowest and its highest height. Heights grow

@@ -43,6 +43,7 @@ struct CurveRowRule {
     int plot_left = 0;
     int plot_bottom = 0;
     int right_edge = 0;  // drawing ends after the first segment that starts here or beyond
+    CutBox cut_box;      // lines are cut to it
     // Blocks inside one column may be taken from their summaries: solid pens only (a dash
     // pattern runs on over every row's point), and no pair mode (a pair's sum has no summary).
     bool summaries = false;
