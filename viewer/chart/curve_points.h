@@ -54,7 +54,8 @@ CurvePoint pair_point(std::string_view cell, std::string_view partner_cell, bool
                       bool may_be_marked, double channel_offset, const CurveScale& scale);
 
 // The device area lines are cut to, its edges included: the plot's clip and a margin wider
-// than any pen, so that inside the clip a cut line draws what the whole segment would.
+// than any pen, so that inside the clip a cut line draws the whole segment's pixels, to within
+// one.
 struct CutBox {
     double left = 0;
     double top = 0;

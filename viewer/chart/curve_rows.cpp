@@ -88,8 +88,9 @@ CurveRowRule::CurveRowRule(const AppState& app, int left, int bottom, int plot_h
         }
     }
     scale.plot_height = plot_height;
-    // The plot's clip (the frame's right edge, one row below plot_bottom) and a margin wider
-    // than the widest pen with its caps.
+    // The plot's clip (the frame's right edge, one row below plot_bottom) and a margin far wider
+    // than any pen: the lines of ordinary views reach the surface as they are, and the painter
+    // draws coordinates of this size exactly.
     constexpr double margin = 1 << 16;
     cut_box = {left - margin, bottom - plot_height - margin, right - 1 + margin, bottom + 1 + margin};
     scale.value_range = app.view.value_range;
