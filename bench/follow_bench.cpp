@@ -2,7 +2,7 @@
 // then the End key takes them in and places the view at the newest one. Its time is printed
 // as a ratio of the range scan that opening the same log runs, measured in the same run.
 // Usage: follow_bench PATH (a log written by make_log; the benchmark appends to a copy)
-#include "logdata/log_open.h"
+#include "shell/log_opening.h"
 #include "shell/view_navigation.h"
 #include "support/fake_host.h"
 

@@ -10,11 +10,10 @@
 #include "chart/render_chart.h"
 #include "logdata/kept_index.h"
 #include "logdata/log_file.h"
-#include "logdata/log_open.h"
-#include "logdata/range_scan.h"
 #include "platform/console_host.h"
 #include "platform/qt/painter_surface.h"
 #include "platform/worker_pool.h"
+#include "shell/log_opening.h"
 #include "shell/view_navigation.h"
 
 #include <QGuiApplication>
@@ -163,7 +162,7 @@ int run(const char* log_path) {
     const std::uint64_t file_bytes = app.log.log_file->file_size();
 
     const double wc = wc_seconds(log_path);
-    const double scan = median_seconds([&] { scan_range(app, host, true, LogSeams{}); });
+    const double scan = median_seconds([&] { show_whole_file(app, host, LogSeams{}); });
     const ViewState whole = app.view;
     const Instant first = app.log.first_instant;
     const Instant last = app.log.last_instant;

@@ -3,10 +3,9 @@
 // rows, as ratios measured in one run. The file is read once beforehand so that every contender
 // finds it in the page cache.
 // Usage: scan_bench PATH (a log written by make_log)
-#include "logdata/log_open.h"
-#include "logdata/range_scan.h"
-#include "logdata/row_scan.h"
 #include "logdata/log_file.h"
+#include "logdata/span_and_extremes.h"
+#include "shell/log_opening.h"
 #include "support/fake_host.h"
 
 #include <sys/resource.h>
@@ -126,7 +125,7 @@ int main(int argc, char** argv) {
     const unsigned threads = kurvilo::scan_threads_for(file.file_size());
     const double one_s = best_seconds(3, [&] { one = kurvilo::scan_rows(file, channels, ';', 1); });
     const double split_s = best_seconds(3, [&] { split = kurvilo::scan_rows(file, channels, ';', threads); });
-    const double scan_s = best_seconds(3, [&] { kurvilo::scan_range(state, host, true, seams); });
+    const double scan_s = best_seconds(3, [&] { kurvilo::show_whole_file(state, host, seams); });
     const long memory_after_scans = peak_memory_kb();
     const bool same = one.first == split.first && one.last == split.last && one.minimum == split.minimum &&
                       one.maximum == split.maximum && one.rows == split.rows;

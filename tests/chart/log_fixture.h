@@ -2,8 +2,8 @@
 // read rows: the curves, the export and the benchmark's checks.
 #pragma once
 
-#include "logdata/log_open.h"
 #include "logdata/records.h"
+#include "shell/log_opening.h"
 #include "support/fake_host.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // does it: settings search, conversion into the temporary folder, then the log itself.
 #include "filters/filter_list.h"
 #include "filters/import.h"
-#include "logdata/log_open.h"
 #include "settings/settings_search.h"
 
 #include "import_bench.h"
+#include "shell/log_opening.h"
 #include "support/portable.h"
 
 #include <gtest/gtest.h>

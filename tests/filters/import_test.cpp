@@ -2,8 +2,8 @@
 
 #include "filters/filter_list.h"
 #include "import_bench.h"
-#include "logdata/log_open.h"
 #include "platform/ownership.h"
+#include "shell/log_opening.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>

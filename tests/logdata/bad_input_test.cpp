@@ -1,9 +1,9 @@
 // Logs that are not logs, or not as they should be: nothing crashes or hangs, and each gets the
 // messages of opening and scanning or the defined result named in its test.
 #include "logdata/log_file.h"
-#include "logdata/range_scan.h"
 #include "logdata/value_lookup.h"
 #include "open_log_bench.h"
+#include "shell/log_opening.h"
 
 #include <gtest/gtest.h>
 
@@ -163,7 +163,7 @@ TEST(BadInput, ALogDeletedWhileOpenIsStillRead) {
     LogBench bench;
     bench.open(three_rows);
     std::filesystem::remove(bench.path);
-    scan_range(bench.app, bench.host, true, bench.seams);
+    show_whole_file(bench.app, bench.host, bench.seams);
     ASSERT_TRUE(bench.app.log.log_file);
     EXPECT_EQ(bench.app.log.last_instant, local_instant(2012, 10, 20, 19, 9));
     bench.app.view.lookup_instant = local_instant(2012, 10, 20, 19, 8);
@@ -177,7 +177,7 @@ TEST(BadInput, ALogTruncatedWhileOpenIsReadAsItIsNow) {
     std::filesystem::resize_file(bench.path, 30);  // the header and part of the first row
     bench.app.view.lookup_instant = local_instant(2012, 10, 20, 19, 8);
     EXPECT_EQ(lookup_value_at(bench.app), "Suche nach: 20.10.2012, 19:08:00 --> Wert = 0.000000 ...");
-    scan_range(bench.app, bench.host, true, bench.seams);
+    show_whole_file(bench.app, bench.host, bench.seams);
     EXPECT_FALSE(bench.app.log.log_file);
     EXPECT_EQ(only_message(bench), no_data);
 }

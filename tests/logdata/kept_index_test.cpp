@@ -4,7 +4,7 @@
 #include "chart/render_chart.h"
 #include "logdata/kept_index.h"
 #include "logdata/log_file.h"
-#include "logdata/log_open.h"
+#include "shell/log_opening.h"
 #include "support/fake_host.h"
 #include "support/portable.h"
 #include "support/recording_surface.h"

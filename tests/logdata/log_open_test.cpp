@@ -4,6 +4,7 @@
 #include "logdata/log_file.h"
 #include "logdata/log_open.h"
 #include "open_log_bench.h"
+#include "shell/log_opening.h"
 
 #include <gtest/gtest.h>
 

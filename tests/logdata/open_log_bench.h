@@ -2,8 +2,8 @@
 // recording host, and seams that count the settings saves of closing.
 #pragma once
 
-#include "logdata/log_open.h"
 #include "logdata/records.h"
+#include "shell/log_opening.h"
 #include "support/fake_host.h"
 #include "support/portable.h"
 #include "support/scratch_dir.h"

@@ -2,8 +2,10 @@
 // rows out of order, the no-data message, and the scale of the time axis.
 #include "logdata/range_scan.h"
 
+#include "chart/whole_recording_fit.h"
 #include "logdata/log_file.h"
 #include "open_log_bench.h"
+#include "shell/log_opening.h"
 
 #include <gtest/gtest.h>
 
@@ -98,13 +100,13 @@ TEST(ScanRange, WithoutRescaleOnlyTheSpanIsFound) {
     bench.app.view = ViewState{};
     bench.app.view.value_range = 0;
     bench.app.view.seconds_per_pixel = 0;
-    scan_range(bench.app, bench.host, false, bench.seams);
+    scan_range(bench.app, bench.host, bench.seams);
     EXPECT_EQ(bench.app.view.window_start, 0);
     EXPECT_EQ(bench.app.view.value_offset, 0.0f);
     EXPECT_EQ(bench.app.view.value_range, 1.0f);
     EXPECT_EQ(bench.app.view.seconds_per_pixel, 1.0);
     EXPECT_EQ(bench.app.log.last_instant, local_instant(2012, 10, 21));
-    scan_range(bench.app, bench.host, true, bench.seams);
+    show_whole_file(bench.app, bench.host, bench.seams);
     EXPECT_EQ(bench.app.view.value_range, 300.0f);
 }
 
@@ -172,7 +174,7 @@ TEST(ScanRange, RecordingsAfter2038StartAtTheirFirstRow) {
 
 TEST(ScanRange, DoesNothingWithoutALog) {
     LogBench bench;
-    scan_range(bench.app, bench.host, true, bench.seams);
+    show_whole_file(bench.app, bench.host, bench.seams);
     EXPECT_TRUE(bench.host.status_texts.empty());
     EXPECT_TRUE(bench.host.message_boxes.empty());
     EXPECT_EQ(bench.app.view.value_range, 60.0f);

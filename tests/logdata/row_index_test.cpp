@@ -5,7 +5,7 @@
 
 #include "logdata/log_file.h"
 #include "logdata/row_parse.h"
-#include "logdata/row_scan.h"
+#include "logdata/span_and_extremes.h"
 #include "open_log_bench.h"
 #include "support/portable.h"
 

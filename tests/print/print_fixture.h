@@ -2,9 +2,9 @@
 // printing and report tests.
 #pragma once
 
-#include "logdata/log_open.h"
 #include "logdata/records.h"
 #include "platform/local_time.h"
+#include "shell/log_opening.h"
 #include "support/fake_host.h"
 #include "support/scratch_dir.h"
 

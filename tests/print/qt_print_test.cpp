@@ -5,6 +5,7 @@
 
 #include "print_fixture.h"
 #include "qt/qt_test_app.h"
+#include "shell/log_opening.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -5,6 +5,7 @@
 #include "platform/qt/main_window.h"
 
 #include "print_fixture.h"
+#include "shell/log_opening.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

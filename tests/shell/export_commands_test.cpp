@@ -5,7 +5,7 @@
 
 #include "chart/render_chart.h"
 #include "chart/shown_span.h"
-#include "logdata/log_open.h"
+#include "shell/log_opening.h"
 #include "shell/shell.h"
 #include "support/fake_host.h"
 #include "support/portable.h"

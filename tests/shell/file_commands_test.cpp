@@ -4,6 +4,7 @@
 
 #include "logdata/log_open.h"
 #include "settings/settings_file.h"
+#include "shell/log_opening.h"
 #include "shell/shell.h"
 #include "support/fake_host.h"
 #include "support/scratch_dir.h"

@@ -1,7 +1,7 @@
 // A small log written to a fresh temporary file and opened, so that the shell sees an open log.
 #pragma once
 
-#include "logdata/log_open.h"
+#include "shell/log_opening.h"
 #include "support/fake_host.h"
 
 #include <gtest/gtest.h>

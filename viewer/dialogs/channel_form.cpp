@@ -2,7 +2,7 @@
 // characters and number fields read at most 19 characters, as the dialog always did.
 #include "dialogs/channel_form.h"
 
-#include "dialogs/field_text.h"
+#include "platform/number_text.h"
 #include "platform/text_encoding.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // like "%d:%d:%d": reading stops at the first part that does not fit, the rest stays 0.
 #include "dialogs/goto_form.h"
 
-#include "dialogs/field_text.h"
 #include "platform/local_time.h"
+#include "platform/number_text.h"
 #include "platform/text_encoding.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 // the font face and the default unit are cut to the 31 characters their fields can hold.
 #include "dialogs/settings_form.h"
 
-#include "dialogs/field_text.h"
+#include "platform/number_text.h"
 #include "platform/text_encoding.h"
 
 #include <string_view>

@@ -4,7 +4,7 @@
 // rows into the filter list.
 #pragma once
 
-#include "filters/filter_entry.h"
+#include "logdata/filter_entry.h"
 #include "logdata/records.h"
 #include "platform/file_type.h"
 #include "platform/host.h"

@@ -3,7 +3,7 @@
 // at exit; an empty list is never written, so emptying it in the dialog loses nothing.
 #pragma once
 
-#include "filters/filter_entry.h"
+#include "logdata/filter_entry.h"
 #include "platform/file_type.h"
 
 #include <optional>

@@ -6,7 +6,7 @@
 // to is used, and only the viewer's own regular files in it are reused or deleted.
 #pragma once
 
-#include "filters/filter_entry.h"
+#include "logdata/filter_entry.h"
 #include "logdata/records.h"
 #include "platform/host.h"
 

@@ -4,7 +4,7 @@
 // reads as none. The fingerprints inside the index tell a grown log from a rewritten one.
 #include "logdata/kept_index.h"
 
-#include "logdata/kept_bytes.h"
+#include "logdata/kept_index_layout.h"
 #include "logdata/log_file.h"
 #include "logdata/row_index.h"
 #include "platform/binary_file.h"

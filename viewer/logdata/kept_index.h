@@ -5,7 +5,7 @@
 // the end of the indexed part; one that is damaged or foreign is passed over, never trusted.
 #pragma once
 
-#include "logdata/row_scan.h"
+#include "logdata/span_and_extremes.h"
 
 #include <cstdint>
 #include <optional>

@@ -45,16 +45,16 @@ void refuse(AppState& state, Host& host, const LogSeams& seams, const char* text
 
 }  // namespace
 
-void open_log(AppState& state, Host& host, const std::string& path, const LogSeams& seams) {
+std::optional<RowScan> open_log_file(AppState& state, Host& host, const std::string& path, const LogSeams& seams) {
     if (state.log.log_file) close_log(state, host, seams);
     if (seams.load_settings) seams.load_settings(state, host, path);
     std::string target = path;
-    if (seams.prepare_import && !seams.prepare_import(state, host, path, target)) return;
+    if (seams.prepare_import && !seams.prepare_import(state, host, path, target)) return std::nullopt;
 
     std::unique_ptr<LogFile> file = LogFile::open(target);
     if (!file) {
         host.message_box("Datei konnte nicht geöffnet werden", "Fehler");
-        return;
+        return std::nullopt;
     }
     reset_log_bounds(state.log);
 
@@ -63,12 +63,12 @@ void open_log(AppState& state, Host& host, const std::string& path, const LogSea
     if (cells.cell() != "Datum") {
         file.reset();
         refuse(state, host, seams, "Datei hat falsches Format (Spalte 1 ungleich Datum)!", path);
-        return;
+        return std::nullopt;
     }
     if (cells.next_cell() != "Zeit") {
         file.reset();
         refuse(state, host, seams, "Datei hat falsches Format (Spalte 2 ungleich Zeit)!", path);
-        return;
+        return std::nullopt;
     }
     // Names and units in a header that is not UTF-8 are Windows-1252.
     build_channel_table(state.log, channel_cells(cells), is_valid_utf8(header.text), state.settings);
@@ -76,7 +76,9 @@ void open_log(AppState& state, Host& host, const std::string& path, const LogSea
     host.set_title(path + " - Kurvilo");
     state.log.log_file = std::move(file);
     state.log.file_path = path;
-    scan_range(state, host, path != state.settings.recorded_file_path, seams);
+    const std::optional<RowScan> found = scan_range(state, host, seams);
+    if (path == state.settings.recorded_file_path) return std::nullopt;
+    return found;
 }
 
 void close_log(AppState& state, Host& host, const LogSeams& seams) {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "base/colour.h"
-#include "filters/filter_entry.h"
+#include "logdata/filter_entry.h"
 
 #include <array>
 #include <cstdint>
@@ -111,7 +111,7 @@ struct AppState {
     CurveReading curve_reading;
     ViewState view;
     Settings settings;
-    std::vector<FilterEntry> filters;      // import filters in file order (filters/filter_list.h)
+    std::vector<FilterEntry> filters;      // import filters in file order (read and written by filters/filter_list.h)
     std::int32_t filter_dialog_row = -1;   // the filter dialog's current row, kept between openings
 };
 

@@ -3,11 +3,11 @@
 // block's rows are skipped only when every row before it lies before the instant sought.
 #include "logdata/row_index.h"
 
-#include "logdata/array_room.h"
-#include "logdata/kept_bytes.h"
+#include "logdata/array_growth.h"
+#include "logdata/kept_index_layout.h"
 #include "logdata/log_file.h"
 #include "logdata/row_parse.h"
-#include "logdata/row_scan.h"
+#include "logdata/span_and_extremes.h"
 #include "platform/worker_pool.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 // summary is the very height the row gives.
 #include "logdata/row_summary.h"
 
-#include "logdata/array_room.h"
-#include "logdata/kept_bytes.h"
+#include "logdata/array_growth.h"
+#include "logdata/kept_index_layout.h"
 #include "logdata/log_file.h"
 #include "logdata/row_parse.h"
 

@@ -2,7 +2,7 @@
 // tests use a recording fake. All texts are UTF-8.
 #pragma once
 
-#include "platform/file_dialog.h"
+#include "platform/file_request.h"
 #include "platform/image_format.h"
 
 #include <cstdint>

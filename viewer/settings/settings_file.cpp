@@ -1,8 +1,8 @@
 // Reading and writing the nineteen lines of the settings file.
 #include "settings/settings_file.h"
 
-#include "dialogs/field_text.h"
 #include "platform/files.h"
+#include "platform/number_text.h"
 #include "platform/paths.h"
 #include "platform/text_encoding.h"
 

@@ -4,7 +4,7 @@
 #include "shell/commands.h"
 
 #include "filters/filter_dialog.h"
-#include "logdata/range_scan.h"
+#include "shell/log_opening.h"
 #include "shell/channel_commands.h"
 #include "shell/export_commands.h"
 #include "shell/file_commands.h"
@@ -55,7 +55,7 @@ void Shell::run(Command command) {
     // "&zentrieren": the instant at the context-menu point moves to the middle.
     case Command::centre: zoom_at_anchor(state_, host_, shell_.zoom_anchor_x, 1.0f); break;
     case Command::back: go_back(state_.view, host_); break;
-    case Command::whole_file: scan_range(state_, host_, true, seams_.log); break;
+    case Command::whole_file: show_whole_file(state_, host_, seams_.log); break;
     case Command::licence: host_.show_licence_dialog(); break;
     case Command::settings_dialog: host_.show_settings_dialog(); break;
     case Command::go_to_date:

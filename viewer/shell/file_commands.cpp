@@ -2,11 +2,11 @@
 // log, settings or palette code. A cancelled dialog changes nothing.
 #include "shell/file_commands.h"
 
-#include "dialogs/field_text.h"
 #include "filters/filter_list.h"
-#include "logdata/log_open.h"
 #include "platform/files.h"
+#include "platform/number_text.h"
 #include "settings/settings_file.h"
+#include "shell/log_opening.h"
 
 #include <optional>
 #include <utility>

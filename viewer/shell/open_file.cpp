@@ -3,7 +3,7 @@
 // filter (open_log's seams); every log that opens becomes the first recent log.
 #include "shell/shell.h"
 
-#include "logdata/log_open.h"
+#include "shell/log_opening.h"
 
 namespace kurvilo {
 

@@ -7,6 +7,7 @@
 #include "logdata/log_open.h"
 #include "logdata/value_lookup.h"
 #include "shell/command_line.h"
+#include "shell/log_opening.h"
 #include "shell/view_navigation.h"
 
 #include <utility>

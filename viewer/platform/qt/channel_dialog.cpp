@@ -2,7 +2,7 @@
 // chooser, and applies "Exklusiv" at once.
 #include "platform/qt/channel_dialog.h"
 
-#include "dialogs/field_text.h"
+#include "platform/number_text.h"
 #include "platform/qt/colour_swatch.h"
 #include "platform/qt/dialog_views.h"
 

@@ -2,7 +2,7 @@
 // a FileDialogRequest describes. The main window's Host::choose_file calls exec_file_dialog.
 #pragma once
 
-#include "platform/file_dialog.h"
+#include "platform/file_request.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,6 @@
 // One import filter: files with this extension are converted by this program with this
-// configuration before they are shown.
+// configuration before they are shown. Plain data in the application state; filters/ reads,
+// writes and applies the list.
 #pragma once
 
 #include <string>

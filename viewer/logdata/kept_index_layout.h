@@ -6,7 +6,7 @@
 // claim more array bytes than the file holds.
 #pragma once
 
-#include "logdata/array_room.h"
+#include "logdata/array_growth.h"
 #include "logdata/record_array.h"
 #include "platform/array_memory.h"
 

@@ -1,6 +1,6 @@
-// Number texts of the dialog fields with the C library's scanf and printf results, written
+// Number texts with the C library's scanf and printf results, written
 // by hand and with std::to_chars/std::from_chars so that no locale can change them.
-#include "dialogs/field_text.h"
+#include "platform/number_text.h"
 
 #include <algorithm>
 #include <charconv>

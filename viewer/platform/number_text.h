@@ -1,5 +1,6 @@
-// Number texts of dialog fields, written and read the way the C library's formatted
-// conversions do ("%d", "%lf", "%f", "%x", "%08X"), without depending on the process locale.
+// Number texts written and read the way the C library's formatted conversions do ("%d", "%lf",
+// "%f", "%x", "%08X"), without depending on the process locale: the dialog fields and the
+// settings file share them.
 #pragma once
 
 #include <cstdint>

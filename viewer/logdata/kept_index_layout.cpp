@@ -2,7 +2,7 @@
 // multiplications are in flight at once, and the placing, writing and reading of its arrays:
 // large ones mapped from the file, the others read into fresh memory, every piece summed on
 // several threads.
-#include "logdata/kept_bytes.h"
+#include "logdata/kept_index_layout.h"
 
 #include "platform/binary_file.h"
 

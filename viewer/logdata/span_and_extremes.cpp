@@ -2,7 +2,7 @@
 // after line ends gives parts whose reads are exactly the reads of one pass from the start;
 // each part is scanned on a thread of its own and the results are merged in file order
 // (minimum, maximum and the span do not depend on the order; the index parts are appended).
-#include "logdata/row_scan.h"
+#include "logdata/span_and_extremes.h"
 
 #include "logdata/log_file.h"
 #include "logdata/row_index.h"

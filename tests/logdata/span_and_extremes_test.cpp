@@ -1,7 +1,7 @@
 // The row pass read in parts on several threads against one pass from the first line, also
 // when a grown log is read on: the same span, extremes and row count, and an index whose every
 // block is true of the file.
-#include "logdata/row_scan.h"
+#include "logdata/span_and_extremes.h"
 
 #include "logdata/log_file.h"
 #include "logdata/row_index.h"

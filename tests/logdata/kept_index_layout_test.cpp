@@ -1,7 +1,7 @@
 // The kept index's arrays: written from their arrays and taken back, mapped or read, in pieces
 // on several threads; a size beyond the file, a cut, an altered byte, a byte too many
 // or a header not used up is refused.
-#include "logdata/kept_bytes.h"
+#include "logdata/kept_index_layout.h"
 #include "platform/binary_file.h"
 #include "support/scratch_dir.h"
 
