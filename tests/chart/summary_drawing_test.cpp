@@ -100,6 +100,8 @@ const LogCase cases[] = {
     {"untidy cells", 3, untidy_cell, no_line, every_second, 90000},
     {"untidy lines and times", 3, untidy_cell, untidy_line, with_pauses, 80000},
     {"neighbours swapped", 2, [](int r, int c) { return number(wave(r, c)); }, no_line, swapped_neighbours, 90000},
+    {"waves, one highlighted", 3, waves_of_many_lengths, no_line, every_second, 400000, "", false, -1, 1},
+    {"noisy, one highlighted", 3, [](int r, int c) { return number(wave(r, c) + (r * 7919 % 13) * 0.4); }, no_line, every_second, 100000, "", false, -1, 0},
     {"hidden and highlighted", 4, untidy_cell, no_line, every_second, 70000, "", false, 1, 2},
     {"pairs of an odd count", 5, untidy_cell, no_line, every_second, 40000, "", true},
     {"every line style", 4, untidy_cell, no_line, every_second, 40000, "#1#V#", false, -1, 3},

@@ -84,7 +84,6 @@ CurveRowRule::CurveRowRule(const AppState& app, int left, int bottom, int plot_h
         if ((!pairs || i % 2 == 0) && channel.visible != 0) {
             curves.push_back(i);
             merge_columns.push_back(pen_style_of(channel.line_style) == PenStyle::solid);
-            thin_pens.push_back(i != app.view.highlighted_channel);
         }
     }
     scale.plot_height = plot_height;

@@ -35,7 +35,6 @@ struct CurveRowRule {
     int channel_count = 0;
     std::vector<int> curves;              // channel of each visible curve, in channel order
     std::vector<bool> merge_columns;      // of each visible curve: its pen is solid
-    std::vector<bool> thin_pens;          // of each visible curve: its pen is one pixel wide
     std::vector<double> channel_offsets;  // offset of every channel
     CurveScale scale;
     Instant window_start = 0;

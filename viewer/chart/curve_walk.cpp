@@ -12,8 +12,10 @@
 //   and fall; it runs through the edge when they lie on more than one and never turn;
 // - edge rows: its last row in the first column and its first row in the next, read from the file;
 // - a column draws over a curve's rows when the vertical lines that column surely draws for
-//   that curve with a one-pixel pen (the runs of the summarised blocks wholly inside it and the
-//   joins between them) cover those rows' pixel rows.
+//   that curve (the runs of the summarised blocks wholly inside it and the joins between them)
+//   cover those rows' pixel rows. Then the curve's lines between those rows in that column and
+//   the next add no pixel, whatever the pen's width: a wide pen widens them and the vertical
+//   lines alike.
 //
 // A piece's states (PieceState):
 //   raw             its rows are read;
@@ -235,7 +237,7 @@ private:
     bool drawn_over(const ColumnBlock& block, double column, const Picks& picks) {
         for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot) {
             if (!picks(block, slot)) continue;
-            if (drawn_.column() != column || !rule_.thin_pens[slot] ||
+            if (drawn_.column() != column ||
                 !drawn_.covers(slot, block.low[slot * most_runs], block.high[slot * most_runs]))
                 return false;
         }
