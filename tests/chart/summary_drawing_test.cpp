@@ -33,6 +33,7 @@ struct LogCase {
     bool pairs = false;
     int hidden = -1;                 // a hidden channel
     int highlighted = -1;
+    const char* line_end = "\n";
 };
 
 double wave(int row, int channel) { return 20 + 10 * channel + 8 * std::sin(row / (300.0 + 70 * channel)); }
@@ -93,7 +94,26 @@ std::string waves_of_many_lengths(int row, int channel) {
     return number(20 + 10 * channel + 8 * std::sin(row / lengths[channel]));
 }
 
+// Values with decimal commas, as a German instrument writes them beside ';'.
+std::string comma_cell(int row, int channel) {
+    std::string text = untidy_cell(row, channel);
+    for (char& c : text)
+        if (c == '.') c = ',';
+    return text;
+}
+
+// Now and then a row longer than one read: its tail is read as a row of its own, without a date.
+std::string with_long_tail(int row, int channel) {
+    std::string text = number(wave(row, channel));
+    if (channel == 1 && row % 3001 == 17) text += std::string(40000, ' ');
+    return text;
+}
+
 const LogCase cases[] = {
+    {"CRLF line ends", 3, untidy_cell, untidy_line, with_pauses, 80000, "", false, -1, -1, "\r\n"},
+    {"carriage returns only", 3, waves_of_many_lengths, no_line, swapped_neighbours, 200000, "", false, -1, -1, "\r"},
+    {"decimal commas", 3, comma_cell, no_line, every_second, 90000},
+    {"over-long lines", 2, with_long_tail, no_line, every_second, 120000},
     {"long with stray gaps", 2, sparse_gaps, no_line, every_second, 600000},
     {"waves of many lengths", 3, waves_of_many_lengths, no_line, every_second, 400000},
     {"steady", 3, [](int r, int c) { return number(wave(r, c)); }, no_line, every_second, 140000},
@@ -116,11 +136,11 @@ std::string log_text(const LogCase& c) {
         // The style case gives every channel its own style: solid, dash, dot, dash-dot.
         if (*c.header_parts) text += std::string(c.header_parts) + std::to_string(k % 4 + 1 == 4 ? 0 : k % 4 + 1);
     }
-    text += "\n";
+    text += c.line_end;
     const Instant start = local_instant(2012, 10, 20);
     for (int r = 0; r < c.rows; ++r) {
         const std::string extra = c.extra_line(r);
-        if (extra != "-") text += extra + "\n";
+        if (extra != "-") text += extra + c.line_end;
         const std::time_t t = static_cast<std::time_t>(start + c.second(r));
         std::tm local{};
         local_tm(t, local);
@@ -129,7 +149,7 @@ std::string log_text(const LogCase& c) {
                       local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
         text += row;
         for (int k = 0; k < c.channels; ++k) text += ";" + c.cell(r, k);
-        text += "\n";
+        text += c.line_end;
     }
     return text;
 }

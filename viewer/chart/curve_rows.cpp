@@ -417,33 +417,23 @@ bool straddling_block(const CurveRowRule& rule, const SummaryLevel& level, std::
 
 namespace {
 
-// The text of the line beginning at start in bytes, as the reader reads it when the line ends
-// in a line feed: none for a line without one or too long for one read.
-std::optional<std::string_view> line_at(std::string_view bytes, std::size_t start) {
-    const std::size_t end = bytes.find('\n', start);
-    if (end == std::string_view::npos) return std::nullopt;
-    std::string_view text = bytes.substr(start, end - start);
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    if (text.size() >= max_read_chars) return std::nullopt;
-    return text.substr(0, text.find('\0'));
-}
-
-// Finds the edge inside bytes, whose first line begins a row in column: before begins the
-// last row there, after the first row in the next column (bytes.size() when none is).
-void find_edge(std::string_view bytes, const CurveRowRule& rule, double column, std::size_t& before,
+// Finds the edge inside bytes, whose first line begins a row in column and whose lines end in
+// line_end: before begins the last row there, after the first row in the next column
+// (bytes.size() when none is).
+void find_edge(std::string_view bytes, char line_end, const CurveRowRule& rule, double column, std::size_t& before,
                std::size_t& after, bool& unreadable) {
     before = 0;
     after = bytes.size();
     unreadable = false;
     for (;;) {
-        const std::size_t middle = bytes.find('\n', before + (after - before) / 2);
+        const std::size_t middle = bytes.find(line_end, before + (after - before) / 2);
         std::size_t next = middle == std::string_view::npos ? after : middle + 1;
         if (next >= after) {
-            const std::size_t line_end = bytes.find('\n', before);
-            next = line_end == std::string_view::npos ? after : line_end + 1;
+            const std::size_t end = bytes.find(line_end, before);
+            next = end == std::string_view::npos ? after : end + 1;
             if (next >= after) return;
         }
-        const std::optional<std::string_view> text = line_at(bytes, next);
+        const std::optional<std::string_view> text = whole_line_at(bytes, next, line_end);
         if (!text) {
             unreadable = true;
             return;
@@ -461,6 +451,10 @@ constexpr std::uint64_t edge_window = 2048;
 
 bool read_edge_rows(LogFile& reader, const CurveRowRule& rule, const SummarySpan& span, ColumnBlock& block) {
     thread_local std::string kept;
+    const char line_end = reader.line_end();
+    const auto line_at = [line_end](std::string_view bytes, std::size_t start) {
+        return whole_line_at(bytes, start, line_end);
+    };
     const std::uint64_t size = span.end - span.offset;
     std::uint64_t from = 0;
     std::uint64_t to = size;
@@ -480,8 +474,8 @@ bool read_edge_rows(LogFile& reader, const CurveRowRule& rule, const SummarySpan
         std::uint64_t at = span.offset + from;  // where bytes begin in the file
         if (from > 0 || to < size) {
             // The window begins and ends inside rows: the whole rows in it.
-            const std::size_t first_end = from > 0 ? bytes.find('\n') : 0;
-            const std::size_t last_end = bytes.rfind('\n');
+            const std::size_t first_end = from > 0 ? bytes.find(line_end) : 0;
+            const std::size_t last_end = bytes.rfind(line_end);
             const bool whole_row = first_end != std::string_view::npos && last_end != std::string_view::npos &&
                                    last_end >= first_end;
             if (!whole_row) {
@@ -499,7 +493,7 @@ bool read_edge_rows(LogFile& reader, const CurveRowRule& rule, const SummarySpan
         const std::optional<std::string_view> head = line_at(bytes, 0);
         const bool starts_before =
             head && pixel_column(rule, row_instant(*head, rule.separator)) == block.column;
-        if (starts_before) find_edge(bytes, rule, block.column, before, after, unreadable);
+        if (starts_before) find_edge(bytes, line_end, rule, block.column, before, after, unreadable);
         if (unreadable) return false;
         // The edge lies inside the window when the row after it begins there and ends in it.
         const bool found = starts_before && after < bytes.size() && line_at(bytes, after);
