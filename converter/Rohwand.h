@@ -3,8 +3,8 @@
 // formulas work on, and the converter's own functions (main, parse, assign, strtod, ParseTime, Ausg).
 #pragma once
 
+#include "base/local_time.h"
 #include "line_reader.h"
-#include "local_time.h"
 #include "output_buffer.h"
 
 #include <array>
@@ -15,6 +15,10 @@
 #include <vector>
 
 namespace rohwand {
+
+// The local-time library shared with the viewer: local dates and instants, mktime's results.
+using CivilTime = kurvilo::LocalTime;
+using kurvilo::LocalClock;
 
 constexpr int value_slots = 1024;        // X, Y and Z each; formulas and raw fields index 1 to 1023
 constexpr int stack_levels = 100;        // evaluation levels 0 to 99

@@ -1,5 +1,5 @@
 // The cached local-time conversions against mktime and localtime, in zones with awkward changes.
-#include "local_time.h"
+#include "base/local_time.h"
 
 #include "support/portable.h"
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <tuple>
 
-namespace rohwand {
+namespace kurvilo {
 namespace {
 
 #ifdef _WIN32
@@ -43,7 +43,7 @@ private:
     std::string saved_ = "Europe/Berlin";
 };
 
-std::int64_t reference_mktime(const CivilTime& f) {
+std::int64_t reference_mktime(const LocalTime& f) {
     std::tm tm{};
     tm.tm_year = f.year - 1900;
     tm.tm_mon = f.month - 1;
@@ -64,7 +64,7 @@ TEST(LocalClock, InstantEqualsMktime) {
                 for (int day = 1; day <= 31; ++day)
                     for (int hour = 0; hour < 24; ++hour)
                         for (int minute : {0, 29, 30, 59}) {
-                            const CivilTime f{year, month, day, hour, minute, minute % 60};
+                            const LocalTime f{year, month, day, hour, minute, minute % 60};
                             const std::int64_t got = clock.instant(f);
                             ASSERT_EQ(got, reference_mktime(f)) << (zone ? zone : "system zone") << " " << year << "-" << month << "-" << day
                                                                 << " " << hour << ":" << minute;
@@ -73,13 +73,13 @@ TEST(LocalClock, InstantEqualsMktime) {
 }
 
 TEST(LocalClock, FieldsOutOfRangeCarryOver) {
-    const CivilTime fields[] = {
+    const LocalTime fields[] = {
         {2026, 3, 29, 1, 75, 0}, {2026, 2, 31, 12, 0, 0}, {2026, 13, 1, 0, 0, 0}, {2026, 0, 0, 0, 0, 0},
         {2026, 10, 25, -1, 0, 0}, {2026, 10, 25, 24, 0, 86400}, {0, 0, 0, 0, 0, 0}, {1969, 12, 31, 23, 59, 59},
         {2012, 10, 20, 0, 0, 0}, {2100, 2, 29, 0, 0, 0}, {1901, 12, 14, 0, 0, 0}, {2040, 6, 1, 12, 0, 0},
     };
     LocalClock clock;
-    for (const CivilTime& f : fields)
+    for (const LocalTime& f : fields)
         EXPECT_EQ(clock.instant(f), reference_mktime(f)) << f.year << "-" << f.month << "-" << f.day << " " << f.hour;
 }
 
@@ -89,7 +89,7 @@ TEST(LocalClock, BreakdownEqualsLocaltime) {
         LocalClock clock;
         for (std::int64_t t = 1230000000; t < 1830000000; t += 1777) {
             for (std::int64_t u : {t, t + 1, t + 59}) {
-                CivilTime got{};
+                LocalTime got{};
                 ASSERT_TRUE(clock.breakdown(u, got));
                 const std::time_t tt = static_cast<std::time_t>(u);
                 std::tm tm{};
@@ -103,4 +103,4 @@ TEST(LocalClock, BreakdownEqualsLocaltime) {
 }
 
 }  // namespace
-}  // namespace rohwand
+}  // namespace kurvilo

@@ -1,7 +1,7 @@
 // The cached local-time conversions against the C library itself: mktime for local dates and
 // times (the daylight-saving change days of Europe/Berlin quarter hour by quarter hour, random
 // dates, on several threads at once, fields out of range), localtime for the breakdown.
-#include "platform/local_time.h"
+#include "base/local_time.h"
 
 #include "support/portable.h"
 

@@ -2,8 +2,8 @@
 // printing and report tests.
 #pragma once
 
+#include "base/local_time.h"
 #include "logdata/records.h"
-#include "platform/local_time.h"
 #include "shell/log_opening.h"
 #include "support/fake_host.h"
 #include "support/scratch_dir.h"

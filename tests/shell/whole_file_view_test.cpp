@@ -3,7 +3,7 @@
 // is that day's midnight, in the whole-file view and zoomed in.
 #include "shell/shell.h"
 
-#include "platform/local_time.h"
+#include "base/local_time.h"
 #include "support/fake_host.h"
 #include "support/recording_surface.h"
 #include "test_log.h"

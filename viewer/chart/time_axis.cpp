@@ -1,7 +1,7 @@
 // Tick ladder, hour divisor, first tick and the labels and lines of every tick.
 #include "chart/time_axis.h"
 
-#include "platform/local_time.h"
+#include "base/local_time.h"
 
 #include <array>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // like "%d:%d:%d": reading stops at the first part that does not fit, the rest stays 0.
 #include "dialogs/goto_form.h"
 
-#include "platform/local_time.h"
+#include "base/local_time.h"
 #include "platform/number_text.h"
 #include "platform/text_encoding.h"
 

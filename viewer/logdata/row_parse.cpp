@@ -3,7 +3,7 @@
 // format interpretation, a time-zone search per row) is what makes a full scan fast.
 #include "logdata/row_parse.h"
 
-#include "platform/local_time.h"
+#include "base/local_time.h"
 
 #include <array>
 #include <charconv>

@@ -3,10 +3,10 @@
 // channel pairs) the one whose value lies nearest the pointer's value.
 #include "logdata/value_lookup.h"
 
+#include "base/local_time.h"
 #include "logdata/log_file.h"
 #include "logdata/row_index.h"
 #include "logdata/row_parse.h"
-#include "platform/local_time.h"
 
 #include <cmath>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // checking the span against the recording.
 #include "shell/export_span.h"
 
-#include "platform/local_time.h"
+#include "base/local_time.h"
 
 #include <cstdio>
 

@@ -2,11 +2,11 @@
 // from the first line counts), the report lines in their fixed formats, and the report file.
 #include "shell/measurement_report.h"
 
+#include "base/local_time.h"
 #include "logdata/log_file.h"
 #include "logdata/row_index.h"
 #include "logdata/row_parse.h"
 #include "platform/files.h"
-#include "platform/local_time.h"
 #include "platform/paths.h"
 #include "platform/private_folder.h"
 #include "platform/text_encoding.h"

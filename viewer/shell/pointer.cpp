@@ -1,8 +1,8 @@
 // Pointer, button, wheel and context-menu messages: the status-bar readout of the instant and
 // value under the pointer, legend clicks, the rubber band, the double-click zoom and the choice
 // of context menu. All limits are measured from the client area's bottom edge B.
+#include "base/local_time.h"
 #include "chart/window_plot.h"
-#include "platform/local_time.h"
 #include "shell/band_zoom.h"
 #include "shell/legend_hit.h"
 #include "shell/shell.h"
