@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -123,6 +124,7 @@ inline const LogCase cases[] = {
     {"noisy, one highlighted", 3, [](int r, int c) { return number(wave(r, c) + (r * 7919 % 13) * 0.4); }, no_line, every_second, 100000, "", false, -1, 0},
     {"hidden and highlighted", 4, untidy_cell, no_line, every_second, 70000, "", false, 1, 2},
     {"pairs of an odd count", 5, untidy_cell, no_line, every_second, 40000, "", true},
+    {"waves, dashed, dotted, dash-dot", 3, waves_of_many_lengths, no_line, swapped_neighbours, 300000, "#1#V#", false, -1, 1},
     {"every line style", 4, untidy_cell, no_line, every_second, 40000, "#1#V#", false, -1, 3},
 };
 
@@ -173,6 +175,39 @@ inline Drawing draw(AppState& app, FakeHost& host, const Rect& frame, bool summa
     return drawing;
 }
 
+// The recorded lines with every pen solid.
+inline RecordingSurface as_solid(const RecordingSurface& recorded) {
+    RecordingSurface solid = recorded;
+    for (RecordedLine& line : solid.lines) line.pen.style = PenStyle::solid;
+    return solid;
+}
+
+// The recorded lines but those in the colours.
+inline RecordingSurface without_colours(const RecordingSurface& recorded, const std::vector<Colour>& dropped) {
+    RecordingSurface kept = recorded;
+    std::erase_if(kept.lines, [&dropped](const RecordedLine& line) {
+        return std::find(dropped.begin(), dropped.end(), line.pen.colour) != dropped.end();
+    });
+    return kept;
+}
+
+// Pixels of a that are not white and have no pixel of their colour in b within one pixel.
+inline int pixels_not_near(const std::vector<Colour>& a, const std::vector<Colour>& b, int width, int height) {
+    int count = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Colour colour = a[y * width + x];
+            if (colour == 0xFFFFFF) continue;
+            bool near = false;
+            for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, height - 1) && !near; ++ny)
+                for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, width - 1) && !near; ++nx)
+                    near = b[ny * width + nx] == colour;
+            count += !near;
+        }
+    }
+    return count;
+}
+
 // Every log case at views_per_case views, each drawn row by row and from the summaries.
 inline void compare_paths(const PixelsOf& pixels, int views_per_case) {
     std::mt19937 random(20121020);
@@ -217,20 +252,42 @@ inline void compare_paths(const PixelsOf& pixels, int views_per_case) {
             ++views;
             if (by_summaries.bytes < by_rows.bytes * 4 / 5) ++views_with_fewer_bytes;
             EXPECT_EQ(by_summaries.last_instant, by_rows.last_instant) << c.name << " view " << v;
+            // Styled curves (dashed, dotted) are drawn from the summaries in a look of their
+            // own: drawn solid, each covers the row-by-row curve's pixels within one pixel, and
+            // the other way round. The solid curves' pixels are equal, one by one and together.
+            std::vector<Colour> styled;
+            for (const RecordedLine& line : by_rows.surface.lines)
+                if (line.pen.style != PenStyle::solid &&
+                    std::find(styled.begin(), styled.end(), line.pen.colour) == styled.end())
+                    styled.push_back(line.pen.colour);
+            const auto is_styled = [&styled](Colour colour) {
+                return std::find(styled.begin(), styled.end(), colour) != styled.end();
+            };
+            const std::string where = std::string(c.name) + " view " + std::to_string(v) + " (" + std::to_string(width) +
+                                      "x" + std::to_string(height) + ", " + std::to_string(view.seconds_per_pixel) +
+                                      " s/px, start " + std::to_string(view.window_start - first) + ")";
+            for (int k = 0; k < c.channels; ++k) {
+                if (!is_styled(colours[k])) continue;
+                const std::vector<Colour> want = pixels(as_solid(by_rows.surface), &colours[k], width, height);
+                const std::vector<Colour> got = pixels(as_solid(by_summaries.surface), &colours[k], width, height);
+                EXPECT_EQ(pixels_not_near(got, want, width, height), 0) << where << ": styled channel " << k;
+                EXPECT_EQ(pixels_not_near(want, got, width, height), 0) << where << ": styled channel " << k;
+            }
+            const RecordingSurface rows_solid = without_colours(by_rows.surface, styled);
+            const RecordingSurface summaries_solid = without_colours(by_summaries.surface, styled);
             for (int k = -1; k < c.channels; ++k) {
+                if (k >= 0 && is_styled(colours[k])) continue;
                 const Colour* colour = k < 0 ? nullptr : &colours[k];
-                const std::vector<Colour> want = pixels(by_rows.surface, colour, width, height);
-                const std::vector<Colour> got = pixels(by_summaries.surface, colour, width, height);
+                const std::vector<Colour> want = pixels(rows_solid, colour, width, height);
+                const std::vector<Colour> got = pixels(summaries_solid, colour, width, height);
                 if (want == got) continue;
                 int differences = 0;
                 for (int y = 0; y < height; ++y)
                     for (int x = 0; x < width; ++x)
                         if (want[y * width + x] != got[y * width + x] && differences++ < 3)
-                            ADD_FAILURE() << c.name << " view " << v << " (" << width << "x" << height
-                                          << ", " << view.seconds_per_pixel << " s/px, start "
-                                          << view.window_start - first << "): channel " << k << " (-1: all)"
+                            ADD_FAILURE() << where << ": channel " << k << " (-1: all solid ones)"
                                           << " differs at " << x << "," << y;
-                EXPECT_EQ(differences, 0) << c.name << " view " << v << " channel " << k;
+                EXPECT_EQ(differences, 0) << where << " channel " << k;
             }
             app.log.last_instant = first + span;
         }

@@ -95,8 +95,7 @@ CurveRowRule::CurveRowRule(const AppState& app, int left, int bottom, int plot_h
     scale.value_range = app.view.value_range;
     scale.value_offset = app.view.value_offset;
     scale.commas_as_points = decimal_commas(separator);
-    summaries = app.curve_reading.use_summaries && !pairs &&
-                std::all_of(merge_columns.begin(), merge_columns.end(), [](bool solid) { return solid; });
+    summaries = app.curve_reading.use_summaries && !pairs;
 }
 
 std::vector<CurvePoint> all_curve_points(const CurveRowRule& rule, std::string_view text,
@@ -223,7 +222,13 @@ bool CurvePartBuilder::add_block(const ColumnBlock& block) {
         // curves' rows lie within what the two columns draw anyway.
         const double bottom = rule_.plot_bottom;
         for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot) {
-            if (block.low[slot * most_runs] == block.high[slot * most_runs]) {
+            if (!rule_.merge_columns[slot]) {
+                // A styled curve's rows are drawn as if all lay in the first column, a pixel
+                // at most from where they lie.
+                add_styled_column(slot, x1, block);
+                const double y = bottom - std::trunc(block.last[slot].y);
+                add_line(slot, x1, y, x1 + 1, y);
+            } else if (block.low[slot * most_runs] == block.high[slot * most_runs]) {
                 const double y = bottom - block.low[slot * most_runs];
                 add_line(slot, x1, y, x1 + 1, y);
             } else if (block.monotone[slot] && block.has_edge_rows) {
@@ -239,6 +244,10 @@ bool CurvePartBuilder::add_block(const ColumnBlock& block) {
         return true;
     }
     for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot) {
+        if (!rule_.merge_columns[slot]) {
+            add_styled_column(slot, x1, block);
+            continue;
+        }
         for (std::size_t q = 0; q < block.runs[slot]; ++q) {
             const double low = block.low[slot * most_runs + q];
             const double high = block.high[slot * most_runs + q];
@@ -247,6 +256,31 @@ bool CurvePartBuilder::add_block(const ColumnBlock& block) {
     }
     part_.end.points = block.last;
     return true;
+}
+
+// Each run from its end nearer the point before it (the first point, for the first run) to its
+// other end, and from the last run on to the last point: every pixel row a run spans, in one
+// chain where no gap parts the runs.
+void CurvePartBuilder::add_styled_column(std::size_t slot, double x, const ColumnBlock& block) {
+    const double bottom = rule_.plot_bottom;
+    const CurvePoint& first = block.first[slot];
+    const CurvePoint& last = block.last[slot];
+    const std::size_t runs = block.runs[slot];
+    double at = first.invalid ? bottom - block.low[slot * most_runs] : bottom - std::trunc(first.y);
+    const auto line_to = [&](double y) {
+        if (y != at) add_line(slot, x, at, x, y);
+        at = y;
+    };
+    for (std::size_t q = 0; q < runs; ++q) {
+        const double low = bottom - block.low[slot * most_runs + q];
+        const double high = bottom - block.high[slot * most_runs + q];
+        // A gap before this run: the chain begins anew at its nearer end.
+        if (q > 0) at = std::abs(at - low) <= std::abs(at - high) ? low : high;
+        const bool low_first = std::abs(at - low) <= std::abs(at - high);
+        line_to(low_first ? low : high);
+        line_to(low_first ? high : low);
+    }
+    if (runs > 0 && !last.invalid) line_to(bottom - std::trunc(last.y));
 }
 
 CurvePart CurvePartBuilder::take() {

@@ -34,7 +34,8 @@ struct CurveRowRule {
     bool pairs = false;
     int channel_count = 0;
     std::vector<int> curves;              // channel of each visible curve, in channel order
-    std::vector<bool> merge_columns;      // of each visible curve: its pen is solid
+    std::vector<bool> merge_columns;      // of each visible curve: its pen is solid (else styled:
+                                          // its summarised columns are drawn as one chain)
     std::vector<double> channel_offsets;  // offset of every channel
     CurveScale scale;
     Instant window_start = 0;
@@ -43,8 +44,8 @@ struct CurveRowRule {
     int plot_bottom = 0;
     int right_edge = 0;  // drawing ends after the first segment that starts here or beyond
     CutBox cut_box;      // lines are cut to it
-    // Blocks inside one column may be taken from their summaries: solid pens only (a dash
-    // pattern runs on over every row's point), and no pair mode (a pair's sum has no summary).
+    // Blocks inside one column may be taken from their summaries: not in pair mode (a pair's
+    // sum has no summary).
     bool summaries = false;
 };
 
@@ -175,10 +176,13 @@ private:
     // them lying in that column with heights that never turn (nothing when on one pixel row).
     void add_run(std::size_t slot, double x, const CurvePoint& from, const CurvePoint& to);
     void take_instant(Instant instant, std::size_t rows);
-    // A vertical line of a summarised block: joined with the one before it in the same column
-    // where they meet or overlap (the same pixels, a solid pen being all summaries have).
+    // A vertical line of a summarised block of a solid curve: joined with the one before it in
+    // the same column where they meet or overlap (the same pixels).
     void add_vertical(std::size_t slot, double x, double y0, double y1);
     void flush_vertical(std::size_t slot);
+    // A styled curve's summarised rows in column x, from point first through its runs' rows to
+    // point last, as one chain of lines, so that the dash pattern runs on along them.
+    void add_styled_column(std::size_t slot, double x, const ColumnBlock& block);
     bool check_right_edge(double x0);
 
     const CurveRowRule& rule_;

@@ -8,8 +8,9 @@
 // A stretch's pieces are planned (PiecePlan) a few ahead of their taking (StretchWalk). Terms:
 // - straddling block: a finest block whose rows lie in one column and the next, in time order,
 //   with no gaps;
-// - a curve of it turns when its rows lie on more than one pixel row and its heights both rise
-//   and fall; it runs through the edge when they lie on more than one and never turn;
+// - a solid curve of it turns when its rows lie on more than one pixel row and its heights both
+//   rise and fall; it runs through the edge when they lie on more than one and never turn (a
+//   styled curve, dashed or dotted, does neither: it is drawn from the summary as it is);
 // - edge rows: its last row in the first column and its first row in the next, read from the file;
 // - a column draws over a curve's rows when the vertical lines that column surely draws for
 //   that curve (the runs of the summarised blocks wholly inside it and the joins between them)
@@ -225,25 +226,29 @@ private:
                 drawn_.add(slot, std::trunc(planned_end_.points[slot].y), std::trunc(first[slot].y));
     }
 
-    static bool turns(const ColumnBlock& block, std::size_t slot) {
-        return block.low[slot * most_runs] != block.high[slot * most_runs] && !block.monotone[slot];
+    // A styled curve neither turns nor runs through the edge: its rows are drawn from the
+    // summary in any case.
+    bool turns(const ColumnBlock& block, std::size_t slot) const {
+        return rule_.merge_columns[slot] && block.low[slot * most_runs] != block.high[slot * most_runs] &&
+               !block.monotone[slot];
     }
-    static bool runs_through_edge(const ColumnBlock& block, std::size_t slot) {
-        return block.low[slot * most_runs] != block.high[slot * most_runs] && block.monotone[slot];
+    bool runs_through_edge(const ColumnBlock& block, std::size_t slot) const {
+        return rule_.merge_columns[slot] && block.low[slot * most_runs] != block.high[slot * most_runs] &&
+               block.monotone[slot];
     }
 
-    // column draws over the rows of the curves of block that picks.
-    template <typename Picks>
-    bool drawn_over(const ColumnBlock& block, double column, const Picks& picks) {
+    // column draws over the rows of the curves of block that picks (turns or runs_through_edge).
+    bool drawn_over(const ColumnBlock& block, double column,
+                    bool (PiecePlan::*picks)(const ColumnBlock&, std::size_t) const) {
         for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot) {
-            if (!picks(block, slot)) continue;
+            if (!(this->*picks)(block, slot)) continue;
             if (drawn_.column() != column ||
                 !drawn_.covers(slot, block.low[slot * most_runs], block.high[slot * most_runs]))
                 return false;
         }
         return true;
     }
-    bool drawn_over(const ColumnBlock& block, double column) { return drawn_over(block, column, turns); }
+    bool drawn_over(const ColumnBlock& block, double column) { return drawn_over(block, column, &PiecePlan::turns); }
 
     bool any_turns(const ColumnBlock& block) const {
         for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot)
@@ -271,7 +276,7 @@ private:
         assert(block.straddles);
         const double next = block.column + 1;
         const SummarySpan& span = base_.spans[piece.finest];
-        const bool edge_rows_ready = block.has_edge_rows || drawn_over(block, next, runs_through_edge) ||
+        const bool edge_rows_ready = block.has_edge_rows || drawn_over(block, next, &PiecePlan::runs_through_edge) ||
                                      read_edge_rows(reader_, rule_, span, block);
         if (edge_rows_ready && drawn_over(block, next)) {
             piece.state = piece.state == PieceState::open ? PieceState::summary : PieceState::head_read;
@@ -387,7 +392,7 @@ private:
         // rows are needed waits for the next column.
         const bool reads_head = !drawn_over(block, block.column);
         const bool needs_edges = needs_edge_rows(block);
-        const bool edge_rows_wait = needs_edges && drawn_over(block, block.column, runs_through_edge);
+        const bool edge_rows_wait = needs_edges && drawn_over(block, block.column, &PiecePlan::runs_through_edge);
         if ((reads_head || (needs_edges && !edge_rows_wait)) && !read_edge_rows(reader_, rule_, span, block)) {
             store_.give_back(piece.block);
             return false;
