@@ -123,13 +123,15 @@ double pixel_column(const CurveRowRule& rule, Instant instant) {
 CurvePartBuilder::CurvePartBuilder(const CurveRowRule& rule, CurveState start)
     : rule_(rule), now_(start), merged_(rule.curves.size()), verticals_(rule.curves.size()) {
     part_.lines.resize(rule.curves.size());
+    part_.solid_lines.resize(rule.curves.size());
     part_.end = std::move(start);
 }
 
-void CurvePartBuilder::add_line(std::size_t slot, double x0, double y0, double x1, double y1) {
+void CurvePartBuilder::add_line(std::size_t slot, double x0, double y0, double x1, double y1, bool solid) {
     const std::optional<PixelLine> line = device_line(x0, y0, x1, y1, rule_.cut_box);
     if (!line) return;
     if (rule_.merge_columns[slot]) merged_[slot].add_line(line->from, line->to);
+    else if (solid) part_.solid_lines[slot].push_back(*line);
     else part_.lines[slot].push_back(*line);
 }
 
@@ -267,8 +269,8 @@ void CurvePartBuilder::add_styled_column(std::size_t slot, double x, const Colum
     const CurvePoint& last = block.last[slot];
     const std::size_t runs = block.runs[slot];
     double at = first.invalid ? bottom - block.low[slot * most_runs] : bottom - std::trunc(first.y);
-    const auto line_to = [&](double y) {
-        if (y != at) add_line(slot, x, at, x, y);
+    const auto line_to = [&](double y, bool solid) {
+        if (y != at) add_line(slot, x, at, x, y, solid);
         at = y;
     };
     for (std::size_t q = 0; q < runs; ++q) {
@@ -277,10 +279,10 @@ void CurvePartBuilder::add_styled_column(std::size_t slot, double x, const Colum
         // A gap before this run: the chain begins anew at its nearer end.
         if (q > 0) at = std::abs(at - low) <= std::abs(at - high) ? low : high;
         const bool low_first = std::abs(at - low) <= std::abs(at - high);
-        line_to(low_first ? low : high);
-        line_to(low_first ? high : low);
+        line_to(low_first ? low : high, false);
+        line_to(low_first ? high : low, block.turning[slot * most_runs + q] != 0);
     }
-    if (runs > 0 && !last.invalid) line_to(bottom - std::trunc(last.y));
+    if (runs > 0 && !last.invalid) line_to(bottom - std::trunc(last.y), false);
 }
 
 CurvePart CurvePartBuilder::take() {
@@ -291,6 +293,7 @@ CurvePart CurvePartBuilder::take() {
     CurvePart taken = std::move(part_);
     part_ = CurvePart();
     part_.lines.resize(rule_.curves.size());
+    part_.solid_lines.resize(rule_.curves.size());
     part_.end = taken.end;
     return taken;
 }
@@ -313,6 +316,14 @@ bool run_heights(const ChannelValues& v, double offset, const CurveScale& scale,
     return true;
 }
 
+// A run whose first or last value is no extreme, or whose first and last are the same one,
+// both rose and fell.
+bool surely_turns(const ChannelValues& v) {
+    const bool rising = v.first == v.minimum && v.last == v.maximum;
+    const bool falling = v.first == v.maximum && v.last == v.minimum;
+    return !rising && !falling;
+}
+
 // The first and last points and the runs' pixel rows of the visible curves in block j; false
 // when a curve's cells are too mixed to be summarised or a height is not finite.
 bool take_curve_runs(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j,
@@ -323,6 +334,7 @@ bool take_curve_runs(const CurveRowRule& rule, const SummaryLevel& level, std::s
     block.runs.resize(count);
     block.low.resize(count * most_runs);
     block.high.resize(count * most_runs);
+    block.turning.resize(count * most_runs);
     const int channels = rule.channel_count;
     for (std::size_t slot = 0; slot < count; ++slot) {
         const std::size_t channel = static_cast<std::size_t>(rule.curves[slot]);
@@ -336,6 +348,7 @@ bool take_curve_runs(const CurveRowRule& rule, const SummaryLevel& level, std::s
             const ChannelValues& v = level.run_values(j, channel, channels, q);
             if (!run_heights(v, offset, rule.scale, block.low[slot * most_runs + q], block.high[slot * most_runs + q]))
                 return false;
+            block.turning[slot * most_runs + q] = surely_turns(v);
             if (q == 0 && !runs.first_gap) block.first[slot] = value_point(v.first, offset, rule.scale);
             if (q + 1 == runs.runs && !runs.last_gap) block.last[slot] = value_point(v.last, offset, rule.scale);
         }
@@ -408,6 +421,7 @@ bool ColumnJoin::finish(const CurveRowRule& rule, ColumnBlock& block) {
         const JoinedRuns& runs = runs_[slot];
         block.runs[slot] = static_cast<unsigned char>(runs.count);
         for (std::size_t q = 0; q < runs.count; ++q) {
+            block.turning[slot * most_runs + q] = surely_turns(runs.values[q]);
             block.low[slot * most_runs + q] = heights_[(slot * most_runs + q) * 2];
             block.high[slot * most_runs + q] = heights_[(slot * most_runs + q) * 2 + 1];
         }

@@ -78,6 +78,9 @@ struct ColumnBlock {
     std::vector<unsigned char> runs;  // of each visible curve
     std::vector<double> low;          // most_runs for each visible curve: trunc of the smallest
     std::vector<double> high;         // and of the largest height of each run
+    // most_runs for each visible curve: the run's values surely both rise and fall (its first or
+    // last value is no extreme, or both are the same one).
+    std::vector<unsigned char> turning;
     // A straddling block: of each visible curve whether its heights never fall or never rise,
     // and, once read, the points of the rows on either side of the column edge and where those
     // rows begin in the file.
@@ -149,6 +152,9 @@ void keep_tail(ColumnBlock& block);
 // The lines a stretch of rows adds to each visible curve.
 struct CurvePart {
     std::vector<std::vector<PixelLine>> lines;  // of each visible curve
+    // Of each visible curve: lines of a styled curve to be drawn with a solid pen of its colour
+    // and width.
+    std::vector<std::vector<PixelLine>> solid_lines;
     std::size_t rows = 0;                       // rows taken in
     std::size_t raw_rows = 0;                   // of them read from the file
     std::size_t blocks = 0;                     // summary blocks taken in
@@ -171,7 +177,7 @@ public:
 
 private:
     void add_segment(std::size_t slot, double x0, const CurvePoint& from, double x1, const CurvePoint& to);
-    void add_line(std::size_t slot, double x0, double y0, double x1, double y1);
+    void add_line(std::size_t slot, double x0, double y0, double x1, double y1, bool solid = false);
     // The vertical line in column x from one row's point to a later one's, the rows between
     // them lying in that column with heights that never turn (nothing when on one pixel row).
     void add_run(std::size_t slot, double x, const CurvePoint& from, const CurvePoint& to);
@@ -181,7 +187,8 @@ private:
     void add_vertical(std::size_t slot, double x, double y0, double y1);
     void flush_vertical(std::size_t slot);
     // A styled curve's summarised rows in column x, from point first through its runs' rows to
-    // point last, as one chain of lines, so that the dash pattern runs on along them.
+    // point last, as one chain of lines, so that the dash pattern runs on along them; a run
+    // whose values turn is drawn solid, as its many rows' dashes over the same pixels draw it.
     void add_styled_column(std::size_t slot, double x, const ColumnBlock& block);
     bool check_right_edge(double x0);
 

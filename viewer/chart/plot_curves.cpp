@@ -110,13 +110,20 @@ class PartDrawer : public PieceSink {
 public:
     PartDrawer(AppState& app, Host& host, Surface& surface, const CurveRowRule& rule)
         : log_(app.log), host_(host), surface_(surface), pens_(curve_pens(app, rule)),
-          order_(stacking_order(app, rule)), held_(rule.curves.size()) {}
+          order_(stacking_order(app, rule)), held_(rule.curves.size()), held_solid_(rule.curves.size()) {
+        for (Pen pen : pens_) {
+            pen.style = PenStyle::solid;
+            solid_pens_.push_back(pen);
+        }
+    }
 
     // False once the part reached the right edge or a key-down came.
     bool draw(const CurvePart& part) override {
         for (std::size_t slot = 0; slot < pens_.size(); ++slot) {
             held_[slot].insert(held_[slot].end(), part.lines[slot].begin(), part.lines[slot].end());
-            held_count_ += part.lines[slot].size();
+            held_solid_[slot].insert(held_solid_[slot].end(), part.solid_lines[slot].begin(),
+                                     part.solid_lines[slot].end());
+            held_count_ += part.lines[slot].size() + part.solid_lines[slot].size();
         }
         if (held_count_ > most_held_lines) draw_held();
         // A growing log extends the recording.
@@ -139,10 +146,16 @@ public:
     // The lines held so far onto the surface.
     void draw_held() {
         for (const std::size_t slot : order_) {
-            if (held_[slot].empty()) continue;
-            surface_.set_pen(pens_[slot]);
-            surface_.draw_lines(held_[slot]);
-            held_[slot].clear();
+            if (!held_[slot].empty()) {
+                surface_.set_pen(pens_[slot]);
+                surface_.draw_lines(held_[slot]);
+                held_[slot].clear();
+            }
+            if (!held_solid_[slot].empty()) {
+                surface_.set_pen(solid_pens_[slot]);
+                surface_.draw_lines(held_solid_[slot]);
+                held_solid_[slot].clear();
+            }
         }
         held_count_ = 0;
     }
@@ -153,7 +166,9 @@ private:
     Surface& surface_;
     std::vector<Pen> pens_;
     std::vector<std::size_t> order_;
+    std::vector<Pen> solid_pens_;               // of each visible curve: its pen drawing solid
     std::vector<std::vector<PixelLine>> held_;  // of each visible curve
+    std::vector<std::vector<PixelLine>> held_solid_;
     std::size_t held_count_ = 0;
     std::size_t rows_since_look_ = 0;
     std::size_t blocks_since_look_ = 0;
