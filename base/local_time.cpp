@@ -1,11 +1,11 @@
 // Local-time conversions with per-hour caches. Within one local hour the offset to UTC is the
 // same for every second unless a change of offset falls inside it, so one library call per hour
 // serves all rows of that hour (for every thread); hours with a change inside go to the library
-// second by second. The clock for one reader caches a local day instead.
-// Civil-date arithmetic after Howard Hinnant's days_from_civil / civil_from_days.
+// second by second.
 #include "base/local_time.h"
 
-#include <algorithm>
+#include "base/calendar.h"
+
 #include <array>
 #include <atomic>
 #include <climits>
@@ -14,64 +14,6 @@
 namespace kurvilo {
 
 namespace {
-
-constexpr std::int64_t seconds_per_hour = 3600;
-constexpr std::int64_t seconds_per_day = 86400;
-
-constexpr std::int64_t floor_div(std::int64_t a, std::int64_t b) {
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
-}
-
-constexpr std::int64_t days_from_civil(std::int64_t y, std::int64_t m, std::int64_t d) {
-    y -= m <= 2;
-    const std::int64_t era = floor_div(y, 400);
-    const std::int64_t yoe = y - era * 400;
-    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-struct CivilDate {
-    std::int64_t year;
-    int month;
-    int day;
-};
-
-constexpr CivilDate civil_from_days(std::int64_t z) {
-    z += 719468;
-    const std::int64_t era = floor_div(z, 146097);
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    return {yoe + era * 400 + (month <= 2), month, day};
-}
-
-// A local date and time as seconds counted as if the local clock were UTC.
-std::int64_t local_seconds_of(const std::tm& tm) {
-    return days_from_civil(std::int64_t{tm.tm_year} + 1900, tm.tm_mon + 1, tm.tm_mday) * seconds_per_day +
-           tm.tm_hour * seconds_per_hour + tm.tm_min * 60 + tm.tm_sec;
-}
-
-bool library_local_time(std::int64_t instant, std::tm& out) {
-    const std::time_t t = static_cast<std::time_t>(instant);
-    if (static_cast<std::int64_t>(t) != instant) return false;
-#ifdef _WIN32
-    return localtime_s(&out, &t) == 0;
-#else
-    return localtime_r(&t, &out) != nullptr;
-#endif
-}
-
-// Local time minus UTC at an instant.
-bool utc_offset_at(std::int64_t instant, std::int64_t& offset) {
-    std::tm tm{};
-    if (!library_local_time(instant, tm)) return false;
-    offset = local_seconds_of(tm) - instant;
-    return true;
-}
 
 std::int64_t valid_instant(std::int64_t t) { return t < 0 ? -1 : t; }
 
@@ -181,36 +123,6 @@ HourEntry local_hour_entry(std::int64_t hour) {
     return entry;
 }
 
-// The clock's helpers.
-constexpr std::int64_t seconds_of_day(const std::tm& tm) {
-    return tm.tm_hour * seconds_per_hour + tm.tm_min * 60 + tm.tm_sec;
-}
-
-bool offset_is(std::int64_t t, std::int64_t offset) {
-    std::int64_t here;
-    return utc_offset_at(t, here) && here == offset;
-}
-
-// Furthest a clock is set back at one change (two hours at Troll station; one hour almost
-// everywhere). Local times that close to such a change occur twice; mktime must decide those.
-constexpr std::int64_t set_back_reach = 3 * seconds_per_hour;
-
-// One UTC offset from well before the day's midnight to well after its end: every local time
-// of the day then exists once, at midnight plus its seconds.
-bool is_plain_day(std::int64_t start, std::int64_t offset) {
-    return offset_is(start - set_back_reach, offset) && offset_is(start, offset) &&
-           offset_is(start + seconds_per_day - 1, offset) && offset_is(start + seconds_per_day + set_back_reach, offset);
-}
-
-bool is_leap(std::int64_t year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
-
-int days_in_month(std::int64_t year, int month) {
-    constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && is_leap(year) ? 29 : days[month - 1];
-}
-
-int clamp_to_int(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); }
-
 }  // namespace
 
 std::int64_t instant_from_local(int year, int month, int day, int hour, int minute, int second) {
@@ -249,57 +161,6 @@ LocalTime local_time_of(std::int64_t instant) {
     if (date.year > INT_MAX || date.year < INT_MIN) return {};
     return {static_cast<int>(date.year), date.month, date.day, static_cast<int>(in_day / seconds_per_hour),
             static_cast<int>(in_day % seconds_per_hour / 60), static_cast<int>(in_day % 60)};
-}
-
-std::int64_t LocalClock::instant(const LocalTime& f) {
-    const std::int64_t seconds = f.hour * seconds_per_hour + f.minute * std::int64_t{60} + f.second;
-    const bool on_the_day = f.month >= 1 && f.month <= 12 && f.day >= 1 && f.day <= days_in_month(f.year, f.month) &&
-                            seconds >= 0 && seconds < seconds_per_day;
-    if (on_the_day) {
-        Day& d = instant_day_;
-        if (f.day != d.day || f.month != d.month || f.year != d.year) {
-            d = Day{f.year, f.month, f.day, 0, false};
-            const std::int64_t midnight_utc = days_from_civil(f.year, f.month, f.day) * seconds_per_day;
-            std::int64_t offset;
-            if (utc_offset_at(midnight_utc, offset)) {
-                // The offset at UTC midnight may be the day's; if not, the one it leads to is.
-                if (!offset_is(midnight_utc - offset, offset)) utc_offset_at(midnight_utc - offset, offset);
-                d.start = midnight_utc - offset;
-                d.plain = offset_is(d.start, offset) && is_plain_day(d.start, offset);
-            }
-        }
-        if (d.plain) return d.start + seconds;
-    }
-    std::tm tm{};
-    tm.tm_year = clamp_to_int(f.year - std::int64_t{1900});
-    tm.tm_mon = clamp_to_int(f.month - std::int64_t{1});
-    tm.tm_mday = f.day;
-    tm.tm_hour = f.hour;
-    tm.tm_min = f.minute;
-    tm.tm_sec = f.second;
-    tm.tm_isdst = -1;
-    return static_cast<std::int64_t>(std::mktime(&tm));
-}
-
-bool LocalClock::breakdown(std::int64_t t, LocalTime& out) {
-    Day& d = breakdown_day_;
-    if (!(d.plain && t >= d.start && t - d.start < seconds_per_day)) {
-        std::tm tm{};
-        if (!library_local_time(t, tm)) return false;
-        const std::int64_t offset = local_seconds_of(tm) - t;
-        d.start = t - seconds_of_day(tm);
-        d.plain = is_plain_day(d.start, offset);
-        d.year = tm.tm_year + 1900;
-        d.month = tm.tm_mon + 1;
-        d.day = tm.tm_mday;
-        if (!d.plain) {
-            out = LocalTime{d.year, d.month, d.day, tm.tm_hour, tm.tm_min, tm.tm_sec};
-            return true;
-        }
-    }
-    const auto s = static_cast<int>(t - d.start);
-    out = LocalTime{d.year, d.month, d.day, s / 3600, s / 60 % 60, s % 60};
-    return true;
 }
 
 }  // namespace kurvilo

@@ -47,6 +47,11 @@ private:
         std::int64_t start = 0;             // instant of its local midnight
         bool plain = false;                 // one UTC offset all day and no repeated local time
     };
+    void start_instant_day(const LocalTime& fields);
+    static std::int64_t library_instant(const LocalTime& fields);
+    static LocalTime time_on_day(const Day& d, std::int64_t t);  // t lies on the plain day d
+    bool breakdown_on_new_day(std::int64_t t, LocalTime& out);
+
     Day instant_day_;
     Day breakdown_day_;
 };

@@ -117,6 +117,71 @@ char* write_date(char* p, const CivilTime& t) {
     return write_two_digits(p, t.second);
 }
 
+TimeField time_field_of(char c) {
+    switch (c) {
+        case 'T': return TimeField::day;
+        case 'M': return TimeField::month;
+        case 'J': return TimeField::year;
+        case 'h': return TimeField::hour;
+        case 'm': return TimeField::minute;
+        case 's': return TimeField::second;
+        default: return TimeField::none;
+    }
+}
+
+std::size_t end_of_letters(std::string_view format, std::size_t i) {
+    while (i < format.size() && time_field_of(format[i]) != TimeField::none) ++i;
+    return i;
+}
+
+bool one_letter_repeated(std::string_view letters) {
+    return std::all_of(letters.begin(), letters.end(), [&](char c) { return c == letters.front(); });
+}
+
+void store_time_part(CivilTime& t, TimeField field, int number) {
+    switch (field) {
+        case TimeField::none: break;
+        case TimeField::day: t.day = number; break;
+        case TimeField::month: t.month = number; break;
+        case TimeField::year: t.year = number <= 99 ? number + 2000 : number; break;
+        case TimeField::hour: t.hour = number; break;
+        case TimeField::minute: t.minute = number; break;
+        case TimeField::second: t.second = number; break;
+    }
+}
+
+std::int64_t floor_div(std::int64_t a, std::int64_t b) { return a / b - (a % b < 0); }
+
+// Days from 1 March of the year 0 (proleptic Gregorian) to the first of a month, and back from
+// such a day to its year; counting from March puts the leap day at the end of the year.
+std::int64_t days_to_month(std::int64_t year, int month) {
+    year -= month <= 2;
+    const std::int64_t era = floor_div(year, 400);
+    const std::int64_t year_of_era = year - era * 400;
+    const std::int64_t day_of_year = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5;
+    return era * 146097 + year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
+}
+
+std::int64_t year_of_day(std::int64_t days) {
+    const std::int64_t era = floor_div(days, 146097);
+    const std::int64_t day_of_era = days - era * 146097;
+    const std::int64_t year_of_era = (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+    const std::int64_t day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+    const std::int64_t month_from_march = (5 * day_of_year + 2) / 153;
+    return year_of_era + era * 400 + (month_from_march >= 10);   // January and February count to the next year
+}
+
+// The year the fields land in once months, days and times out of range carry over, as the
+// local-time conversion carries them (day 19580329 of January 2000 lies in the year 55609).
+std::int64_t landed_year(const CivilTime& t) {
+    const std::int64_t seconds = t.hour * std::int64_t{3600} + t.minute * std::int64_t{60} + t.second;
+    if (t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= 28 && seconds >= 0 && seconds < 86400) return t.year;
+    const std::int64_t months = t.month - std::int64_t{1};
+    const std::int64_t year = t.year + floor_div(months, 12);
+    const auto month = static_cast<int>(months - floor_div(months, 12) * 12 + 1);
+    return year_of_day(days_to_month(year, month) + (t.day - std::int64_t{1}) + floor_div(seconds, 86400));
+}
+
 char* find(char* p, char* end, char c) {
     while (p < end && *p != c) ++p;
     return p;
@@ -173,18 +238,39 @@ int prepare_line(char* begin, char*& end, char separator) {
 
 bool starts_a_number(char c) { return is_digit(c) || c == '.' || c == '-'; }
 
+void note_empty_cell(Converter& c, int index) {
+    if (c.settings.LeereZellen != 0) c.empty_cells[static_cast<std::size_t>(c.this_line)].add(static_cast<std::uint16_t>(index));
+    Warnings& w = c.warnings;
+    if (w.empty_cells++ == 0) {
+        w.first_empty_line = c.lines_read;
+        w.first_empty_index = index;
+    }
+}
+
 // The fields of [p, end) into X from `index` on: each one counts, but only those up to the last
 // one a formula can see are looked at. Fields past the arrays' last slot cannot be named by any formula.
-void read_field_run(Converter& c, char* p, char* end, char separator, int index) {
+// Gives the index after the last field.
+int read_field_run(Converter& c, char* p, char* end, char separator, int index) {
     for (; p < end && index <= c.last_x_needed; ++index) {
         char* field_end = find(p, end, separator);
         if (c.x_needed[static_cast<std::size_t>(index)]) {
             const char* start = p;
             while (start < field_end && !starts_a_number(*start)) ++start;
-            strtod(start, field_end, c.values.X[static_cast<std::size_t>(index)]);
+            if (!strtod(start, field_end, c.values.X[static_cast<std::size_t>(index)])) note_empty_cell(c, index);
         }
         p = field_end < end ? field_end + 1 : end;
     }
+    return index;
+}
+
+void note_cells_from(Converter& c, int first_missing) {
+    for (std::uint16_t i : c.x_needed_list)
+        if (i >= first_missing) note_empty_cell(c, i);
+}
+
+// Fields a formula reads that the line does not have at all are empty cells too.
+void note_missing_cells(Converter& c, int first_missing) {
+    if (first_missing <= c.last_x_needed) note_cells_from(c, first_missing);
 }
 
 int count_separators(const char* p, const char* end, char separator) {
@@ -197,7 +283,7 @@ int count_separators(const char* p, const char* end, char separator) {
 void read_fields(Converter& c, char* line, char* p, char* end, char separator, int separators) {
     separators -= count_separators(line, p, separator);
     c.values_read = p < end ? separators + (end[-1] != separator) : 0;
-    read_field_run(c, p, end, separator, 1);
+    note_missing_cells(c, read_field_run(c, p, end, separator, 1));
 }
 
 // With the date and time in a later field: the fields before it are X1 and on, the fields after
@@ -209,7 +295,7 @@ void read_fields_around(Converter& c, char* line, char* time_start, char* rest, 
     const int after = rest < end ? separators + (end[-1] != separator) : 0;
     c.values_read = before + after;
     read_field_run(c, line, time_start, separator, 1);
-    read_field_run(c, rest, end, separator, 1 + before);
+    note_missing_cells(c, read_field_run(c, rest, end, separator, 1 + before));
 }
 
 // Where field `field` (1-based) of the line begins; the line's end when it has fewer fields.
@@ -298,6 +384,43 @@ void check_order(Converter& c) {
     }
 }
 
+void note_year_out_of_range(Converter& c, std::int64_t year) {
+    Warnings& w = c.warnings;
+    if (w.years_out_of_range++ == 0) {
+        w.first_year_line = c.lines_read;
+        w.first_year = year;
+    }
+}
+
+bool reads_an_empty_cell(const Converter& c, const ColumnInputs& in) {
+    const EmptyCells& now = c.empty_cells[static_cast<std::size_t>(c.this_line)];
+    const EmptyCells& before = c.empty_cells[static_cast<std::size_t>(c.this_line ^ 1)];
+    return std::any_of(in.x.begin(), in.x.end(), [&](std::uint16_t i) { return now.is_empty[i]; }) ||
+           std::any_of(in.z.begin(), in.z.end(), [&](std::uint16_t i) { return before.is_empty[i]; }) ||
+           std::any_of(in.earlier_y.begin(), in.earlier_y.end(), [&](std::uint16_t i) { return c.column_empty[i] != 0; });
+}
+
+// With LeereZellen: a column that reads an empty cell, directly or through an earlier column, is
+// not computed for this row. Its cell stays empty and its Y keeps the last value, so a running
+// sum goes on after the gap from where it stood.
+void evaluate_columns_leaving_gaps(Converter& c) {
+    c.any_column_empty = false;
+    for (int i = 1; i < c.spalten; ++i) {
+        const auto slot = static_cast<std::size_t>(i);
+        const bool empty = reads_an_empty_cell(c, c.feld[slot].inputs);
+        c.column_empty[slot] = empty;
+        c.any_column_empty = c.any_column_empty || empty;
+        if (!empty) c.values.Y[slot] = evaluate(c.feld[slot].parsed, c.values);
+    }
+}
+
+// This line's empty cells become those of the line before, which Z now holds.
+void next_line_of_empty_cells(Converter& c) {
+    c.this_line ^= 1;
+    EmptyCells& next = c.empty_cells[static_cast<std::size_t>(c.this_line)];
+    if (next.any()) next.clear();
+}
+
 }  // namespace
 
 void convert_lines(Converter& c, LineReader& reader, OutputBuffer& out, const TimePattern& pattern) {
@@ -321,8 +444,12 @@ void convert_lines(Converter& c, LineReader& reader, OutputBuffer& out, const Ti
         if (s.Intervall == 0) {
             char* const time_start = s.Zeitfeld > 1 ? start_of_field(line.begin, end, separator, s.Zeitfeld) : line.begin;
             const TimeRead time = ParseTime(pattern, time_start, end, c.clock);
-            v.aktzeit = time.instant;
             if (time.incomplete) note_incomplete_time(c);
+            if (time.year < first_year || time.year > last_year) {   // skipped: writes nothing, the time stays
+                note_year_out_of_range(c, time.year);
+                continue;
+            }
+            v.aktzeit = time.instant;
             check_order(c);
             if (s.Minzeit != 0 && c.SatzNr != 0 && v.altzeit + s.Minzeit < v.aktzeit) Ausg(c, out, v.aktzeit - s.Minzeit);
             if (time_start == line.begin)
@@ -333,13 +460,18 @@ void convert_lines(Converter& c, LineReader& reader, OutputBuffer& out, const Ti
             check_order(c);
             read_fields(c, line.begin, line.begin, end, separator, separators);
         }
-        for (int i = 1; i < c.spalten; ++i) {
-            const auto slot = static_cast<std::size_t>(i);
-            v.Y[slot] = evaluate(c.feld[slot].parsed, v);
-        }
+        const bool gaps = s.LeereZellen != 0;
+        if (gaps && (c.empty_cells[0].any() || c.empty_cells[1].any() || c.any_column_empty))
+            evaluate_columns_leaving_gaps(c);
+        else
+            for (int i = 1; i < c.spalten; ++i) {
+                const auto slot = static_cast<std::size_t>(i);
+                v.Y[slot] = evaluate(c.feld[slot].parsed, v);
+            }
         Ausg(c, out, v.aktzeit);
         v.altzeit = v.aktzeit;
         for (std::uint16_t i : c.z_indices) v.Z[i] = v.X[i];
+        if (gaps) next_line_of_empty_cells(c);
         ++c.SatzNr;
         if (s.Intervall != 0) v.aktzeit += s.Intervall;
     }
@@ -567,28 +699,42 @@ bool strtod(const char* begin, const char* end, double& out) {
 
 TimePattern compile_time_pattern(std::string_view format) {
     TimePattern pattern;
+    const auto delimiter = [&](char c, TimeField field) {
+        pattern.steps.push_back(TimePattern::Step{TimeStepKind::up_to_delimiter, c, field, 0});
+    };
     TimeField current = TimeField::none;
-    for (std::size_t i = 0; i < format.size(); ++i) {
+    for (std::size_t i = 0; i < format.size();) {
         const char c = format[i];
         // A character in apostrophes ('T', 'Z') is a delimiter that also ends the current part:
         // what follows it up to the next letter belongs to no part, so 's'Z'' keeps the seconds
         // from the separator after the Z. Without this form an apostrophe, one character and an
         // apostrophe read a date part in apostrophes, which no raw file has.
         if (c == '\'' && i + 2 < format.size() && format[i + 2] == '\'') {
-            pattern.steps.push_back(TimePattern::Step{format[i + 1], current});
+            delimiter(format[i + 1], current);
             current = TimeField::none;
-            i += 2;
+            i += 3;
             continue;
         }
-        switch (c) {
-            case 'T': current = TimeField::day; break;
-            case 'M': current = TimeField::month; break;
-            case 'J': current = TimeField::year; break;
-            case 'h': current = TimeField::hour; break;
-            case 'm': current = TimeField::minute; break;
-            case 's': current = TimeField::second; break;
-            default: pattern.steps.push_back(TimePattern::Step{c, current}); break;
+        if (time_field_of(c) == TimeField::none) {
+            delimiter(c, current);
+            ++i;
+            continue;
         }
+        const std::size_t run_end = end_of_letters(format, i);
+        if (one_letter_repeated(format.substr(i, run_end - i))) {   // TT, JJJJ: the part ends at a delimiter
+            current = time_field_of(c);
+            i = run_end;
+            continue;
+        }
+        // Different letters touching (JJJJMMTT): each part is as many digits as its letters.
+        while (i < run_end) {
+            std::size_t same = i;
+            while (same < run_end && format[same] == format[i]) ++same;
+            const auto digits = static_cast<std::uint8_t>(std::min<std::size_t>(same - i, UINT8_MAX));
+            pattern.steps.push_back(TimePattern::Step{TimeStepKind::fixed_digits, '\0', time_field_of(format[i]), digits});
+            i = same;
+        }
+        current = TimeField::none;   // the run is complete: a delimiter after it reads into no part
     }
     return pattern;
 }
@@ -598,25 +744,35 @@ TimeRead ParseTime(const TimePattern& pattern, char* text, char* end, LocalClock
     char* pos = text;
     bool incomplete = false;
     for (const TimePattern::Step& step : pattern.steps) {
-        char* found = find(pos, end, step.delimiter);
-        if (found == end) {   // a delimiter the text lacks is skipped; the position stays
-            incomplete = incomplete || step.field != TimeField::none;
-            continue;
+        int number = 0;
+        switch (step.kind) {
+            case TimeStepKind::up_to_delimiter: {
+                char* found = find(pos, end, step.delimiter);
+                if (found == end) {   // a delimiter the text lacks is skipped; the position stays
+                    incomplete = incomplete || step.field != TimeField::none;
+                    continue;
+                }
+                // Only the text before the delimiter counts, as if the delimiter were a terminator.
+                number = read_integer(pos, found);
+                pos = found + 1;
+                break;
+            }
+            case TimeStepKind::fixed_digits: {
+                const std::size_t available = std::min<std::size_t>(step.digits, static_cast<std::size_t>(end - pos));
+                std::size_t n = 0;
+                while (n < available && is_digit(pos[n])) ++n;
+                if (n < step.digits) {   // too few digits: the part keeps its start value, the position stays
+                    incomplete = true;
+                    continue;
+                }
+                for (const char* const digits_end = pos + n; pos < digits_end; ++pos)
+                    number = number > (INT_MAX - 9) / 10 ? INT_MAX : number * 10 + (*pos - '0');
+                break;
+            }
         }
-        // Only the text before the delimiter counts, as if the delimiter were a terminator.
-        const int number = read_integer(pos, found);
-        pos = found + 1;
-        switch (step.field) {
-            case TimeField::none: break;
-            case TimeField::day: t.day = number; break;
-            case TimeField::month: t.month = number; break;
-            case TimeField::year: t.year = number <= 99 ? number + 2000 : number; break;
-            case TimeField::hour: t.hour = number; break;
-            case TimeField::minute: t.minute = number; break;
-            case TimeField::second: t.second = number; break;
-        }
+        store_time_part(t, step.field, number);
     }
-    return TimeRead{clock.instant(t), pos, incomplete};
+    return TimeRead{clock.instant(t), pos, incomplete, landed_year(t)};
 }
 
 // Writes n's decimal digits, two at a time.
@@ -687,7 +843,9 @@ void Ausg(Converter& c, OutputBuffer& out, std::int64_t t) {
     const Settings& s = c.settings;
     for (std::uint16_t i : c.exported_columns) {
         const double v = c.values.Y[i];
-        if (v > s.MaxWert) {
+        if (c.any_column_empty && c.column_empty[i]) {
+            *p++ = ';';
+        } else if (v > s.MaxWert) {
             std::memcpy(p, ";1.#IND00", 9);
             p += 9;
         } else if (v < s.MinWert || std::isnan(v)) {

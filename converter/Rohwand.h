@@ -37,6 +37,7 @@ struct Settings {
     double MinWert = -1.79769e308;       // the decimal numbers as written, not the largest double
     double MaxWert = 1.79769e308;
     int Zeitfeld = 0;                    // field (1-based) where the time pattern starts; 0 and 1: the first
+    int LeereZellen = 0;                 // not 0: output cells computed from an empty raw cell stay empty
 };
 
 // What a run passed over without stopping; told on standard error once the run is over, so that
@@ -52,6 +53,12 @@ struct Warnings {
     std::int64_t first_backwards_line = 0;
     std::int64_t first_backwards_time = 0;
     std::int64_t first_backwards_previous = 0;
+    std::int64_t years_out_of_range = 0;        // rows skipped for a year outside first_year to last_year
+    std::int64_t first_year_line = 0;
+    std::int64_t first_year = 0;
+    std::int64_t empty_cells = 0;               // cells a formula reads that are empty or hold no number
+    std::int64_t first_empty_line = 0;
+    int first_empty_index = 0;
     bool unfinished_last_line = false;          // a last line without line feed, not converted
     std::string last_line;
 };
@@ -75,11 +82,38 @@ struct Formula {
     std::vector<Step> steps;
 };
 
+// The elements a column's formula reads that can hold an empty raw cell: X of this line, Z of
+// the line before, and Y of columns before it (computed from this line).
+struct ColumnInputs {
+    std::vector<std::uint16_t> x;
+    std::vector<std::uint16_t> z;
+    std::vector<std::uint16_t> earlier_y;
+};
+
 struct ColumnDef {
     int exported = 0;
     std::string name;
     std::string formula;
     Formula parsed;
+    ColumnInputs inputs;
+};
+
+// The X elements of one raw line whose cells a formula reads but which are empty, hold no number
+// or are missing from the line.
+struct EmptyCells {
+    std::array<bool, value_slots> is_empty{};
+    std::vector<std::uint16_t> list;
+
+    void add(std::uint16_t index) {
+        if (is_empty[index]) return;
+        is_empty[index] = true;
+        list.push_back(index);
+    }
+    void clear() {
+        for (std::uint16_t i : list) is_empty[i] = false;
+        list.clear();
+    }
+    bool any() const { return !list.empty(); }
 };
 
 // The values formulas read and the evaluation stack. The stack's values persist from one
@@ -103,6 +137,14 @@ struct Converter {
     std::vector<std::uint16_t> z_indices;          // Z elements the formulas read: only these are copied
     std::array<bool, value_slots> x_needed{};      // X elements the formulas read, directly or through Z
     int last_x_needed = 0;
+    std::vector<std::uint16_t> x_needed_list;      // the same elements, in rising order
+    // With LeereZellen: empty cells of this line and of the line before (the one Z holds); they
+    // swap at each row.
+    std::array<EmptyCells, 2> empty_cells;
+    int this_line = 0;
+    // With LeereZellen: which columns the last row left empty; gap rows repeat it.
+    std::vector<char> column_empty;
+    bool any_column_empty = false;
     int SatzNr = 0;
     int Geduld = 0;
     int values_read = 0;
@@ -121,23 +163,34 @@ struct ParseResult {
     std::string error;
 };
 
-// Result of reading a date and time: the instant, where the line continues, and whether a
-// delimiter that ends a date or time part was missing (that part kept its start value).
+// Result of reading a date and time: the instant, where the line continues, whether a date or
+// time part was not found (it kept its start value), and the year the date lands in once
+// months, days and times out of range have carried over.
 struct TimeRead {
     std::int64_t instant;
     char* rest;
     bool incomplete;
+    std::int64_t year;
 };
 
-// Delimiter steps of a finished time format: which field the text before each delimiter fills.
+// Steps of a finished time format. A delimiter step reads the text before the delimiter into its
+// field; a digits step, from a run of different letters such as JJJJMMTT, reads exactly as many
+// digits as the letters of its part.
 enum class TimeField : std::int8_t { none, day, month, year, hour, minute, second };
+enum class TimeStepKind : std::uint8_t { up_to_delimiter, fixed_digits };
 struct TimePattern {
     struct Step {
-        char delimiter;
+        TimeStepKind kind;
+        char delimiter;          // up_to_delimiter only
         TimeField field;
+        std::uint8_t digits;     // fixed_digits only
     };
     std::vector<Step> steps;
 };
+
+// Years a row may carry; rows dated outside are skipped with a warning.
+constexpr std::int64_t first_year = 1900;
+constexpr std::int64_t last_year = 9999;
 
 // Runs the converter with the program's arguments; gives the exit status.
 int main(int argc, char** argv);
@@ -160,7 +213,8 @@ double evaluate(const Formula& formula, Values& values);
 bool strtod(const char* begin, const char* end, double& out);
 
 // The pattern's letters name fields, every other character is a delimiter; a character between
-// two apostrophes ('T') is a delimiter that ends the current field.
+// two apostrophes ('T') is a delimiter that ends the current field. Different letters that touch
+// (JJJJMMTT) read as many digits as each has letters.
 TimePattern compile_time_pattern(std::string_view finished_format);
 
 // Reads a date and time from [text, end) by the pattern, starting from 1 January 2000.

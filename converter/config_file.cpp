@@ -20,6 +20,7 @@ constexpr IntKey int_keys[] = {
     {"Spalten", &Settings::Inspalten},         {"Startzeit", &Settings::Startzeit},
     {"Intervall", &Settings::Intervall},       {"Kopfzeilen", &Settings::Kopfzeilen},
     {"Erweitern", &Settings::appendmode},      {"Zeitfeld", &Settings::Zeitfeld},
+    {"LeereZellen", &Settings::LeereZellen},
 };
 
 struct DoubleKey {
@@ -127,6 +128,31 @@ int export_flag(const std::string& name) {
     return second != std::string::npos && second + 1 < name.size() && name[second + 1] == '2' ? 0 : 1;
 }
 
+void add_once(std::vector<std::uint16_t>& list, std::uint16_t index) {
+    if (std::find(list.begin(), list.end(), index) == list.end()) list.push_back(index);
+}
+
+// What the rows need of a column's formula: the raw fields it reads, and what an empty cell
+// reaches through.
+void note_inputs(Converter& c, ColumnDef& col, int column) {
+    for (const Step& s : col.parsed.steps) {
+        switch (s.kind) {
+            case StepKind::apply_x: add_once(col.inputs.x, s.index); break;
+            case StepKind::apply_z:
+                add_once(col.inputs.z, s.index);
+                add_once(c.z_indices, s.index);
+                break;
+            case StepKind::apply_y:
+                // Y of this column or a later one still holds the last row's result.
+                if (s.index > 0 && s.index < column) add_once(col.inputs.earlier_y, s.index);
+                continue;
+            case StepKind::reset_level: case StepKind::apply_constant: case StepKind::apply_inner_level: continue;
+        }
+        c.x_needed[s.index] = true;
+        c.last_x_needed = std::max<int>(c.last_x_needed, s.index);
+    }
+}
+
 }  // namespace
 
 bool read_configuration(Converter& c, const char* path) {
@@ -186,15 +212,12 @@ bool try_columns(Converter& c) {
             return false;
         }
         col.parsed = std::move(parsed.formula);
-        for (const Step& s : col.parsed.steps) {
-            if (s.kind != StepKind::apply_x && s.kind != StepKind::apply_z) continue;
-            c.x_needed[s.index] = true;
-            c.last_x_needed = std::max<int>(c.last_x_needed, s.index);
-            if (s.kind == StepKind::apply_z && std::find(c.z_indices.begin(), c.z_indices.end(), s.index) == c.z_indices.end())
-                c.z_indices.push_back(s.index);
-        }
+        note_inputs(c, col, i);
         c.values.Y[static_cast<std::size_t>(i)] = evaluate(col.parsed, c.values);
     }
+    for (int i = 1; i <= c.last_x_needed; ++i)
+        if (c.x_needed[static_cast<std::size_t>(i)]) c.x_needed_list.push_back(static_cast<std::uint16_t>(i));
+    c.column_empty.assign(static_cast<std::size_t>(std::max(c.spalten, 1)), 0);
     return true;
 }
 

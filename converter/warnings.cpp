@@ -1,5 +1,6 @@
 // The warnings of a run: what it passed over without stopping (unknown keys, short lines, dates
-// the pattern did not find, times that go back, an unfinished last line). They go to standard
+// the pattern did not find, years out of range, times that go back, empty cells, an unfinished
+// last line). They go to standard
 // error after the run, so the log, the exit status and standard output stay as they were.
 #include "Rohwand.h"
 
@@ -10,6 +11,7 @@ namespace {
 
 const char* lines_word(std::int64_t n) { return n == 1 ? "Zeile" : "Zeilen"; }
 const char* fields_word(int n) { return n == 1 ? "Feld" : "Felder"; }
+const char* cells_word(std::int64_t n) { return n == 1 ? "leere Zelle" : "leere Zellen"; }
 
 std::string local_text(Converter& c, std::int64_t t) {
     CivilTime local{};
@@ -58,7 +60,8 @@ void tell_warnings(Converter& c, bool after_open_line) {
     const Warnings& w = c.warnings;
     std::fflush(c.console);   // after what standard output said so far, also on a shared terminal
     std::FILE* out = c.warning_console;
-    const bool any = !w.configuration.empty() || w.short_lines || w.incomplete_times || w.backwards || w.unfinished_last_line;
+    const bool any = !w.configuration.empty() || w.short_lines || w.incomplete_times || w.years_out_of_range ||
+                     w.backwards || w.empty_cells || w.unfinished_last_line;
     if (!any) return;
     if (after_open_line || c.progress_shown) std::fputc('\n', out);
     for (const std::string& line : w.configuration) std::fputs(line.c_str(), out);
@@ -69,10 +72,24 @@ void tell_warnings(Converter& c, bool after_open_line) {
     if (w.incomplete_times)
         std::fprintf(out, "Warnung: bei %" PRId64 " %s fand das Zeitformat einen Teil von Datum oder Uhrzeit nicht (zuerst Zeile %" PRId64 ")!\n",
                      w.incomplete_times, lines_word(w.incomplete_times), w.first_incomplete_line);
+    if (w.years_out_of_range)
+        std::fprintf(out, "Warnung: %" PRId64 " %s mit einem Jahr au\xC3\x9F" "erhalb von %" PRId64 " bis %" PRId64
+                          " \xC3\xBC" "bersprungen (zuerst Zeile %" PRId64 ": Jahr %" PRId64 ")!\n",
+                     w.years_out_of_range, lines_word(w.years_out_of_range), first_year, last_year, w.first_year_line,
+                     w.first_year);
     if (w.backwards)
         std::fprintf(out, "Warnung: bei %" PRId64 " %s geht die Zeit zur\xC3\xBC" "ck oder bleibt stehen (zuerst Zeile %" PRId64 ": %s nach %s)!\n",
                      w.backwards, lines_word(w.backwards), w.first_backwards_line,
                      local_text(c, w.first_backwards_time).c_str(), local_text(c, w.first_backwards_previous).c_str());
+    if (w.empty_cells) {
+        std::fprintf(out, "Warnung: %" PRId64 " %s, die eine Formel liest (zuerst Zeile %" PRId64 ", X%d): ", w.empty_cells,
+                     cells_word(w.empty_cells), w.first_empty_line, w.first_empty_index);
+        if (c.settings.LeereZellen != 0)
+            std::fputs("die Ausgabe bleibt dort leer!\n", out);
+        else
+            std::fprintf(out, "%s den Wert der Zeile davor, anfangs 0; LeereZellen=1 l\xC3\xA4sst die Ausgabe dort leer!\n",
+                         w.empty_cells == 1 ? "sie beh\xC3\xA4lt" : "sie behalten");
+    }
     if (w.unfinished_last_line)
         std::fprintf(out, "Warnung: letzte Zeile ohne Zeilenumbruch nicht umgesetzt: \"%s\"\n", w.last_line.c_str());
     std::fflush(out);

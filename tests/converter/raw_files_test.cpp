@@ -25,18 +25,36 @@ struct RawFileCase {
     std::string warnings;   // standard error
 };
 
-// Standard output of a run with one or two columns, up to "Beginne mit konvertieren...".
-std::string listing(int columns, const std::string& pattern) {
-    std::string text = std::to_string(columns + 1) + " Spalten\n " + std::to_string(columns + 1) + " gelesene Spalten\n";
-    text += " 1: Wert                 1 X1                  \n";
-    if (columns == 2) text += " 2: Druck                1 X2                  \n";
+struct Column {
+    std::string name;
+    std::string formula;
+};
+
+// Standard output of a run with these columns, up to "Beginne mit konvertieren...".
+std::string listing(const std::vector<Column>& columns, const std::string& pattern) {
+    const std::string count = std::to_string(columns.size() + 1);
+    std::string text = count + " Spalten\n " + count + " gelesene Spalten\n";
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        char line[128];
+        std::snprintf(line, sizeof line, "%2zu: %-20s 1 %-20s\n", i + 1, columns[i].name.c_str(), columns[i].formula.c_str());
+        text += line;
+    }
     return text + "Zeitformat= [" + pattern + "], Kopfzeilen=0\nMaxwert=10000.000000, Minwert=-10000.000000\n" +
            "Beginne mit konvertieren...\n";
+}
+
+std::string listing(int columns, const std::string& pattern) {
+    if (columns == 1) return listing({{"Wert", "X1"}}, pattern);
+    return listing({{"Wert", "X1"}, {"Druck", "X2"}}, pattern);
 }
 
 const std::string bounds = "Maxwert=10000\nMinwert=-10000\n";
 const std::string one_column = "Name;Formel;\n" + bounds + "Wert;X1;\n";
 const std::string two_columns = "Name;Formel;\n" + bounds + "Wert;X1;\nDruck;X2;\n";
+// A field, its running sum and its change since the line before.
+const std::string derived_columns = "Name;Formel;\n" + bounds + "Wert;X1;\nSumme;Y2+X1;\nDiff;X1-Z1;\n";
+const std::vector<Column> derived = {{"Wert", "X1"}, {"Summe", "Y2+X1"}, {"Diff", "X1-Z1"}};
+const std::string derived_raw = "21.12.2026 10:00:00;1\n21.12.2026 10:01:00;\n21.12.2026 10:10:00;3\n21.12.2026 10:11:00;4\n";
 
 TEST(RawFiles, ConvertAndWarn) {
     const RawFileCase cases[] = {
@@ -102,6 +120,57 @@ TEST(RawFiles, ConvertAndWarn) {
          "Warnung: bei 2 Zeilen fand das Zeitformat einen Teil von Datum oder Uhrzeit nicht (zuerst Zeile 1)!\n"
          "Warnung: bei 1 Zeile geht die Zeit zur\xC3\xBC" "ck oder bleibt stehen (zuerst Zeile 2: 01.01.2010 01:00:00 nach "
          "01.01.2010 01:00:00)!\n"},
+        {"compact dates",
+         one_column + "Spalten=2\nZeitformat=JJJJMMTT\n",
+         "19880329,316.1\n19880405,317.25\n19880412,\n19880419,316.5\n",
+         "Datum;Zeit;Wert\n29.03.1988;00:00:00;316.100000\n05.04.1988;00:00:00;317.250000\n12.04.1988;00:00:00;317.250000\n"
+         "19.04.1988;00:00:00;316.500000\n",
+         listing(1, "JJJJMMTT,"),
+         "Warnung: 1 leere Zelle, die eine Formel liest (zuerst Zeile 3, X1): sie beh\xC3\xA4lt den Wert der Zeile davor, "
+         "anfangs 0; LeereZellen=1 l\xC3\xA4sst die Ausgabe dort leer!\n"},
+        {"compact dates, empty cells left empty",
+         one_column + "Spalten=2\nZeitformat=JJJJMMTT\nLeereZellen=1\n",
+         "19880329,316.1\n19880405,317.25\n19880412,\n19880419,NA\n19880426,316.5\n",
+         "Datum;Zeit;Wert\n29.03.1988;00:00:00;316.100000\n05.04.1988;00:00:00;317.250000\n12.04.1988;00:00:00;\n"
+         "19.04.1988;00:00:00;\n26.04.1988;00:00:00;316.500000\n",
+         listing(1, "JJJJMMTT,"),
+         "Warnung: 2 leere Zellen, die eine Formel liest (zuerst Zeile 3, X1): die Ausgabe bleibt dort leer!\n"},
+        {"compact date and time, semicolons and decimal commas",
+         two_columns + "Separator=59\nSpalten=3\nZeitformat=JJJJMMTThhmmss\n",
+         "20260321130509;1,5;1013\n20260321130510;1,75;1012\n",
+         "Datum;Zeit;Wert;Druck\n21.03.2026;13:05:09;1.500000;1013.000000\n21.03.2026;13:05:10;1.750000;1012.000000\n",
+         listing(2, "JJJJMMTThhmmss;"), ""},
+        {"compact dates read with the default pattern: the day carries past 9999",
+         one_column + "Spalten=2\n",
+         "19880329,316.1\n19880405,317.25\n",
+         "Datum;Zeit;Wert\n",
+         listing(1, "T.M.J h:m:s,") + "Keine Daten umgesetzt!",
+         "Warnung: bei 2 Zeilen fand das Zeitformat einen Teil von Datum oder Uhrzeit nicht (zuerst Zeile 1)!\n"
+         "Warnung: 2 Zeilen mit einem Jahr au\xC3\x9F" "erhalb von 1900 bis 9999 \xC3\xBC" "bersprungen (zuerst Zeile 1: "
+         "Jahr 56430)!\n"},
+        {"years outside 1900 to 9999 are skipped",
+         one_column + "Separator=59\nSpalten=2\nMinzeit=60\n",
+         "21.12.1899 13:05:09;1\n21.12.2026 13:05:09;2\n21.12.12026 13:05:09;3\n22.12.26 13:05:09;4\n",
+         "Datum;Zeit;Wert\n21.12.2026;13:05:09;2.000000\n22.12.2026;13:04:09;2.000000\n22.12.2026;13:05:09;4.000000\n",
+         listing(1, "T.M.J h:m:s;"),
+         "Warnung: 2 Zeilen mit einem Jahr au\xC3\x9F" "erhalb von 1900 bis 9999 \xC3\xBC" "bersprungen (zuerst Zeile 1: "
+         "Jahr 1899)!\n"},
+        {"an empty cell in a running sum and a change",
+         derived_columns + "Separator=59\nSpalten=2\nMinzeit=300\n",
+         derived_raw,
+         "Datum;Zeit;Wert;Summe;Diff\n21.12.2026;10:00:00;1.000000;1.000000;1.000000\n"
+         "21.12.2026;10:01:00;1.000000;2.000000;0.000000\n21.12.2026;10:05:00;1.000000;2.000000;0.000000\n"
+         "21.12.2026;10:10:00;3.000000;5.000000;2.000000\n21.12.2026;10:11:00;4.000000;9.000000;1.000000\n",
+         listing(derived, "T.M.J h:m:s;"),
+         "Warnung: 1 leere Zelle, die eine Formel liest (zuerst Zeile 2, X1): sie beh\xC3\xA4lt den Wert der Zeile davor, "
+         "anfangs 0; LeereZellen=1 l\xC3\xA4sst die Ausgabe dort leer!\n"},
+        {"an empty cell left empty: the sum skips it, the change after it is empty, the gap row repeats it",
+         derived_columns + "Separator=59\nSpalten=2\nMinzeit=300\nLeereZellen=1\n",
+         derived_raw,
+         "Datum;Zeit;Wert;Summe;Diff\n21.12.2026;10:00:00;1.000000;1.000000;1.000000\n21.12.2026;10:01:00;;;\n"
+         "21.12.2026;10:05:00;;;\n21.12.2026;10:10:00;3.000000;4.000000;\n21.12.2026;10:11:00;4.000000;8.000000;1.000000\n",
+         listing(derived, "T.M.J h:m:s;"),
+         "Warnung: 1 leere Zelle, die eine Formel liest (zuerst Zeile 2, X1): die Ausgabe bleibt dort leer!\n"},
     };
     for (const RawFileCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,7 +193,9 @@ TEST(RawFiles, ExampleGasUseFromTheFirstRow) {
     for (const char* name : {"kesselhaus.exp", "kesselhaus.txt"}) fs::copy(fs::path(ROHWAND_EXAMPLES) / name, dir);
     const RunResult r = run_with_warnings(dir, {"kesselhaus.exp", "kesselhaus.txt", "kesselhaus.csv"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.warnings, "");
+    // The logger's "----" for a failed sensor at 13:20, after the progress line.
+    EXPECT_EQ(r.warnings, text_mode("\nWarnung: 1 leere Zelle, die eine Formel liest (zuerst Zeile 763, X2): sie beh\xC3\xA4lt den "
+                                    "Wert der Zeile davor, anfangs 0; LeereZellen=1 l\xC3\xA4sst die Ausgabe dort leer!\n"));
     const std::string log = read_file(dir / "kesselhaus.csv");
     const std::string eol = text_mode("\n");
     EXPECT_NE(log.find(eol + "12.01.2026;00:00:00;-5.530000;51.000000;42.300000;8.700000;51.500000;48.000000;0.000000;"
