@@ -15,8 +15,10 @@ namespace kurvilo {
 
 namespace {
 
-// Large enough that a whole read always fits after the unread rest is moved to the front.
-constexpr std::size_t block_size = std::size_t{1} << 20;
+// Large enough that a whole read always fits after the unread rest is moved to the front, and
+// small beside the memory of a scan thread: every thread of the scan and of the drawing keeps
+// a reader of its own.
+constexpr std::size_t block_size = std::size_t{1} << 19;
 // The most bytes one read can span: its characters, a dropped carriage return and the line feed.
 constexpr std::size_t max_read_bytes = max_read_chars + 2;
 // The first block read after a seek; enough for a whole read.
