@@ -241,3 +241,91 @@ TEST(TimeAxis, DatesReadUpwardFrom1500SecondsPerPixel) {
 
 }  // namespace
 }  // namespace kurvilo::test
+
+namespace kurvilo::test {
+namespace {
+
+// A log of one row a day (or a month) from one year to another, with one channel.
+std::string calendar_log(int from_year, int to_year, bool monthly) {
+    std::string text = "Datum;Zeit;A\n";
+    char row[64];
+    for (int year = from_year; year < to_year; ++year)
+        for (int month = 1; month <= 12; ++month)
+            for (int day = 1; day <= (monthly ? 1 : 28); day += monthly ? 1 : 9) {
+                std::snprintf(row, sizeof row, "%02d.%02d.%04d;00:00:00;%d\n", day, month, year, (year * 12 + month) % 50);
+                text += row;
+            }
+    std::snprintf(row, sizeof row, "01.01.%04d;00:00:00;1\n", to_year);
+    return text + row;
+}
+
+// The time axis's vertical lines (day, month and year lines and the grey grid) lie at least
+// 8 px apart, and no two of its labels overlap.
+void expect_readable_time_axis(const RecordingSurface& surface, const std::string& what) {
+    std::vector<int> columns;
+    for (const RecordedLine& line : surface.lines)
+        if ((line.pen == day_pen || line.pen == grid_pen) && line.x0 == line.x1) columns.push_back(line.x0);
+    std::sort(columns.begin(), columns.end());
+    for (std::size_t i = 1; i < columns.size(); ++i)
+        EXPECT_GE(columns[i] - columns[i - 1], 8) << what << ": lines at " << columns[i - 1] << " and " << columns[i];
+    // Labels below the plot: their spans along the axis.
+    std::vector<std::pair<int, int>> spans;
+    for (const RecordedText& text : surface.texts) {
+        if (text.y < 520) continue;  // the value labels and the legend lie elsewhere
+        if (text.y > 630) continue;
+        const int width = text.font.escapement == 900 ? text.font.height
+                                                      : static_cast<int>(text.text.size()) * text.font.width;
+        spans.push_back({text.x, text.x + width});
+    }
+    std::sort(spans.begin(), spans.end());
+    for (std::size_t i = 1; i < spans.size(); ++i)
+        EXPECT_GE(spans[i].first, spans[i - 1].second) << what << ": labels at " << spans[i - 1].first << " and "
+                                                       << spans[i].first;
+}
+
+TEST(TimeAxis, CenturiesAndDecadesStayReadableAtEveryZoom) {
+    struct Case {
+        const char* name;
+        int from_year, to_year;
+        bool monthly;
+    };
+    for (const Case& c : {Case{"1970-2070 daily", 1970, 2070, false}, Case{"32 years monthly", 1990, 2022, true}}) {
+        AppState app;
+        FakeHost host;
+        host.width = 800;
+        host.height = 690;
+        open_fixture_log(app, host, calendar_log(c.from_year, c.to_year, c.monthly));
+        ASSERT_TRUE(app.log.log_file) << c.name;
+        const Instant first = app.log.first_instant;
+        // The whole file, then about ten years, one year, one month and two weeks.
+        const Instant later = first + static_cast<Instant>(5 * 365.25 * 86400);
+        const std::pair<double, Instant> views[] = {{app.view.seconds_per_pixel, first},
+                                                    {10 * 365.25 * 86400 / 690, later},
+                                                    {365.25 * 86400 / 690, later},
+                                                    {31.0 * 86400 / 690, later},
+                                                    {14.0 * 86400 / 690, later}};
+        for (const auto& [spp, start] : views) {
+            app.view.seconds_per_pixel = spp;
+            app.view.window_start = start;
+            RecordingSurface surface;
+            render_chart(app, host, surface, window_frame, 10);
+            const std::string what = std::string(c.name) + " at " + std::to_string(static_cast<long long>(spp)) + " s/px";
+            expect_readable_time_axis(surface, what);
+            std::size_t axis_lines = 0;
+            for (const RecordedLine& line : surface.lines) axis_lines += line.pen == day_pen;
+            EXPECT_GE(axis_lines, 2u) << what;
+        }
+    }
+}
+
+TEST(TickYears, YearLinesWhereMonthLinesWouldLieCloserThanEightPixels) {
+    EXPECT_EQ(tick_years(4000), 0);
+    EXPECT_EQ(tick_years(302400), 0);  // 28 days are exactly 8 px
+    EXPECT_EQ(tick_years(302401), 1);
+    EXPECT_EQ(tick_years(3942001), 10);
+    EXPECT_EQ(tick_years(39420001), 100);
+    EXPECT_EQ(tick_step(302401), 3600);
+}
+
+}  // namespace
+}  // namespace kurvilo::test

@@ -7,6 +7,7 @@
 
 #include "chart/curve_rows.h"
 #include "chart/curve_walk.h"
+#include "chart/strips.h"
 #include "logdata/log_file.h"
 #include "logdata/row_index.h"
 #include "logdata/row_parse.h"
@@ -108,8 +109,8 @@ constexpr std::size_t most_held_lines = 1 << 18;
 // order, and decides when drawing ends.
 class PartDrawer : public PieceSink {
 public:
-    PartDrawer(AppState& app, Host& host, Surface& surface, const CurveRowRule& rule)
-        : log_(app.log), host_(host), surface_(surface), pens_(curve_pens(app, rule)),
+    PartDrawer(AppState& app, Host& host, Surface& surface, const CurveRowRule& rule, std::vector<Rect> clips)
+        : log_(app.log), host_(host), surface_(surface), pens_(curve_pens(app, rule)), clips_(std::move(clips)),
           order_(stacking_order(app, rule)), held_(rule.curves.size()), held_solid_(rule.curves.size()) {
         for (Pen pen : pens_) {
             pen.style = PenStyle::solid;
@@ -146,6 +147,7 @@ public:
     // The lines held so far onto the surface.
     void draw_held() {
         for (const std::size_t slot : order_) {
+            if (!clips_.empty() && (!held_[slot].empty() || !held_solid_[slot].empty())) surface_.set_clip(clips_[slot]);
             if (!held_[slot].empty()) {
                 surface_.set_pen(pens_[slot]);
                 surface_.draw_lines(held_[slot]);
@@ -165,6 +167,7 @@ private:
     Host& host_;
     Surface& surface_;
     std::vector<Pen> pens_;
+    std::vector<Rect> clips_;  // of each curve, with the strips shown: its strip's rows
     std::vector<std::size_t> order_;
     std::vector<Pen> solid_pens_;               // of each visible curve: its pen drawing solid
     std::vector<std::vector<PixelLine>> held_;  // of each visible curve
@@ -173,6 +176,19 @@ private:
     std::size_t rows_since_look_ = 0;
     std::size_t blocks_since_look_ = 0;
 };
+
+// With the strips shown, each curve is confined to its strip's rows (and two below its bottom
+// edge, as the plot's clip has them).
+std::vector<Rect> strip_clips(const AppState& app, const ChartLayout& layout, const CurveRowRule& rule) {
+    std::vector<Rect> clips;
+    if (!strips_shown(app)) return clips;
+    const std::vector<StripBand> bands = strip_bands(layout, app.view.strips.size());
+    for (const int channel : rule.curves) {
+        const StripBand band = bands[strip_of_channel(app, channel).value_or(0)];
+        clips.push_back({layout.plot_left, band.top, layout.frame.right, band.bottom + 2});
+    }
+    return clips;
+}
 
 // Reads and draws rows on this thread from where file stands to its end; false once drawing
 // ended.
@@ -203,7 +219,7 @@ WorkerPool& curve_pool(CurveReading& reading) {
 
 struct CurvePlot::Work {
     Work(AppState& app, const ChartLayout& layout)
-        : rule(app, layout.plot_left, layout.plot_bottom, layout.plot_height, layout.frame.right),
+        : rule(app, layout),
           search(find_anchor(*app.log.log_file, rule.window_start, rule.separator)) {}
 
     const CurveRowRule rule;
@@ -240,7 +256,7 @@ void CurvePlot::draw(Surface& surface) {
     if (work.search.found) {
         LogFile& file = *app_.log.log_file;
         store_start_values(app_.log, rule, work.search);
-        PartDrawer drawer(app_, host_, surface, rule);
+        PartDrawer drawer(app_, host_, surface, rule, strip_clips(app_, layout_, rule));
         CurveState state = work.state;
         bool drawing = true;
         if (work.search.has_first_drawn) drawing = drawer.draw(work.first_part);

@@ -16,11 +16,30 @@ struct LadderStep {
     int value;
 };
 
-// Every row whose condition holds replaces the step, so the last such row wins.
-constexpr std::array<LadderStep, 11> tick_ladder{{
-    {0.05, 2}, {0.1, 5}, {0.2, 10}, {0.5, 30}, {1, 60}, {2, 120},
-    {3, 300}, {6, 600}, {12, 1200}, {18, 1800}, {36, 3600},
+// The one ladder of the time axis, from the finest step to centuries: a rung holds a step of
+// whole seconds or of whole years, and every rung whose condition holds replaces the step, so
+// the last such rung wins. Finer steps go at its start. The year rungs begin where lines of
+// the shortest month would lie closer than 8 pixels at the window's scale (m is the scale
+// relative to the window's text unit): 28 days over 8 pixels, then 365 days and ten years.
+struct TickRung {
+    double m_above;
+    int seconds;  // a step of whole seconds, or
+    int years;    // of whole years, on the first of January
+};
+
+constexpr std::array<TickRung, 14> tick_ladder{{
+    {0.05, 2, 0}, {0.1, 5, 0}, {0.2, 10, 0}, {0.5, 30, 0}, {1, 60, 0}, {2, 120, 0},
+    {3, 300, 0}, {6, 600, 0}, {12, 1200, 0}, {18, 1800, 0}, {36, 3600, 0},
+    {28 * 86400 / 8, 0, 1}, {365 * 86400 / 8, 0, 10}, {3650.0 * 86400 / 8, 0, 100},
 }};
+
+// The rung that holds for m.
+TickRung tick_rung(double m) {
+    TickRung rung{0, 1, 0};
+    for (const TickRung& r : tick_ladder)
+        if (m > r.m_above) rung = r;
+    return rung;
+}
 
 // 572, not 576: the original threshold, kept so that labels fall on the same hours.
 constexpr std::array<LadderStep, 4> hour_divisors{{{72, 2}, {144, 4}, {288, 6}, {572, 12}}};
@@ -71,7 +90,14 @@ void draw_day_line(Surface& surface, const ChartLayout& layout, int x) {
 
 }  // namespace
 
-int tick_step(double m) { return walk_ladder(tick_ladder, m, 1); }
+int tick_step(double m) {
+    int step = 1;
+    for (const TickRung& r : tick_ladder)
+        if (m > r.m_above && r.seconds > 0) step = r.seconds;
+    return step;
+}
+
+int tick_years(double m) { return tick_rung(m).years; }
 
 int hour_divisor(double m) { return walk_ladder(hour_divisors, m, 1); }
 
@@ -82,11 +108,51 @@ Instant first_tick_offset(Instant window_start, int step) {
     return step - remainder;
 }
 
+namespace {
+
+// Year lines and year labels on the first of January of every multiple of years, where months
+// would lie too close.
+void draw_year_axis(Surface& surface, const ChartLayout& layout, const ViewState& view, const Settings& settings,
+                    int years) {
+    const int u = layout.text_unit;
+    const double spp = view.seconds_per_pixel;
+    const Font font = date_font(settings, u, spp);
+    surface.set_text_colour(black);
+    surface.set_background_colour(white);
+    int labels_end = layout.frame.left;
+    const int start_year = local_time_of(view.window_start).year;
+    for (int year = (start_year + years - 1) / years * years;; year += years) {
+        const Instant t = instant_from_local(year, 1, 1, 0, 0, 0);
+        if (t < 0) {
+            if (year > start_year + 100000) break;
+            continue;  // before the representable years
+        }
+        if (t < view.window_start) continue;
+        const int x = to_pixel(layout.plot_left + (t - view.window_start) / spp);
+        if (x >= layout.frame.right) break;
+        draw_day_line(surface, layout, x);
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d", year);
+        const int label_x = x - u / 2;
+        const int end = label_x + label_extent(text, font);
+        if (label_x >= labels_end && end <= layout.frame.right) {
+            surface.draw_text(label_x, layout.axis_bottom - 7 * u, text, font);
+            labels_end = end;
+        }
+    }
+}
+
+}  // namespace
+
 void draw_time_axis(Surface& surface, const ChartLayout& layout, const ViewState& view,
                     const Settings& settings) {
     const int u = layout.text_unit;
     const double spp = view.seconds_per_pixel;
     const double m = u * spp / 10;
+    if (const int years = tick_years(m); years > 0) {
+        draw_year_axis(surface, layout, view, settings, years);
+        return;
+    }
     const int step = tick_step(m);
     const int divisor = hour_divisor(m);
     const Instant o = first_tick_offset(view.window_start, step);
@@ -120,7 +186,7 @@ void draw_time_axis(Surface& surface, const ChartLayout& layout, const ViewState
 
         if (spp < 1500 && local.hour % divisor == 0) {
             surface.draw_text(offset_by_units(x, -0.6, u),
-                              offset_by_units(layout.frame.bottom, -7.5, u),
+                              offset_by_units(layout.axis_bottom, -7.5, u),
                               format_numbers("%02d:%02d:%02d", local.hour, local.minute,
                                              local.second),
                               chart_font(settings, u, u, weight_normal, escapement_upward));
@@ -133,7 +199,7 @@ void draw_time_axis(Surface& surface, const ChartLayout& layout, const ViewState
         }
 
         const int label_x = x - u / 2;
-        const int label_y = layout.frame.bottom - 7 * u;
+        const int label_y = layout.axis_bottom - 7 * u;
         if (dated) {
             first_date = false;
             const std::string date =

@@ -9,7 +9,11 @@
 namespace kurvilo {
 
 // m is u * seconds_per_pixel / 10: the scale relative to the window's text unit.
+// The step of whole seconds below the year steps.
 int tick_step(double m);
+// The step of whole years where lines of months would lie closer than 8 pixels (1, 10, then
+// 100); 0 at finer scales.
+int tick_years(double m);
 int hour_divisor(double m);
 
 // Seconds from window_start to the first tick, 1 to step: a window that starts exactly on a

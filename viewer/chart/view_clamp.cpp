@@ -9,7 +9,7 @@ namespace kurvilo {
 
 namespace {
 
-constexpr float value_range_max = 1000000.0f;
+constexpr double value_range_max = 1e30;
 
 // trunc(value) as an instant, held inside the 64-bit range.
 Instant truncated_instant(double value) {
@@ -17,6 +17,13 @@ Instant truncated_instant(double value) {
     if (value >= limit) return static_cast<Instant>(limit);
     if (value <= -limit) return static_cast<Instant>(-limit);
     return static_cast<Instant>(value);
+}
+
+void clamp_range(double& range) {
+    if (std::isnan(range)) range = 1.0;
+    if (range >= value_range_max) range = value_range_max;
+    // Every height is divided by the range: a range of zero or below is no scale.
+    if (range <= 0.0) range = 1.0;
 }
 
 }  // namespace
@@ -34,7 +41,6 @@ double whole_recording_seconds_per_pixel(Instant span, int plot_width) {
 void clamp_view(ViewState& view, const LogState& log, int plot_width) {
     // A NaN (from a settings file) compares false everywhere below and would survive.
     if (std::isnan(view.seconds_per_pixel)) view.seconds_per_pixel = 1.0;
-    if (std::isnan(view.value_range)) view.value_range = 1.0f;
 
     if (view.window_start < log.first_instant) view.window_start = log.first_instant;
 
@@ -54,9 +60,11 @@ void clamp_view(ViewState& view, const LogState& log, int plot_width) {
     }
 
     if (view.seconds_per_pixel < 1e-10) view.seconds_per_pixel = 1.0;
-    if (view.value_range >= value_range_max) view.value_range = value_range_max;
-    // Every height is divided by the range: a range of zero or below is no scale.
-    if (view.value_range <= 0.0f) view.value_range = 1.0f;
+    clamp_range(view.value_range);
+    for (StripScale& strip : view.strips) {
+        clamp_range(strip.value_range);
+        if (!std::isfinite(strip.value_offset)) strip.value_offset = 0;
+    }
 }
 
 }  // namespace kurvilo
