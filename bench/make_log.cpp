@@ -1,23 +1,29 @@
 // Writes a benchmark log: N rows one second apart, 8 channels of slowly changing values with
-// six decimals as the converter writes them, and now and then an invalid cell.
-// Usage: make_log ROWS PATH
+// six decimals as the converter writes them, and now and then an invalid cell. With "iso" the
+// same rows carry an ISO 8601 timestamp in their first column instead of date and time, as
+// loggers of other makers write them.
+// Usage: make_log ROWS PATH [iso]
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make_log ROWS PATH\n");
+    if (argc != 3 && !(argc == 4 && std::string_view(argv[3]) == "iso")) {
+        std::fprintf(stderr, "usage: make_log ROWS PATH [iso]\n");
         return 2;
     }
+    const bool iso = argc == 4;
     const long rows = std::atol(argv[1]);
     std::FILE* out = std::fopen(argv[2], "wb");
     if (out == nullptr) {
         std::perror(argv[2]);
         return 1;
     }
-    std::fputs("Datum;Zeit;T1#000000FF#1#degC;T2;T3;T4#0000FF00#1#bar;T5;T6;T7;T8\n", out);
+    std::fputs(iso ? "Zeitpunkt;T1#000000FF#1#degC;T2;T3;T4#0000FF00#1#bar;T5;T6;T7;T8\n"
+                   : "Datum;Zeit;T1#000000FF#1#degC;T2;T3;T4#0000FF00#1#bar;T5;T6;T7;T8\n",
+               out);
     std::tm start{};
     start.tm_year = 112;
     start.tm_mday = 1;
@@ -27,8 +33,13 @@ int main(int argc, char** argv) {
         const std::time_t t = first + i;
         std::tm local{};
         localtime_r(&t, &local);
-        std::fprintf(out, "%02d.%02d.%04d;%02d:%02d:%02d", local.tm_mday, local.tm_mon + 1, local.tm_year + 1900,
-                     local.tm_hour, local.tm_min, local.tm_sec);
+        if (iso) {
+            std::fprintf(out, "%04d-%02d-%02dT%02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                         local.tm_hour, local.tm_min, local.tm_sec);
+        } else {
+            std::fprintf(out, "%02d.%02d.%04d;%02d:%02d:%02d", local.tm_mday, local.tm_mon + 1,
+                         local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
+        }
         for (int c = 0; c < 8; ++c) {
             if ((i + c) % 9973 == 0) {
                 std::fputs(";1.#IND00", out);

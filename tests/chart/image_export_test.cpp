@@ -1,11 +1,19 @@
 // The headless export as a user runs it: the kurvilo program with --export and no display.
 #include "run_kurvilo.h"
+#include "support/csv_forms.h"
+#include "support/second_user.h"
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
 
 #include <sys/stat.h>
 
@@ -60,7 +68,7 @@ TEST(ImageExport, WritesPdfAndSvgByTheirExtension) {
 TEST(ImageExport, FailsWithAClearMessage) {
     const auto missing = temp_log_path("missing.csv");
     const auto wrong = temp_log_path("wrong.csv");
-    write_text(wrong, "Date;Time;A\n20.10.2012;10:00:00;1\n");
+    write_text(wrong, "Date;Time;A\nheute;10:00:00;1\n");
     const auto empty = temp_log_path("empty.csv");
     write_text(empty, "Datum;Zeit;A\n");
     const auto log = temp_log_path("log.csv");
@@ -86,9 +94,9 @@ TEST(ImageExport, FailsWithAClearMessage) {
         {"--export " + quoted(png.string()) + " " + quoted(missing.string()), 1,
          "Datei konnte nicht geöffnet werden"},
         {"--export " + quoted(png.string()) + " " + quoted(wrong.string()), 1,
-         "Datei hat falsches Format (Spalte 1 ungleich Datum)!"},
+         "Datei hat falsches Format: in Zeile 2, Spalte 1 („heute“)"},
         {"--export " + quoted(png.string()) + " " + quoted(empty.string()), 1,
-         "In der Datei sind keine Daten enthalten!"},
+         "Die Datei enthält nur die Kopfzeile und keine Datenzeilen!"},
         {"--export " + quoted(temp_log_path("out.gif").string()) + " " + quoted(log.string()), 2,
          "unbekanntes Bildformat"},
         {"--export " + quoted(png.string()) + " --size 0x600 " + quoted(log.string()), 2,
@@ -96,7 +104,7 @@ TEST(ImageExport, FailsWithAClearMessage) {
         {"--export " + quoted(png.string()), 2, "Aufruf: kurvilo --export"},
         {"--export " + quoted((temp_log_path("no-such-dir") / "out.png").string()) + " " +
              quoted(log.string()),
-         1, "konnte nicht geschrieben werden"},
+         3, "konnte nicht geschrieben werden"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(png);
@@ -104,6 +112,45 @@ TEST(ImageExport, FailsWithAClearMessage) {
         EXPECT_EQ(run.exit_code, c.exit_code) << c.arguments;
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << c.arguments << "\n" << run.errors;
         EXPECT_FALSE(std::filesystem::exists(png)) << c.arguments;
+    }
+}
+
+// In a folder every user may write to, a second user links the name the export will write to
+// the first user's file, or leaves a file of their own with mode 0666 under it. Neither is
+// written, in any format, and the export says why with the exit status 3. Only a run as root
+// can hand files to a second uid; the refusals themselves are also tested through the seam.
+TEST(ImageExport, APlantedLinkOrAnotherUsersFileIsNotWritten) {
+    if (!SecondUser::real()) GTEST_SKIP() << "needs root to hand a link to a second uid";
+    const auto log = temp_log_path("log.csv");
+    write_text(log, small_log);
+    const auto own = temp_log_path("own.txt");
+    const auto shared = temp_log_path("shared");
+    std::filesystem::create_directories(shared);
+    SecondUser::share(shared.string());
+    for (const std::string option : {"--export", "--export-data"}) {
+        for (const std::string name : {"l.png", "l.pdf", "l.svg"}) {
+            if (option == "--export-data" && name != "l.png") continue;
+            SCOPED_TRACE(option + " " + name);
+            const auto planted = shared / name;
+            write_text(own, "the user's own file");
+            std::filesystem::create_symlink(own, planted);
+            SecondUser other;
+            ASSERT_TRUE(other.take(planted.string()));
+            const ExportRun through_link = run_kurvilo(option + " " + quoted(planted.string()) + " " + quoted(log.string()));
+            EXPECT_EQ(through_link.exit_code, 3);
+            EXPECT_NE(through_link.errors.find("Verweis eines anderen Benutzers"), std::string::npos) << through_link.errors;
+            EXPECT_EQ(read_all(own), "the user's own file");
+
+            std::filesystem::remove(planted);
+            write_text(planted, "the second user's file");
+            ::chmod(planted.c_str(), 0666);
+            ASSERT_TRUE(other.take(planted.string()));
+            const ExportRun into_file = run_kurvilo(option + " " + quoted(planted.string()) + " " + quoted(log.string()));
+            EXPECT_EQ(into_file.exit_code, 3);
+            EXPECT_NE(into_file.errors.find("gehört einem anderen Benutzer"), std::string::npos) << into_file.errors;
+            EXPECT_EQ(read_all(planted), "the second user's file");
+            std::filesystem::remove(planted);
+        }
     }
 }
 
@@ -134,9 +181,69 @@ int count_in(const QImage& image, const QRect& area, QRgb colour) {
     return count;
 }
 
-// A comma-separated log opens only with separator 44, which the "kurvilo.ini" of its folder
-// sets; a bare name is found from the working directory, as the window finds it.
-TEST(ImageExport, ACommaLogOpensWithTheSeparatorOfItsFoldersSettings) {
+// The kept index holds instants made in the zone it was built in. An export in another zone
+// passes it over and draws what an export from an empty cache draws; one in the same zone takes it.
+TEST(ImageExport, AKeptIndexOfAnotherTimeZoneIsPassedOver) {
+    const auto log = temp_log_path("zones.csv");
+    std::string text = "Datum;Zeit;A#000000FF;B#00FF0000\n";
+    for (int i = 0; i < 100000; ++i) {  // 27.10.2012 to 29.10.2012, across the change to winter time
+        char row[96];
+        const int s = i * 2;
+        std::snprintf(row, sizeof row, "%02d.10.2012;%02d:%02d:%02d;%.3f;%d\n", 27 + s / 86400, s / 3600 % 24,
+                      s / 60 % 60, s % 60, 20 + 10 * std::sin(i / 900.0), i % 50);
+        text += row;
+    }
+    write_text(log, text);
+    const auto cache = temp_log_path("cache");
+    const std::string kept_cache = "XDG_CACHE_HOME=" + quoted(cache.string());
+    const struct {
+        const char* written;
+        const char* read;
+    } switches[] = {{"UTC", "Europe/Berlin"}, {"Europe/Berlin", "America/New_York"}, {"Europe/Berlin", "Europe/Berlin"}};
+    for (const auto& zones : switches) {
+        SCOPED_TRACE(std::string(zones.written) + " -> " + zones.read);
+        std::filesystem::remove_all(cache);
+        const auto png = temp_log_path("kept.png");
+        const auto fresh_png = temp_log_path("fresh.png");
+        const std::string args = " --size 1200x600 " + quoted(log.string());
+        ASSERT_EQ(run_kurvilo("--export " + quoted(png.string()) + args, process_temp_folder(),
+                              kept_cache + " TZ=" + zones.written).exit_code, 0);
+        ASSERT_FALSE(std::filesystem::is_empty(cache / "kurvilo")) << "an index was kept";
+        ASSERT_EQ(run_kurvilo("--export " + quoted(png.string()) + args, process_temp_folder(),
+                              kept_cache + " TZ=" + zones.read).exit_code, 0);
+        ASSERT_EQ(run_kurvilo("--export " + quoted(fresh_png.string()) + args, process_temp_folder(),
+                              "XDG_CACHE_HOME=" + quoted(temp_log_path("empty-cache").string()) + " TZ=" + zones.read)
+                      .exit_code, 0);
+        EXPECT_EQ(exported(png), exported(fresh_png));
+    }
+}
+
+// A span that begins in the hour the clock skips keeps the rows from the first instant after it.
+TEST(ImageExport, ASpanFromTheSkippedHourKeepsTheRowsAfterIt) {
+    const auto log = temp_log_path("spring.csv");
+    std::string text = "Datum;Zeit;A\n";
+    for (int minute = 60; minute < 5 * 60; ++minute) {
+        if (minute / 60 == 2) continue;  // 02:00 to 02:59 do not exist that night
+        char row[64];
+        std::snprintf(row, sizeof row, "29.03.2026;%02d:%02d:00;%d\n", minute / 60, minute % 60, minute);
+        text += row;
+    }
+    write_text(log, text);
+    const auto rows = temp_log_path("rows.csv");
+    const ExportRun run = run_kurvilo("--export-data " + quoted(rows.string()) + " --from '29.03.2026 02:30' --to "
+                                      "'29.03.2026 03:10' " + quoted(log.string()), process_temp_folder(),
+                                      "TZ=Europe/Berlin");
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    const std::string written = read_all(rows);
+    const std::string body = written.substr(written.find('\n') + 1);
+    EXPECT_EQ(body.substr(0, body.find('\n')), "29.03.2026;03:00:00;180");
+    EXPECT_EQ(std::count(body.begin(), body.end(), '\n'), 11);
+}
+
+// A comma-separated log opens with separator 44, which the "kurvilo.ini" of its folder sets,
+// and without it too, its header telling the separator: the same chart either way. A bare name
+// is found from the working directory, as the window finds it.
+TEST(ImageExport, ACommaLogOpensWithTheSeparatorOfItsFoldersSettingsOrOfItsHeader) {
     const std::filesystem::path folder = temp_log_path("komma");
     const std::filesystem::path bare = temp_log_path("ohne");
     for (const auto& f : {folder, bare}) {
@@ -151,9 +258,63 @@ TEST(ImageExport, ACommaLogOpensWithTheSeparatorOfItsFoldersSettings) {
     EXPECT_EQ(run.errors, "");
     EXPECT_GT(count_in(exported(folder / "chart.png"), QRect(100, 20, 690, 371), red_pixel), 600);
 
-    const ExportRun refused = run_kurvilo("--export chart.png messung.csv", bare);
-    EXPECT_EQ(refused.exit_code, 1);
-    EXPECT_NE(refused.errors.find("Spalte 1 ungleich Datum"), std::string::npos) << refused.errors;
+    const ExportRun told = run_kurvilo("--export chart.png --size 800x560 messung.csv", bare);
+    ASSERT_EQ(told.exit_code, 0) << told.errors;
+    EXPECT_EQ(told.errors, "");
+    EXPECT_EQ(exported(bare / "chart.png"), exported(folder / "chart.png"));
+}
+
+// The rows of an exported log with each value cell as the number it holds ("gap" for none).
+std::vector<std::string> rows_of(const std::filesystem::path& log) {
+    std::vector<std::string> rows;
+    std::istringstream lines(test::read_all(log));
+    std::string line;
+    std::getline(lines, line);  // the header
+    while (std::getline(lines, line)) {
+        std::string row;
+        std::size_t start = 0;
+        for (int i = 0; start <= line.size(); ++i) {
+            const std::size_t end = std::min(line.find(';', start), line.size());
+            std::string cell = line.substr(start, end - start);
+            start = end + 1;
+            if (i >= 2) {
+                std::replace(cell.begin(), cell.end(), ',', '.');
+                char* number_end = nullptr;
+                const double value = std::strtod(cell.c_str(), &number_end);
+                cell = number_end == cell.c_str() ? "gap" : std::to_string(value);
+            }
+            row += cell + "|";
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Each CSV form of another program exports the chart of the equivalent log of our own form,
+// pixel for pixel; so does "--export-data" give the same rows.
+TEST(ImageExport, EachCsvFormGivesTheChartOfItsEquivalentLog) {
+    const std::filesystem::path own_png = temp_log_path("own.png");
+    const std::filesystem::path form_png = temp_log_path("form.png");
+    const std::filesystem::path own_log = temp_log_path("own.csv");
+    const std::filesystem::path form_log = temp_log_path("form.csv");
+    const std::filesystem::path own_rows = temp_log_path("own_rows.csv");
+    const std::filesystem::path form_rows = temp_log_path("form_rows.csv");
+    for (const test::CsvForm& form : test::csv_forms()) {
+        SCOPED_TRACE(form.name);
+        write_text(own_log, form.native);
+        write_text(form_log, form.file);
+        const ExportRun own = run_kurvilo("--export " + quoted(own_png.string()) + " --export-data " +
+                                          quoted(own_rows.string()) + " --size 640x400 " + quoted(own_log.string()));
+        ASSERT_EQ(own.exit_code, 0) << own.errors;
+        const ExportRun other = run_kurvilo("--export " + quoted(form_png.string()) + " --export-data " +
+                                            quoted(form_rows.string()) + " --size 640x400 " +
+                                            quoted(form_log.string()));
+        ASSERT_EQ(other.exit_code, 0) << other.errors;
+        EXPECT_EQ(other.errors, "");
+        EXPECT_TRUE(exported(form_png) == exported(own_png));
+        EXPECT_EQ(rows_of(own_rows).size(), 3u);
+        EXPECT_EQ(rows_of(form_rows), rows_of(own_rows));
+    }
 }
 
 // A log with a settings file of its own, saved for this very log, keeps its saved view: value

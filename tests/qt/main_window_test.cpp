@@ -97,7 +97,7 @@ TEST_F(QtMainWindow, TitleStatusAndMenuBar) {
          {{927, "g&anze Datei"}, {909, "&breiter"}, {910, "&schmaler"}, {912, "&höher"}, {913, "&niedriger"},
           {916, "&Gehe Zu Datum"}, {926, "z&urück"}, {0, ""}, {942, "&Werte anpassen"},
           {943, "Achsen je &Einheit"}}},
-        {"Kanal", {{930, "Alle &ein"}, {931, "Alle &aus"}, {933, "Stan&dart"}, {934, "E&xklusiv"}}},
+        {"Kanal", {{930, "Alle &ein"}, {931, "Alle &aus"}, {933, "Stan&dard"}, {934, "E&xklusiv"}}},
         {"E&xtras", {{929, "F&ilter"}, {914, "&Einstellungen"}}},
         {"&Hilfe", {{922, "&Handbuch"}, {915, "&Tastenbelegung"}, {911, "&Lizenz"}, {928, "Ü&ber"}}},
     };
@@ -124,7 +124,7 @@ TEST(QtContextMenus, TextsAndCommandNumbers) {
                                      {916, "&Gehe Zu Datum"}, {925, "&zentrieren"}, {926, "z&urück"}}));
     QMenu channels;
     fill_menu(channels, channel_context_menu);
-    EXPECT_EQ(items_of(channels), (Items{{930, "Alle &ein"}, {931, "Alle &aus"}, {933, "Stan&dart"},
+    EXPECT_EQ(items_of(channels), (Items{{930, "Alle &ein"}, {931, "Alle &aus"}, {933, "Stan&dard"},
                                          {932, "Ei&genschaften"}, {934, "E&xklusiv"}}));
 }
 
@@ -258,6 +258,31 @@ TEST_F(QtMainWindowWithLog, AKeyDuringALongDrawingActsAtOnceWhilePointerInputWai
     EXPECT_EQ(state.view.highlighted_channel, 0);
 }
 
+// A file dropped while a long log is drawn: the drop is taken at once, but the open that
+// closes the drawn log waits for the drawing's end (its workers read that log), and so does a
+// drag's answer to nothing but the drop itself.
+TEST_F(QtMainWindowWithLog, AFileDroppedDuringALongDrawingOpensAfterIt) {
+    const std::string first = test::write_temp_file("long.csv", long_log(40000));
+    const std::string dropped = test::write_temp_file("dropped.csv", test::log_with_channels(3));
+    start(first);
+    QWindow* handle = window->windowHandle();
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls({QUrl::fromLocalFile(QString::fromStdString(dropped))});
+    const QPointF at(200, 150);
+    QCoreApplication::postEvent(handle, new QDragEnterEvent(at.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton,
+                                                            Qt::NoModifier));
+    QCoreApplication::postEvent(handle, new QDragMoveEvent(at.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton,
+                                                           Qt::NoModifier));
+    QCoreApplication::postEvent(handle, new QDropEvent(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier));
+    window->invalidate();
+    window->render_pending();
+    data.reset();  // Qt's drop data is gone once the drop is handled
+    EXPECT_EQ(window->windowTitle().toStdString(), dropped + " - Kurvilo");
+    EXPECT_EQ(state.log.channel_count, 3);
+    window->render_pending();
+    EXPECT_EQ(window->client().status_text().toStdString(), "bereit");
+}
+
 TEST_F(QtMainWindowWithLog, TheWindowFollowsRowsAnotherProgramAppends) {
     const std::string path = test::write_temp_file("growing.csv", test::log_with_channels(2));
     start(path);
@@ -295,6 +320,9 @@ TEST_F(QtMainWindowWithLog, FollowingDrawsTheNewestRowAtThePlotsRightEdge) {
         test::GrowingLog log;
         log.path = test::write_temp_file(c.scale > 0 ? "fine.csv" : "whole.csv", log.initial(1440));
         start(log.path);
+        // The seconds are ticked by hand: the window's own one-second timer would add ticks of
+        // its own on a slow run (a sanitizer build under load) and move the follow steps.
+        window->stop_timer(refresh_timer_id);
         if (c.scale > 0) state.view.seconds_per_pixel = c.scale;
         state.view.value_range = 60;
         state.view.value_offset = 0;

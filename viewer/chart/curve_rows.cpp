@@ -504,6 +504,8 @@ constexpr std::uint64_t edge_window = 2048;
 }  // namespace
 
 bool read_edge_rows(LogFile& reader, const CurveRowRule& rule, const SummarySpan& span, ColumnBlock& block) {
+    // The bytes of a file of another form are not the rows the line reader gives.
+    if (reader.rows_rewritten()) return false;
     thread_local std::string kept;
     const char line_end = reader.line_end();
     const auto line_at = [line_end](std::string_view bytes, std::size_t start) {

@@ -278,7 +278,9 @@ void CurvePlot::draw(Surface& surface) {
         }
     }
     work_.reset();
-    host_.set_status_text("bereit");
+    // A file of another form says what was found in it for as long as it is shown.
+    const std::string& found = app_.log.found_form;
+    host_.set_status_text(found.empty() ? std::string("bereit") : "bereit – " + found);
     surface.clear_clip();
 }
 

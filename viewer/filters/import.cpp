@@ -2,6 +2,7 @@
 #include "filters/import.h"
 
 #include "filters/filter_list.h"
+#include "logdata/log_open.h"
 #include "platform/files.h"
 #include "platform/ownership.h"
 #include "platform/paths.h"
@@ -9,6 +10,7 @@
 #include "platform/run_command.h"
 #include "platform/text_encoding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <ctime>
@@ -29,6 +31,8 @@ constexpr const char* unsafe_folder_text =
     "Kein sicherer Ordner für temporäre Dateien: der Ordner gehört einem anderen Benutzer oder andere "
     "dürfen in ihm schreiben.\n";
 constexpr const char* cancelled_text = "Konvertierung abgebrochen";
+constexpr const char* quiet_text =
+    "Der Konverter hat %lld s lang nichts ausgegeben und seine Zieldatei nicht vergrößert; er wurde beendet.";
 // The side file holds one path and two numbers.
 constexpr std::size_t source_note_max = 64 * 1024;
 
@@ -79,18 +83,60 @@ std::string failure_text(const CommandResult& result) {
     return "Der Konverter endete mit dem Status " + std::to_string(result.exit_status) + ".";
 }
 
-CommandResult run_converter(Host& host, const std::string& command_line, const std::string& raw_path) {
+struct ConverterRun {
+    CommandResult result;
+    bool hung = false;  // ended for printing nothing and writing nothing for the quiet limit
+};
+
+ConverterRun run_converter(Host& host, const std::string& command_line, const std::string& raw_path,
+                           const std::string& target, std::int64_t quiet_limit_ms) {
     const std::string raw_name(file_name_of(raw_path));
-    const CommandResult result = run_command(
-        command_line, [&](std::int64_t elapsed_ms) { return host.converter_running(raw_name, elapsed_ms); });
+    std::uint64_t target_size = 0;
+    std::int64_t target_grew_ms = 0;
+    bool hung = false;
+    const CommandResult result = run_command(command_line, [&](const CommandProgress& progress) {
+        const auto times = file_times(target);
+        if (times && times->size > target_size) {
+            target_size = times->size;
+            target_grew_ms = progress.elapsed_ms;
+        }
+        hung = std::min(progress.quiet_ms, progress.elapsed_ms - target_grew_ms) >= quiet_limit_ms;
+        return !hung && host.converter_running(raw_name, progress.elapsed_ms, target_size);
+    });
     host.converter_ended();
-    if (result.cancelled) return result;
-    if (!result.started) {
-        host.message_box("Der Befehlsinterpreter konnte nicht gestartet werden:\n" + command_line, "Fehler");
-    } else if (result.exit_status != 0) {
-        host.message_box(failure_text(result), "Fehler");
+    return {result, result.cancelled && hung};
+}
+
+// The warnings a converter printed on a run that ended well: rohwand's lines beginning with
+// "Warnung" (the rest is its progress).
+std::string warning_lines(const CommandResult& result) {
+    const std::string output = decode_file_text(result.output);
+    std::string warnings;
+    std::size_t start = 0;
+    while (start < output.size()) {
+        std::size_t end = output.find('\n', start);
+        if (end == std::string::npos) end = output.size();
+        std::string_view line = std::string_view(output).substr(start, end - start);
+        if (const std::size_t back = line.rfind('\r'); back != std::string_view::npos) line = line.substr(back + 1);
+        if (line.rfind("Warnung", 0) == 0) warnings.append(line).append("\n");
+        start = end + 1;
     }
-    return result;
+    if (!warnings.empty()) warnings.pop_back();
+    return warnings;
+}
+
+// A failed conversion of a file that reads as a log itself: the file opens as it is, and what
+// the converter said goes to the status bar with it.
+bool open_directly_instead(AppState& app, const FilterEntry& filter, const std::string& raw_path,
+                           const CommandResult& result, std::string& target) {
+    if (!file_reads_as_log(raw_path, static_cast<char>(app.settings.separator))) return false;
+    target = raw_path;
+    std::string said = !result.started ? std::string("kein Befehlsinterpreter")
+                       : result.exit_status == 0 ? std::string("keine Daten")
+                                                 : failure_text(result);
+    std::replace(said.begin(), said.end(), '\n', ' ');
+    app.import_note = "Filter „" + filter.name + "“ ohne Ergebnis (" + said + "), Datei direkt geöffnet";
+    return true;
 }
 
 // The names the viewer gives its temporary logs and their side files.
@@ -233,10 +279,13 @@ std::optional<std::string> converter_command_line(const FilterEntry& filter, con
 }
 
 bool prepare_import(AppState& app, Host& host, const std::string& raw_path, std::string& target) {
+    return prepare_import_with_quiet_limit(app, host, raw_path, target, converter_quiet_limit_ms);
+}
+
+bool prepare_import_with_quiet_limit(AppState& app, Host& host, const std::string& raw_path, std::string& target,
+                                     std::int64_t quiet_limit_ms) {
     if (app.filters.empty()) return true;
-    const std::size_t dot = raw_path.rfind('.');
-    if (dot == std::string::npos) return true;
-    const FilterEntry* filter = find_filter(app.filters, std::string_view(raw_path).substr(dot + 1));
+    const FilterEntry* filter = find_filter_for_path(app.filters, raw_path);
     if (filter == nullptr || filter->converter.empty()) return true;
 
     std::string log = target;
@@ -250,7 +299,12 @@ bool prepare_import(AppState& app, Host& host, const std::string& raw_path, std:
     if (named == -1) log = fallback_target();
     target = log;
     const bool test_mode = app.settings.converter_test_mode != 0;
-    if (!test_mode && target_is_current(raw_path, target)) return true;
+    if (!test_mode && target_is_current(raw_path, target)) {
+        // An earlier conversion that gave no log: the file still opens as it is.
+        if (!file_reads_as_log(target, static_cast<char>(app.settings.separator)))
+            open_directly_instead(app, *filter, raw_path, CommandResult{true, 0, {}, false}, target);
+        return true;
+    }
 
     const auto command_line = converter_command_line(*filter, raw_path, target);
     if (!command_line) {
@@ -266,16 +320,33 @@ bool prepare_import(AppState& app, Host& host, const std::string& raw_path, std:
         host.message_box("Die Zieldatei des Konverters kann nicht ersetzt werden:\n" + target, "Fehler");
         return false;
     }
-    const CommandResult result = run_converter(host, *command_line, raw_path);
+    const ConverterRun run = run_converter(host, *command_line, raw_path, target, quiet_limit_ms);
+    const CommandResult& result = run.result;
     if (result.cancelled) {
         // What the stopped converter wrote is no log of the raw file.
         if (is_own_regular_file(target)) std::filesystem::remove(fs_path(target), error);
-        host.message_box(cancelled_text, "Fehler");
+        if (run.hung) {
+            char text[256];
+            std::snprintf(text, sizeof text, quiet_text, static_cast<long long>(quiet_limit_ms / 1000));
+            host.message_box(text, "Fehler");
+        } else {
+            host.message_box(cancelled_text, "Fehler");
+        }
         return false;
     }
-    if (raw_before && result.started && result.exit_status == 0 && is_own_regular_file(target)) {
-        write_file_bytes(source_note_path(target), source_note(raw_path, *raw_before));
+    const bool ran = result.started && result.exit_status == 0 && is_own_regular_file(target);
+    if (ran && raw_before) write_file_bytes(source_note_path(target), source_note(raw_path, *raw_before));
+    if (!ran || !file_reads_as_log(target, static_cast<char>(app.settings.separator))) {
+        if (open_directly_instead(app, *filter, raw_path, result, target)) return true;
+        if (!result.started) {
+            host.message_box("Der Befehlsinterpreter konnte nicht gestartet werden:\n" + *command_line, "Fehler");
+        } else if (result.exit_status != 0) {
+            host.show_converter_output(failure_text(result), "Fehler");
+        }
+        return true;
     }
+    if (const std::string warnings = warning_lines(result); !warnings.empty())
+        host.show_converter_output(warnings, "Warnungen des Konverters");
     return true;
 }
 

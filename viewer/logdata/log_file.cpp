@@ -9,6 +9,7 @@
 #include "platform/worker_pool.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace kurvilo {
@@ -80,7 +81,9 @@ void LogFile::detect_line_end() {
 
 std::unique_ptr<LogFile> LogFile::second_reader() const {
     // Reads nothing until it is used: readers of parts read only their parts.
-    return std::unique_ptr<LogFile>(new LogFile(file_, path_, line_end_));
+    auto reader = std::unique_ptr<LogFile>(new LogFile(file_, path_, line_end_));
+    reader->form_ = form_;
+    return reader;
 }
 
 LogFile::LogFile(std::FILE* file) : LogFile(BinaryFile::adopt(file), std::string(), '\n') {
@@ -119,17 +122,36 @@ void LogFile::seek(std::uint64_t offset) {
 
 std::uint64_t LogFile::file_size() const { return file_->size(); }
 
+bool LogFile::reopen_if_replaced() {
+    assert(!index_in_use());
+    if (path_.empty() || file_->is_at(path_)) return false;
+    std::shared_ptr<BinaryFile> replacement = BinaryFile::open(path_);
+    if (!replacement) return false;
+    file_ = std::move(replacement);
+    part_readers_.clear();  // they read the old file; made anew for the next workers
+    rewind();
+    detect_line_end();
+    return true;
+}
+
+void LogFile::make_part_readers(std::size_t count) {
+    assert(on_opening_thread());
+    if (part_readers_.size() < count) {
+        // Workers hold references into the list while they read.
+        assert(!index_in_use() || part_readers_.capacity() >= count);
+        part_readers_.resize(count);
+    }
+    for (std::size_t k = 0; k < count; ++k)
+        if (!part_readers_[k]) part_readers_[k] = second_reader();
+}
+
 LogFile& LogFile::part_reader(std::size_t k) {
-    if (part_readers_.size() <= k) part_readers_.resize(k + 1);
-    if (!part_readers_[k]) part_readers_[k] = second_reader();
+    assert(k < part_readers_.size() && part_readers_[k]);
     return *part_readers_[k];
 }
 
-void LogFile::make_room_for_part_readers(std::size_t count) {
-    if (part_readers_.size() < count) part_readers_.resize(count);
-}
-
 WorkerPool& LogFile::scan_pool(unsigned workers) {
+    assert(on_opening_thread());
     if (!scan_pool_ || scan_pool_->size() < workers) {
         scan_pool_.reset();
         scan_pool_ = std::make_unique<WorkerPool>(workers);
@@ -138,6 +160,8 @@ WorkerPool& LogFile::scan_pool(unsigned workers) {
 }
 
 std::uint64_t LogFile::bytes_read() const { return file_->bytes_read(); }
+
+void LogFile::stop_reading() { file_->stop_reads(); }
 
 std::size_t LogFile::read_bytes(std::uint64_t offset, char* buffer, std::size_t size) {
     return file_->read_at(offset, buffer, size);
@@ -174,7 +198,27 @@ bool LogFile::fill() {
     return true;
 }
 
+// Rows of another form are rewritten into the log's own; a log of the viewer's own form pays
+// one test a line for it.
 LineRead LogFile::read_line() {
+    LineRead read = read_file_line();
+    if (form_) {
+        const bool line_end_read = read.length > read.text.size();
+        if (read.offset == 0) {
+            read.text = form_->header;
+        } else if (!form_->rows_as_they_stand) {
+            read.text = rewrite_row(form_->form, read.text, rewritten_);
+        }
+        read.length = read.text.size() + (line_end_read ? 1 : 0);
+    }
+    return read;
+}
+
+void LogFile::read_in_form(const LogForm& form, std::string header) {
+    form_ = std::make_shared<const FormOfRows>(FormOfRows{form, std::move(header), form.rows_as_they_stand()});
+}
+
+LineRead LogFile::read_file_line() {
     LineRead read;
     std::size_t text_size = 0;  // characters of the read before its line end
     std::size_t consumed = 0;   // bytes of the file the read takes

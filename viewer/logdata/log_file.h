@@ -2,14 +2,17 @@
 // line the way every log reader of the viewer reads it, with the sparse row index beside it.
 #pragma once
 
+#include "logdata/log_form.h"
 #include "logdata/row_index.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace kurvilo {
@@ -65,6 +68,11 @@ public:
     std::uint64_t position() const { return buffer_offset_ + begin_; }
     // Reads the next line or piece of a long line. The text stays valid until the next call.
     LineRead read_line();
+    // From now on lines are read in the log's own form: line 1 as header, every other line
+    // rewritten from form (offsets stay those of the file). Second readers made later too.
+    void read_in_form(const LogForm& form, std::string header);
+    // Lines are rewritten: bytes read past the line reader are not the rows the readers see.
+    bool rows_rewritten() const { return form_ != nullptr; }
 
     // A second reader of the same file, with a read position of its own (for reading parts of
     // the file on several threads at once); it starts at the first line.
@@ -72,22 +80,33 @@ public:
     // The byte that ends lines in this file: '\n', or '\r' for a file of carriage returns only.
     char line_end() const { return line_end_; }
 
-    // A second reader kept for worker k of the curve drawing or of a scan, made on first use: a
-    // worker that goes on where its last part ended finds the bytes still in its buffer, and a
-    // scan of appended rows finds buffers the drawing has used. Made on one thread, or each on
-    // its own thread once room for them all is made.
+    // Second readers kept for the workers of the curve drawing or of a scan: a worker that goes
+    // on where its last part ended finds the bytes still in its buffer, and a scan of appended
+    // rows finds buffers the drawing has used. Made on the window's thread before the workers
+    // start (at least count of them), and never while workers read.
+    void make_part_readers(std::size_t count);
+    // Worker k's reader, made before; the workers' lookup, which never changes the list.
     LogFile& part_reader(std::size_t k);
-    void make_room_for_part_readers(std::size_t count);
     // Threads for scanning the file's parts, kept while the file is open, so that reading on
     // after appended rows starts no thread: at least workers of them (made anew when fewer).
+    // The window's thread only.
     WorkerPool& scan_pool(unsigned workers);
     // Other threads read the row index and the part readers (a drawing's workers, while keys
     // and timers are handled on this thread): the index is then neither extended nor rebuilt,
-    // and a rewind leaves the part readers alone.
+    // a rewind leaves the part readers alone, and the log is not closed (debug builds assert it).
     bool index_in_use() const { return index_users_ > 0; }
+    // Debug builds: the call comes from the thread that opened the log (the window's).
+    bool on_opening_thread() const { return std::this_thread::get_id() == opening_thread_; }
     // Bytes read from the file so far by this reader and all the others of the same file.
     std::uint64_t bytes_read() const;
+    // From now on this reader and all the others of the same file read nothing more, as at the
+    // end of the file (any thread may call it).
+    void stop_reading();
 
+    // When the path names another file than the one open (the log was replaced by a rename),
+    // that one is opened in its place and read from its first line; false when it is the same
+    // file or the new one cannot be opened. Not while workers read (index_in_use()).
+    bool reopen_if_replaced();
     // Current size of the file (it may grow or shrink while it is open).
     std::uint64_t file_size() const;
     // Reads bytes at an offset without disturbing the line reading; returns the number read.
@@ -99,6 +118,13 @@ private:
     LogFile(std::shared_ptr<BinaryFile> file, std::string path, char line_end);
     bool fill();
     void detect_line_end();
+    LineRead read_file_line();
+
+    struct FormOfRows {
+        LogForm form;
+        std::string header;
+        bool rows_as_they_stand;
+    };
 
     std::shared_ptr<BinaryFile> file_;
     std::string path_;
@@ -113,9 +139,12 @@ private:
     bool at_end_ = false;         // the last block read ended the file
     char line_end_ = '\n';        // '\r' for a file whose lines end in carriage returns only
     RowIndex index_;
+    std::shared_ptr<const FormOfRows> form_;  // none for a log of the viewer's own form
+    std::string rewritten_;                   // the last rewritten row
     std::vector<std::unique_ptr<LogFile>> part_readers_;
     std::unique_ptr<WorkerPool> scan_pool_;  // last: its workers use the readers above
-    int index_users_ = 0;
+    std::atomic<int> index_users_{0};
+    std::thread::id opening_thread_ = std::this_thread::get_id();
     friend class IndexInUse;
 };
 

@@ -31,6 +31,7 @@ std::unique_ptr<BinaryFile> BinaryFile::adopt(std::FILE* file) {
 BinaryFile::~BinaryFile() { std::fclose(file_); }
 
 std::size_t BinaryFile::read_at(std::uint64_t offset, char* buffer, std::size_t size) {
+    if (stopped_) return 0;
 #ifdef _WIN32
     std::lock_guard<std::mutex> lock(seek_and_read_);
     if (_fseeki64(file_, static_cast<long long>(offset), SEEK_SET) != 0) return 0;
@@ -61,6 +62,18 @@ std::uint64_t BinaryFile::size() const {
     if (fstat(fileno(file_), &status) != 0) return 0;
 #endif
     return static_cast<std::uint64_t>(status.st_size);
+}
+
+bool BinaryFile::is_at(const std::string& path) const {
+#ifdef _WIN32
+    (void)path;
+    return true;
+#else
+    struct stat open_file;
+    struct stat named;
+    if (fstat(fileno(file_), &open_file) != 0 || ::stat(path.c_str(), &named) != 0) return true;
+    return open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
+#endif
 }
 
 }  // namespace kurvilo

@@ -28,8 +28,14 @@ public:
     std::size_t read_at(std::uint64_t offset, char* buffer, std::size_t size);
     // Current size of the file; 0 when it cannot be told.
     std::uint64_t size() const;
+    // Whether path still names this file (not another one renamed over it); true when that
+    // cannot be told (Windows, where an open file cannot be replaced by a rename anyway).
+    bool is_at(const std::string& path) const;
     // Bytes read from the file so far, by every reader of it.
     std::uint64_t bytes_read() const { return bytes_read_; }
+    // Every read from now on, by any thread, reads nothing, as at the end of the file: a scan
+    // that is no longer wanted ends at its next block.
+    void stop_reads() { stopped_ = true; }
 
 private:
     friend class ArrayMemory;  // maps the file's bytes
@@ -37,6 +43,7 @@ private:
 
     std::FILE* file_;
     std::atomic<std::uint64_t> bytes_read_{0};
+    std::atomic<bool> stopped_{false};
 #ifdef _WIN32
     std::mutex seek_and_read_;  // Windows streams have no positioned read
 #endif

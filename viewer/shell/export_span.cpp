@@ -42,6 +42,23 @@ struct DurationUnit {
 };
 constexpr DurationUnit duration_units[] = {{'s', 1}, {'m', 60}, {'h', 3600}, {'d', 86400}};
 
+// A time that the clock skips (the hour of the change to summer time) stands for the first
+// instant after the gap; the C library would move it by the gap's length instead, past the rows
+// of the hour's first part. A time it shows twice stands for its first showing, as mktime gives.
+Instant first_instant_from(const LocalTime& asked, Instant converted) {
+    const std::int64_t wanted = local_seconds(asked);
+    if (local_seconds(local_time_of(converted)) == wanted) return converted;
+    // In a gap: the first instant whose local time lies at or after the one asked for. No clock
+    // change lies within hours of another, so local time rises throughout this stretch.
+    constexpr Instant around = 6 * 3600;
+    Instant before = converted - around, after = converted + around;
+    while (after - before > 1) {
+        const Instant middle = before + (after - before) / 2;
+        (local_seconds(local_time_of(middle)) >= wanted ? after : before) = middle;
+    }
+    return after;
+}
+
 }  // namespace
 
 std::optional<Instant> parse_span_instant(std::string_view text) {
@@ -72,7 +89,7 @@ std::optional<Instant> parse_span_instant(std::string_view text) {
         return std::nullopt;
     const Instant t = instant_from_local(*year, *month, *day, hour, minute, second);
     if (t < 0) return std::nullopt;
-    return t;
+    return first_instant_from(LocalTime{*year, *month, *day, hour, minute, second}, t);
 }
 
 std::optional<std::int64_t> parse_duration(std::string_view text) {

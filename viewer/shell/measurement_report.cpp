@@ -9,7 +9,6 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/private_folder.h"
-#include "platform/text_encoding.h"
 #include "shell/view_navigation.h"
 
 #include <cstdio>
@@ -85,15 +84,10 @@ std::string channel_lines(const LogState& log, const std::string& row, char sepa
 // Lines end in "\n" on POSIX and in CR LF on Windows, whose text is Windows-1252 where it fits.
 bool write_report(const std::string& path, const std::string& text) {
 #ifdef _WIN32
-    std::FILE* file = open_file(path, "w");
-    const std::string bytes = encode_file_text(text);
+    return static_cast<bool>(write_text_file(path, text));
 #else
-    std::FILE* file = open_file(path, "wb");
-    const std::string& bytes = text;
+    return static_cast<bool>(write_file_bytes(path, text));
 #endif
-    if (file == nullptr) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
 }
 
 }  // namespace
@@ -116,11 +110,8 @@ std::optional<std::string> write_report_file(const std::string& executable_path,
     const std::string name = executable_name.empty()
                                  ? std::string(report_fallback_name)
                                  : with_ending_for_extension(executable_name, report_suffix);
-    if (!executable_name.empty()) {
-        const std::string beside = executable_path.substr(0, executable_path.size() - executable_name.size()) + name;
-        if (write_report(beside, text)) return beside;
-    }
-    // Only a folder no one else can write to, so no planted link redirects the report.
+    // Only a folder no one else can write to, so no planted link redirects the report; never the
+    // program's folder, which may be a system folder when the viewer runs as root.
     const std::optional<std::string> temp = private_temp_folder(true).path;
     if (!temp) return std::nullopt;
     const std::string in_temp = join_path(*temp, name);

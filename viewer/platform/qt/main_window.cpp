@@ -6,12 +6,14 @@
 
 #include "platform/qt/chart_image.h"
 #include "platform/qt/chart_widget.h"
+#include "platform/qt/converter_output_box.h"
 #include "platform/qt/converter_progress.h"
 #include "platform/qt/dialog_views.h"
 #include "platform/qt/file_dialog.h"
 #include "platform/qt/filter_dialog.h"
 #include "platform/qt/key_translation.h"
 #include "platform/qt/menu_builder.h"
+#include "platform/qt/opening_progress.h"
 #include "platform/qt/painter_surface.h"
 #include "platform/qt/printer.h"
 #include "platform/window_geometry.h"
@@ -30,6 +32,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QProcess>
 #include <QScreen>
 #include <QTimerEvent>
 #include <QUrl>
@@ -41,14 +44,6 @@ namespace kurvilo {
 namespace {
 
 QString qt_text(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-// The first local file among dropped URLs; empty when there is none (a link from a browser).
-QString dropped_file(const QMimeData* data) {
-    if (data == nullptr) return {};
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile()) return url.toLocalFile();
-    return {};
-}
 
 }  // namespace
 
@@ -108,6 +103,10 @@ void MainWindow::message_box(const std::string& text, const std::string& title) 
     box.exec();
 }
 
+void MainWindow::show_converter_output(const std::string& output, const std::string& title) {
+    exec_converter_output_box(isVisible() ? this : nullptr, qt_text(title), qt_text(converter_output_excerpt(output)));
+}
+
 void MainWindow::set_status_text(const std::string& text) { client_->set_status_text(qt_text(text)); }
 
 void MainWindow::set_title(const std::string& text) {
@@ -141,6 +140,9 @@ void MainWindow::render() {
     }
     client_->show_drawing(nullptr);
     client_->show_image(image);
+    // Opened only now: the drawing's workers read the log that the open closes.
+    const QString dropped = gate_.take_dropped_file();
+    if (!dropped.isEmpty()) shell_.open_file(dropped.toStdString());
     const std::set<int> ticks = std::exchange(ticks_while_drawing_, {});
     for (const int id : ticks) {
         if (qt_timers_.count(id) != 0) shell_.on_timer(id);
@@ -178,8 +180,10 @@ void MainWindow::move_window(const WindowRect& rect) {
     if (!created_) return;
     if (isMaximized() || isMinimized() || isFullScreen()) showNormal();
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
-    const WindowGeometry g = fit_window_rect(
-        rect, {desktop.left(), desktop.top(), desktop.left() + desktop.width(), desktop.top() + desktop.height()});
+    const QScreen* on = QGuiApplication::screenAt(QPoint(rect.left, rect.top));
+    const QRect screen = (on ? on : QGuiApplication::primaryScreen())->availableGeometry();
+    const auto area = [](const QRect& r) { return DesktopArea{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; };
+    const WindowGeometry g = fit_window_rect(rect, area(desktop), area(screen));
     move(g.x, g.y);
     resize(g.width, g.height);
     invalidate();
@@ -250,9 +254,27 @@ bool MainWindow::print_page(const std::string& document_name, const PagePainter&
 }
 
 void MainWindow::open_document(const std::string& path) {
-    // Without an opener (xdg-utils missing) Qt would only write a line on standard error.
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(qt_text(path))))
-        message_box("Kein Programm zum Öffnen dieser Datei gefunden:\n" + path, "Fehler");
+    const std::string no_program = "Kein Programm zum Öffnen dieser Datei gefunden:\n" + path;
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // xdg-open ends with an error when no program takes the file's type; Qt would start it and
+    // not look. It may also run as long as the program it started, so it is waited for here,
+    // without blocking the window.
+    auto* opener = new QProcess(this);
+    opener->setStandardInputFile(QProcess::nullDevice());
+    opener->setProcessChannelMode(QProcess::ForwardedChannels);
+    connect(opener, &QProcess::finished, this, [this, opener, no_program](int code, QProcess::ExitStatus status) {
+        opener->deleteLater();
+        if (status != QProcess::NormalExit || code != 0) message_box(no_program, "Fehler");
+    });
+    connect(opener, &QProcess::errorOccurred, this, [this, opener, no_program](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;
+        opener->deleteLater();
+        message_box(no_program, "Fehler");
+    });
+    opener->start(QStringLiteral("xdg-open"), {QUrl::fromLocalFile(qt_text(path)).toString(QUrl::FullyEncoded)});
+#else
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(qt_text(path)))) message_box(no_program, "Fehler");
+#endif
 }
 
 std::optional<std::string> MainWindow::choose_file(const FileDialogRequest& request) {
@@ -260,26 +282,37 @@ std::optional<std::string> MainWindow::choose_file(const FileDialogRequest& requ
 }
 
 // The same drawing as a repaint of the window, on the window's background, at its client size.
-bool MainWindow::write_view_image(const std::string& path, ImageFormat format) {
+WriteResult MainWindow::write_view_image(const std::string& path, ImageFormat format) {
     return write_chart_image(path, format, client_->width(), client_->height(), client_->palette().color(QPalette::Base),
                              [this](Surface& surface) { shell_.on_paint(surface); });
 }
 
 // A converter that ends within a second blocks the window as it always did; after that the
 // progress window shows, and the events it and the main window need are handled here.
-bool MainWindow::converter_running(const std::string& raw_name, std::int64_t elapsed_ms) {
+bool MainWindow::converter_running(const std::string& raw_name, std::int64_t elapsed_ms, std::uint64_t written) {
     constexpr std::int64_t quiet_ms = 1000;
     if (elapsed_ms < quiet_ms) return true;
     if (!converter_progress_) {
         converter_progress_ = std::make_unique<ConverterProgress>(isVisible() ? this : nullptr, qt_text(raw_name));
         converter_progress_->show();
     }
-    converter_progress_->show_elapsed(elapsed_ms);
+    converter_progress_->show_elapsed(elapsed_ms, written);
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return !converter_progress_->cancelled();
 }
 
 void MainWindow::converter_ended() { converter_progress_.reset(); }
+
+// An opening that ends within half a second blocks the window as it always did; after that the
+// progress shows in the status bar.
+bool MainWindow::opening_progress(std::uint64_t done, std::uint64_t total, std::int64_t elapsed_ms) {
+    constexpr std::int64_t quiet_ms = 500;
+    if (elapsed_ms < quiet_ms || !created_) return true;
+    if (!opening_progress_) opening_progress_ = std::make_unique<OpeningProgress>(client_->status_bar());
+    return opening_progress_->show_progress(done, total, elapsed_ms);
+}
+
+void MainWindow::opening_ended() { opening_progress_.reset(); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     shell_.on_destroy();
