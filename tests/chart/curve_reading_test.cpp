@@ -97,7 +97,7 @@ std::vector<Segment> plain_reading(const std::string& log, const ViewState& view
         return row;
     };
     auto column = [&](long long instant) {
-        return static_cast<int>(std::trunc((instant - view.window_start) / view.seconds_per_pixel +
+        return static_cast<int>(std::trunc(seconds_of(Instant(instant) - view.window_start) / view.seconds_per_pixel +
                                            plot_left));
     };
 
@@ -106,7 +106,7 @@ std::vector<Segment> plain_reading(const std::string& log, const ViewState& view
     std::vector<Row> drawn;
     while (std::getline(in, line)) {
         const Row row = read_row(line);
-        if (row.instant < view.window_start) {
+        if (Instant(row.instant) < view.window_start) {
             anchor = row;
             have_anchor = true;
             continue;

@@ -34,7 +34,7 @@ constexpr int rows = 300000;
 // One row every second; style 1 (dashed) makes every row be read, 0 lets the summaries serve.
 std::string large_log(int style) {
     std::string log = "Datum;Zeit;A#000000FF#1#V#" + std::to_string(style) + ";B#00FF0000\n";
-    const Instant start = local_instant(2012, 10, 1);
+    const std::int64_t start = local_instant(2012, 10, 1);
     for (int i = 0; i < rows; ++i) {
         const std::time_t t = static_cast<std::time_t>(start + i);
         std::tm local{};

@@ -120,7 +120,7 @@ std::string log_text(const LogCase& c) {
     for (int r = 0; r < c.rows; ++r) {
         const std::string extra = c.extra_line(r);
         if (extra != "-") text += extra + "\n";
-        const std::time_t t = static_cast<std::time_t>(start + c.second(r));
+        const std::time_t t = static_cast<std::time_t>(whole_seconds(start) + c.second(r));
         std::tm local{};
         local_tm(t, local);
         char row[64];
@@ -183,7 +183,7 @@ TEST(SummaryDrawing, EveryCurveCoversThePixelsOfTheDrawingRowByRow) {
         app.view.pair_mode = c.pairs ? 1 : 0;
         app.view.highlighted_channel = c.highlighted;
         const Instant first = app.log.first_instant;
-        const Instant span = app.log.last_instant - first;
+        const std::int64_t span = whole_seconds(app.log.last_instant - first);
         const ViewState fitted = app.view;
         for (int v = 0; v < 14; ++v) {
             // Narrow plots put many rows into a column.
@@ -199,7 +199,7 @@ TEST(SummaryDrawing, EveryCurveCoversThePixelsOfTheDrawingRowByRow) {
             app.view.pair_mode = c.pairs ? 1 : 0;
             app.view.highlighted_channel = c.highlighted;
             app.view.seconds_per_pixel = std::max(1.0, std::round(spp));
-            app.view.window_start = v == 0 ? first : first - span / 20 + static_cast<Instant>(std::uniform_real_distribution<double>(0, 1)(random) * span);
+            app.view.window_start = v == 0 ? first : first - span / 20 + static_cast<std::int64_t>(std::uniform_real_distribution<double>(0, 1)(random) * span);
             const float ranges[] = {fitted.value_range, 50.0f, 7.0f, -60.0f, 1e5f};
             app.view.value_range = ranges[v % 5];
             app.view.value_offset = v % 3 == 0 ? fitted.value_offset : static_cast<float>(v - 7);

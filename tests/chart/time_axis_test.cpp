@@ -134,8 +134,8 @@ TEST(TimeAxis, CoarseScalesKeepOnlyUpwardMonthLabels) {
     ASSERT_EQ(dates.size(), 1u);
     EXPECT_EQ(dates[0].text, "03.2012");
     EXPECT_EQ(dates[0].font.escapement, 900);
-    const int x = 100 + static_cast<int>((local_instant(2012, 3, 1) -
-                                          bench.app.view.window_start) / 5000.0);
+    const int x = 100 + static_cast<int>(seconds_of(local_instant(2012, 3, 1) -
+                                                    bench.app.view.window_start) / 5000.0);
     EXPECT_EQ(day_line_columns(bench.surface), std::vector<int>{x});
     EXPECT_EQ(rotated_texts(bench.surface).size(), 1u);  // no time labels at all
 }
@@ -149,7 +149,7 @@ TEST(TimeAxis, MonthLabelsOverYearsFallOnTheFirstTickOfEachMonth) {
     FakeHost host;
     open_fixture_log(app, host, "Datum;Zeit;A\n10.03.2001;05:00:00;1\n20.11.2009;00:00:00;2\n");
     const Instant start = app.log.first_instant;
-    const auto column = [&](Instant tick) { return 100 + static_cast<int>((tick - start) / 200000.0); };
+    const auto column = [&](Instant tick) { return 100 + static_cast<int>(seconds_of(tick - start) / 200000.0); };
 
     std::vector<std::string> expected_texts;
     std::vector<int> expected_columns;

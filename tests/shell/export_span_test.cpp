@@ -29,7 +29,12 @@ TEST(SpanInstant, LocalDatesAndTimes) {
         {"12.01.2026T08:00:00", std::nullopt},
         {"2026-01-12 08:00:00", std::nullopt},
         {"12.01.2026 08:00:00 Uhr", std::nullopt},
-        {"12.01.1969 08:00:00", std::nullopt},
+        {"12.01.1969 08:00:00", local_instant(1969, 1, 12, 8, 0, 0)},
+        {"31.12.1899 08:00:00", std::nullopt},
+        {"12.01.2026 08:30:15.25", local_instant(2026, 1, 12, 8, 30, 15) + Instant::from_microseconds(250000)},
+        {"12.01.2026 08:30:15,123456789", local_instant(2026, 1, 12, 8, 30, 15) + Instant::from_microseconds(123456)},
+        {"12.01.2026 08:30:15.", std::nullopt},
+        {"12.01.2026 08:30:15.5x", std::nullopt},
         {"", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(parse_span_instant(c.text), c.expected) << c.text;

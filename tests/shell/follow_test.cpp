@@ -65,10 +65,10 @@ TEST(Follow, EveryStepShowsTheNewestCompleteRowAtThePlotsRightEdge) {
             shell.on_paint(surface);
 
             const int newest = log.rows - 1;
-            const Instant t = state.log.first_instant + Instant{newest} * 60;
+            const Instant t = state.log.first_instant + Instant{newest * 60};
             ASSERT_EQ(state.log.last_instant, t) << "after second " << second;
             EXPECT_EQ(state.view.seconds_per_pixel, scale);
-            const int x = 100 + static_cast<int>((t - state.view.window_start) / state.view.seconds_per_pixel);
+            const int x = 100 + static_cast<int>(seconds_of(t - state.view.window_start) / state.view.seconds_per_pixel);
             ASSERT_EQ(x, 789) << "after second " << second;
             const int y = 390 - static_cast<int>(370 * test::GrowingLog::value(newest) / 60);
             if (c.visible) {

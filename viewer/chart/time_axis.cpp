@@ -1,10 +1,12 @@
 // Tick ladder, hour divisor, first tick and the labels and lines of every tick.
 #include "chart/time_axis.h"
 
+#include "base/calendar.h"
 #include "base/local_time.h"
 
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace kurvilo {
@@ -32,10 +34,11 @@ int walk_ladder(const auto& ladder, double m, int start) {
     return value;
 }
 
-// The midnight that begins the local calendar day of the instant.
+// The midnight that begins the local calendar day of the instant (before every instant when
+// that day lies outside the representable years).
 Instant start_of_local_day(Instant instant) {
     const LocalTime local = local_time_of(instant);
-    return instant_from_local(local.year, local.month, local.day, 0, 0, 0);
+    return instant_from_local(local.year, local.month, local.day, 0, 0, 0).value_or(before_every_instant);
 }
 
 std::string format_numbers(const char* format, int a, int b, int c = 0) {
@@ -51,11 +54,12 @@ Font date_font(const Settings& settings, int u, double seconds_per_pixel) {
 }
 
 // The first tick (a multiple of step) at or after the local midnight that begins the month
-// after the one of local; -1 when that month lies beyond the representable years.
-Instant first_tick_of_next_month(const LocalTime& local, int step) {
-    const Instant month_start = instant_from_local(local.year, local.month + 1, 1, 0, 0, 0);
-    if (month_start < 0) return -1;
-    return (month_start + step - 1) / step * step;
+// after the one of local; none when that month lies beyond the representable years.
+std::optional<Instant> first_tick_of_next_month(const LocalTime& local, int step) {
+    const std::optional<Instant> month_start = instant_from_local(local.year, local.month + 1, 1, 0, 0, 0);
+    if (!month_start) return std::nullopt;
+    const std::int64_t s = whole_seconds(*month_start);
+    return Instant(floor_div(s + step - 1, step) * step);
 }
 
 // The columns a date or month label covers: its characters side by side, or its cell height
@@ -77,9 +81,10 @@ int hour_divisor(double m) { return walk_ladder(hour_divisors, m, 1); }
 
 Instant first_tick_offset(Instant window_start, int step) {
     // A floored remainder keeps ticks on multiples of the step before 1970 too.
-    Instant remainder = window_start % step;
-    if (remainder < 0) remainder += step;
-    return step - remainder;
+    const std::int64_t step_us = std::int64_t{step} * microseconds_per_second;
+    std::int64_t remainder = window_start.microseconds % step_us;
+    if (remainder < 0) remainder += step_us;
+    return Instant::from_microseconds(step_us - remainder);
 }
 
 void draw_time_axis(Surface& surface, const ChartLayout& layout, const ViewState& view,
@@ -94,11 +99,11 @@ void draw_time_axis(Surface& surface, const ChartLayout& layout, const ViewState
     // No date on the first tick when the next midnight follows within 120 pixels: its own
     // date label would overlap. (M - window_start + o, as the original measures it.)
     const Instant next_midnight = start_of_local_day(view.window_start + o + 86400);
-    bool first_date = (next_midnight - view.window_start + o) / spp >= 120;
+    bool first_date = seconds_of(next_midnight - view.window_start + o) / spp >= 120;
 
     surface.set_text_colour(black);
     surface.set_background_colour(white);
-    const auto x_of = [&](Instant t) { return to_pixel(layout.plot_left + (t - view.window_start) / spp); };
+    const auto x_of = [&](Instant t) { return to_pixel(layout.plot_left + seconds_of(t - view.window_start) / spp); };
     // A date or month label that would run into the one drawn before it, or out of the frame,
     // is left out: overlapping labels read as one unreadable string. Lines stay where they are.
     int labels_end = layout.frame.left;
@@ -155,9 +160,9 @@ void draw_time_axis(Surface& surface, const ChartLayout& layout, const ViewState
         // walk leaps to it: a recording of centuries then costs months, not hours. The leap
         // keeps the walk's end and the previous day exactly as tick-by-tick stepping has them.
         if (spp >= 4000) {
-            const Instant next = first_tick_of_next_month(local, step);
-            if (next < 0) break;
-            const Instant before = next - step;
+            const std::optional<Instant> next = first_tick_of_next_month(local, step);
+            if (!next) break;
+            const Instant before = *next - step;
             if (before > t) {
                 if (x_of(before) >= layout.frame.right) break;
                 previous_day = local_time_of(before).day;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/colour.h"
+#include "base/instant.h"
 #include "logdata/filter_entry.h"
 
 #include <array>
@@ -13,9 +14,6 @@
 #include <vector>
 
 namespace kurvilo {
-
-// Seconds since 1970-01-01 00:00 UTC, made from local date and time; -1 when not representable.
-using Instant = std::int64_t;
 
 // Widths of the original fixed text fields; texts handed over from files are cut to them.
 inline constexpr std::size_t channel_name_max = 319;

@@ -45,6 +45,15 @@ void read_integer(const std::string* line, Int& field) {
     if (error == std::errc()) field = value;
 }
 
+// Whole seconds; a number beyond the instants' range does not convert (INT64_MIN, where the
+// reading starts, lies beyond it too).
+void read_window_start(const std::string* line, Instant& field) {
+    constexpr std::int64_t seconds_max = INT64_MAX / microseconds_per_second;
+    std::int64_t seconds = INT64_MIN;
+    read_integer(line, seconds);
+    if (seconds >= -seconds_max && seconds <= seconds_max) field = Instant(seconds);
+}
+
 // "%lf" and "%f" as the dialog fields read them, hexadecimal numbers included. No view is
 // ever saved with an infinite or undefined scale; such a line is not taken.
 void read_real(const std::string* line, double& field) {
@@ -113,7 +122,9 @@ std::string format_settings(const AppState& app, const WindowRect& window) {
     write_text(out, app.log.file_path);
     write_fixed(out, v.value_range);
     write_fixed(out, v.value_offset);
-    write_integer(out, v.window_start);  // 64-bit: instants after 2038 survive
+    // Whole seconds, rounded down (before 1970 too), so that older versions still read it;
+    // 64-bit: instants after 2038 survive.
+    write_integer(out, whole_seconds(v.window_start));
     write_integer(out, s.temp_expiry_s);
     return out;
 }
@@ -142,7 +153,7 @@ void take_settings_lines(AppState& app, Host& host, const std::vector<std::strin
     read_text(line(15), s.recorded_file_path, file_path_max);
     read_real(line(16), v.value_range);
     read_real(line(17), v.value_offset);
-    read_integer(line(18), v.window_start);
+    read_window_start(line(18), v.window_start);
     read_integer(line(19), s.temp_expiry_s);
     host.move_window({s.window_left, s.window_top, s.window_right, s.window_bottom});
 }

@@ -2,6 +2,7 @@
 // checking the span against the recording.
 #include "shell/export_span.h"
 
+#include "base/fraction_text.h"
 #include "base/local_time.h"
 
 #include <cstdio>
@@ -53,6 +54,7 @@ std::optional<Instant> parse_span_instant(std::string_view text) {
     const auto year = number_at(text, at, 4);
     if (!year) return std::nullopt;
     int hour = 0, minute = 0, second = 0;
+    std::int64_t microseconds = 0;
     if (at < text.size()) {
         if (!take(text, at, ' ')) return std::nullopt;
         const auto h = number_at(text, at, 2);
@@ -65,14 +67,19 @@ std::optional<Instant> parse_span_instant(std::string_view text) {
             const auto s = number_at(text, at, 2);
             if (!s) return std::nullopt;
             second = *s;
+            if (take(text, at, '.') || take(text, at, ',')) {
+                const std::size_t digits_at = at;
+                while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+                const auto us = fraction_microseconds_of(text.substr(digits_at, at - digits_at));
+                if (!us) return std::nullopt;
+                microseconds = *us;
+            }
         }
     }
-    if (at != text.size() || *year < 1970 || *month < 1 || *month > 12 || *day < 1 ||
+    if (at != text.size() || *year < 1900 || *month < 1 || *month > 12 || *day < 1 ||
         *day > days_in_month(*year, *month) || hour > 23 || minute > 59 || second > 59)
         return std::nullopt;
-    const Instant t = instant_from_local(*year, *month, *day, hour, minute, second);
-    if (t < 0) return std::nullopt;
-    return t;
+    return instant_from_local(*year, *month, *day, hour, minute, second, microseconds);
 }
 
 std::optional<std::int64_t> parse_duration(std::string_view text) {
@@ -112,7 +119,7 @@ SpanChoice choose_span(const SpanOptions& options, const LogState& log) {
 void show_span(ViewState& view, const TimeSpan& span, int plot_width) {
     if (plot_width <= 1) return;
     view.window_start = span.from;
-    view.seconds_per_pixel = static_cast<double>(span.to - span.from) / (plot_width - 1);
+    view.seconds_per_pixel = seconds_of(span.to - span.from) / (plot_width - 1);
 }
 
 std::string span_instant_text(Instant t) {
@@ -120,7 +127,7 @@ std::string span_instant_text(Instant t) {
     char text[40];
     std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d:%02d", at.day, at.month, at.year, at.hour, at.minute,
                   at.second);
-    return text;
+    return text + fraction_text(t);
 }
 
 }  // namespace kurvilo
