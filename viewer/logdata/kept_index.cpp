@@ -23,7 +23,10 @@ namespace kurvilo {
 
 namespace {
 
-constexpr char magic[8] = {'K', 'V', 'I', 'D', 'X', '0', '0', '4'};
+// The kept file's format version, the last three characters of its magic text: a file of any
+// other version is passed over and the log scanned again. 005: instants in microseconds.
+constexpr char kept_format_version[3] = {'0', '0', '5'};
+constexpr char magic[8] = {'K', 'V', 'I', 'D', 'X', kept_format_version[0], kept_format_version[1], kept_format_version[2]};
 // The most a kept file may take, as a share of its log.
 constexpr double most_share = 0.02;
 // The header holds the log's path and a few numbers; anything longer is not a kept file.
