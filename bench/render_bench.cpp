@@ -211,6 +211,20 @@ int run(const char* log_path) {
                     100 * seconds / scan, 100 * seconds / wc, read / in_view);
     }
 
+    // "&Werte anpassen" (942): the extremes of the rows in view from the summaries, rows read
+    // only at the view's edges.
+    for (const View& view : {views[0], views[1], views[4]}) {
+        const double seconds = median_seconds([&] {
+            app.view = whole;
+            app.view.window_start = view.window_start;
+            app.view.seconds_per_pixel = view.seconds_per_pixel;
+            fit_values_to_view(app, host);
+        });
+        std::printf("fit of the values shown, %-22s %6.2f ms %7.3f %% of the scan\n", view.name, seconds * 1000,
+                    100 * seconds / scan);
+    }
+    app.view = whole;
+
     // A key pressed at random moments of a whole-file drawing, read row by row (the slowest
     // drawing) and from the summaries: the time from the press to the end of the drawing.
     for (const bool summaries : {false, true}) {

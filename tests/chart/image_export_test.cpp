@@ -3,6 +3,8 @@
 
 #include <QImage>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -234,6 +236,54 @@ TEST(ImageExport, ASpikeInTheLastRowIsDrawn) {
     const QImage image = exported(png);
     EXPECT_GT(count_in(image, QRect(785, 55, 5, 5), red_pixel), 0);
     EXPECT_EQ(count_in(image, QRect(100, 20, 680, 300), red_pixel), 0) << "only the last row is high";
+}
+
+// A heat meter from 1,500,000 Wh: the whole-file fit puts its curve inside the plot, not far
+// above it.
+TEST(ImageExport, ACounterIsDrawnInsideThePlot) {
+    std::string text = "Datum;Zeit;W#000000FF#1#Wh\n";
+    char row[64];
+    for (int i = 0; i < 300; ++i) {
+        std::snprintf(row, sizeof row, "%02d.01.2026;%02d:%02d:00;%d\n", 12 + i / 144, i / 6 % 24, i % 6 * 10, 1'500'000 + i);
+        text += row;
+    }
+    const auto log = temp_log_path("zaehler.csv");
+    const auto png = temp_log_path("zaehler.png");
+    write_text(log, text);
+    ASSERT_EQ(run_kurvilo("--export " + quoted(png.string()) + " --size 800x600 " + quoted(log.string())).exit_code, 0);
+    const QImage image = exported(png);
+    EXPECT_GT(count_in(image, QRect(100, 20, 690, 411), red_pixel), 300);
+    // The curve rises from the plot's bottom quarter into its top quarter.
+    EXPECT_GT(count_in(image, QRect(100, 330, 100, 101), red_pixel), 0);
+    EXPECT_GT(count_in(image, QRect(690, 20, 100, 110), red_pixel), 0);
+}
+
+// Three units with the axes per unit on in the log's own settings file: each curve is drawn in
+// its strip (three strips of 123 px, 20 px apart, in the 410 px plot).
+TEST(ImageExport, TheAxesPerUnitGiveEachUnitItsStrip) {
+    std::string text = "Datum;Zeit;T#000000FF#1#degC;P#0000FF00#1#hPa;Pumpe#00FF0000#1#\n";
+    char row[96];
+    for (int i = 0; i < 300; ++i) {
+        std::snprintf(row, sizeof row, "%02d.01.2026;%02d:%02d:00;%.2f;%.1f;%d\n", 12 + i / 144, i / 6 % 24, i % 6 * 10,
+                      50 + 30 * std::sin(i / 40.0), 1013 + 4 * std::sin(i / 90.0), (i / 20) % 2);
+        text += row;
+    }
+    const auto folder = temp_log_path("streifen");
+    std::filesystem::create_directories(folder);
+    write_text(folder / "drei.csv", text);
+    write_text(folder / "drei.ini", settings_file(59, "", 360, 60, 0, 0) + "0\n1\n0\n");
+    const ExportRun run = run_kurvilo("--export chart.png --size 800x600 drei.csv", folder);
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    const QImage image = exported(folder / "chart.png");
+    const QRect strips[] = {QRect(100, 20, 690, 124), QRect(100, 163, 690, 124), QRect(100, 306, 690, 125)};
+    const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+    for (int c = 0; c < 3; ++c) {
+        for (int s = 0; s < 3; ++s) {
+            const int pixels = count_in(image, strips[s], colours[c]);
+            if (s == c) EXPECT_GT(pixels, 300) << c;
+            else EXPECT_EQ(pixels, 0) << c << " in strip " << s;
+        }
+    }
 }
 
 }  // namespace

@@ -51,11 +51,11 @@ struct ClampCase {
     Instant first, last;
     Instant window_start;
     double seconds_per_pixel;
-    float value_range;
+    double value_range;
     int plot_width;
     Instant expected_start;
     double expected_spp;
-    float expected_range;
+    double expected_range;
 };
 
 TEST(ViewClamp, PullsTheViewBackInsideTheRecording) {
@@ -76,7 +76,8 @@ TEST(ViewClamp, PullsTheViewBackInsideTheRecording) {
         {"negative scale", 0, 690000, 100, -5, 60, 690, 100, 1.0, 60},
         {"NaN scale", 0, 690000, 100, nan, 60, 690, 100, 1.0, 60},
         {"range of a million", 0, 690000, 100, 100, 1e6f, 690, 100, 100, 1e6f},
-        {"range above a million", 0, 690000, 100, 100, 5e7f, 690, 100, 100, 1e6f},
+        {"range above 1e30", 0, 690000, 100, 100, 5e31, 690, 100, 100, 1e30},
+        {"range above a million is kept", 0, 690000, 100, 100, 5e7, 690, 100, 100, 5e7},
         {"range zero", 0, 690000, 100, 100, 0.0f, 690, 100, 100, 1.0f},
         {"range below zero", 0, 690000, 100, 100, -3.0f, 690, 100, 100, 1.0f},
         {"no plot width: only start and bounds", 1000, 2000, 0, 1e9, 60, 0, 1000, 1e9, 60},
@@ -93,18 +94,18 @@ TEST(ViewClamp, PullsTheViewBackInsideTheRecording) {
         clamp_view(view, log, c.plot_width);
         EXPECT_EQ(view.window_start, c.expected_start) << c.name;
         EXPECT_DOUBLE_EQ(view.seconds_per_pixel, c.expected_spp) << c.name;
-        EXPECT_FLOAT_EQ(view.value_range, c.expected_range) << c.name;
+        EXPECT_DOUBLE_EQ(view.value_range, c.expected_range) << c.name;
     }
 }
 
 TEST(ViewClamp, RenderingWritesTheCorrectionsBack) {
     ChartBench bench({{"A"}});
     bench.app.view.seconds_per_pixel = 0;
-    bench.app.view.value_range = 3e6f;
+    bench.app.view.value_range = 3e31;
     bench.app.view.window_start = bench.app.log.first_instant - 500;
     bench.render();
     EXPECT_EQ(bench.app.view.seconds_per_pixel, 1.0);
-    EXPECT_EQ(bench.app.view.value_range, 1e6f);
+    EXPECT_EQ(bench.app.view.value_range, 1e30);
     EXPECT_EQ(bench.app.view.window_start, bench.app.log.first_instant);
 }
 

@@ -12,16 +12,19 @@ constexpr Colour green = 0x00FF00;
 constexpr Colour blue = 0xFF0000;
 constexpr Colour yellow = 0x00FFFF;
 
-TEST(ContrastTextColour, PicksBlackOrWhiteByWeightedBrightness) {
+TEST(ContrastTextColour, PicksWhiteBelowARelativeLuminanceOf0179) {
     const std::pair<Colour, Colour> cases[] = {
         {0xFFFFFF, 0x000000},  // white background
         {0x000000, 0xFFFFFF},  // black background
-        {red, 0x000000},       // 306 > 256
-        {blue, 0xFFFFFF},      // 255 <= 256
-        {green, 0x000000},     // 357
-        {0x0000D6, 0xFFFFFF},  // trunc(1.2 * 214) = 256: still white
-        {0x0000D8, 0x000000},  // trunc(1.2 * 216) = 259
-        {0xF80304, 0xFFFFFF},  // 4 + 4 + 248: each product is cut before the sum
+        {red, 0x000000},       // luminance 0.2126
+        {blue, 0xFFFFFF},      // 0.0722
+        {green, 0x000000},     // 0.7152
+        {0x757575, 0xFFFFFF},  // grey 117: 0.1779, just below
+        {0x767676, 0x000000},  // grey 118: 0.1812
+        {0x800080, 0xFFFFFF},  // dark purple: 0.0615 (the weighted sum gave black)
+        {0x0000D8, 0xFFFFFF},  // dark red: 0.146 (the weighted sum gave black)
+        {0x808000, 0xFFFFFF},  // teal: 0.170 (the weighted sum gave black)
+        {0x008080, 0x000000},  // olive: 0.200
     };
     for (const auto& [background, text] : cases)
         EXPECT_EQ(contrast_text_colour(background), text) << std::hex << background;
@@ -113,6 +116,44 @@ TEST(Legend, PairModeGivesTheLowerCellThePairsColours) {
     EXPECT_EQ(cells[5].text, "  ");
     EXPECT_EQ(cells[5].fill, blue);
     EXPECT_EQ(cells[5].text_colour, 0xFFFFFFu);
+}
+
+// The cell of each channel, from the drawn text that names it.
+std::size_t characters(const std::string& text) {
+    std::size_t n = 0;
+    for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+TEST(Legend, TwentyFourChannelsGetRowsEnoughForEveryNameWhole) {
+    std::vector<ChannelSpec> specs;
+    for (int i = 0; i < 24; ++i) specs.push_back({"Temperatur Kessel " + std::to_string(10 + i), "degC", 0x800080});
+    ChartBench bench(specs);
+    bench.render();
+    const std::vector<Cell> cells = legend_cells(bench.surface);
+    // 22 characters of 10 px need cells 220 px wide: three columns of 266 px, eight rows.
+    ASSERT_EQ(cells.size(), 24u);
+    for (int i = 0; i < 24; ++i) {
+        const Cell& cell = cells[i];
+        EXPECT_EQ(cell.text, " " + specs[i].name + " ");
+        EXPECT_LE(static_cast<int>(characters(cell.text)) * 10, cell.rect.right - cell.rect.left + 1) << i;
+        EXPECT_EQ(cell.text_colour, 0xFFFFFFu);  // white on dark purple
+    }
+    // Column-wise from the top; the last row is where the lower row always was.
+    EXPECT_EQ(cells[0].rect, (Rect{0, 545, 265, 559}));
+    EXPECT_EQ(cells[7].rect, (Rect{0, 650, 265, 665}));
+    EXPECT_EQ(cells[8].rect.left, 266);
+    // The six rows more raise the plot by 90 px: its bottom grid line lies at 690 - 170 - 90.
+    bool bottom_line = false;
+    for (const RecordedLine& line : bench.surface.lines)
+        bottom_line = bottom_line || (line.y0 == 430 && line.y1 == 430 && line.x0 == 100);
+    EXPECT_TRUE(bottom_line);
+}
+
+TEST(Legend, ANameOverFortyCharactersEndsInAnEllipsis) {
+    EXPECT_EQ(legend_name(std::string(40, 'x')), std::string(40, 'x'));
+    EXPECT_EQ(legend_name(std::string(41, 'x')), std::string(39, 'x') + "\u2026");
+    EXPECT_EQ(legend_name("\u00e4" + std::string(45, 'x')), "\u00e4" + std::string(38, 'x') + "\u2026");
 }
 
 TEST(Legend, NoChannelsDrawNoLegend) {

@@ -200,9 +200,9 @@ TEST(SummaryDrawing, EveryCurveCoversThePixelsOfTheDrawingRowByRow) {
             app.view.highlighted_channel = c.highlighted;
             app.view.seconds_per_pixel = std::max(1.0, std::round(spp));
             app.view.window_start = v == 0 ? first : first - span / 20 + static_cast<std::int64_t>(std::uniform_real_distribution<double>(0, 1)(random) * span);
-            const float ranges[] = {fitted.value_range, 50.0f, 7.0f, -60.0f, 1e5f};
+            const double ranges[] = {fitted.value_range, 50.0, 7.0, -60.0, 1e5};
             app.view.value_range = ranges[v % 5];
-            app.view.value_offset = v % 3 == 0 ? fitted.value_offset : static_cast<float>(v - 7);
+            app.view.value_offset = v % 3 == 0 ? fitted.value_offset : static_cast<double>(v - 7);
             const ViewState view = app.view;
 
             const Drawing by_rows = draw(app, host, frame, false);

@@ -9,11 +9,29 @@ namespace {
 
 TEST(TickStep, LastMatchingRowOfTheLadderWins) {
     const std::pair<double, int> cases[] = {
-        {0.01, 1},  {0.05, 1},  {0.0501, 2}, {0.1, 2},   {0.11, 5},  {0.5, 10},
+        {0.03, 1},  {0.05, 1},  {0.0501, 2}, {0.1, 2},   {0.11, 5},  {0.5, 10},
         {0.6, 30},  {1, 30},    {1.5, 60},   {2.5, 120}, {3.5, 300}, {7, 600},
         {13, 1200}, {36, 1800}, {36.1, 3600}, {1e9, 3600},
     };
     for (const auto& [m, step] : cases) EXPECT_EQ(tick_step(m), step) << m;
+}
+
+// Below a second: 1, 2 and 5 times a power of ten, ticks at least 20 pixels apart at u = 10,
+// down to the millisecond; labels carry the digits the step needs.
+TEST(TickStep, BelowASecondOnTheOneTwoFiveGrid) {
+    const struct {
+        double m;
+        std::int64_t step_us;
+        int digits;
+    } cases[] = {
+        {0.001, 20000, 2},  {0.0011, 50000, 2}, {0.0025, 50000, 2}, {0.003, 100000, 1}, {0.005, 100000, 1},
+        {0.006, 200000, 1}, {0.01, 200000, 1},  {0.02, 500000, 1},  {0.025, 500000, 1}, {0.026, 1000000, 0},
+        {0.0003, 10000, 2}, {0.0002, 5000, 3},  {0.00006, 2000, 3}, {0.00001, 1000, 3},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(tick_step(c.m), Instant::from_microseconds(c.step_us)) << c.m;
+        EXPECT_EQ(label_fraction_digits(tick_step(c.m)), c.digits) << c.m;
+    }
 }
 
 TEST(HourDivisor, StrictThresholdsEndingAt572) {
@@ -237,6 +255,94 @@ TEST(TimeAxis, DatesReadUpwardFrom1500SecondsPerPixel) {
     EXPECT_EQ(dates[0].text, "11.05.12");  // the next midnight is only 31 px away
     for (const RecordedText& text : rotated_texts(bench.surface))
         EXPECT_NE(text.y, 615) << "no time labels from 1500 s per pixel on";
+}
+
+}  // namespace
+}  // namespace kurvilo::test
+
+namespace kurvilo::test {
+namespace {
+
+// A log of one row a day (or a month) from one year to another, with one channel.
+std::string calendar_log(int from_year, int to_year, bool monthly) {
+    std::string text = "Datum;Zeit;A\n";
+    char row[64];
+    for (int year = from_year; year < to_year; ++year)
+        for (int month = 1; month <= 12; ++month)
+            for (int day = 1; day <= (monthly ? 1 : 28); day += monthly ? 1 : 9) {
+                std::snprintf(row, sizeof row, "%02d.%02d.%04d;00:00:00;%d\n", day, month, year, (year * 12 + month) % 50);
+                text += row;
+            }
+    std::snprintf(row, sizeof row, "01.01.%04d;00:00:00;1\n", to_year);
+    return text + row;
+}
+
+// The time axis's vertical lines (day, month and year lines and the grey grid) lie at least
+// 8 px apart, and no two of its labels overlap.
+void expect_readable_time_axis(const RecordingSurface& surface, const std::string& what) {
+    std::vector<int> columns;
+    for (const RecordedLine& line : surface.lines)
+        if ((line.pen == day_pen || line.pen == grid_pen) && line.x0 == line.x1) columns.push_back(line.x0);
+    std::sort(columns.begin(), columns.end());
+    for (std::size_t i = 1; i < columns.size(); ++i)
+        EXPECT_GE(columns[i] - columns[i - 1], 8) << what << ": lines at " << columns[i - 1] << " and " << columns[i];
+    // Labels below the plot: their spans along the axis.
+    std::vector<std::pair<int, int>> spans;
+    for (const RecordedText& text : surface.texts) {
+        if (text.y < 520) continue;  // the value labels and the legend lie elsewhere
+        if (text.y > 630) continue;
+        const int width = text.font.escapement == 900 ? text.font.height
+                                                      : static_cast<int>(text.text.size()) * text.font.width;
+        spans.push_back({text.x, text.x + width});
+    }
+    std::sort(spans.begin(), spans.end());
+    for (std::size_t i = 1; i < spans.size(); ++i)
+        EXPECT_GE(spans[i].first, spans[i - 1].second) << what << ": labels at " << spans[i - 1].first << " and "
+                                                       << spans[i].first;
+}
+
+TEST(TimeAxis, CenturiesAndDecadesStayReadableAtEveryZoom) {
+    struct Case {
+        const char* name;
+        int from_year, to_year;
+        bool monthly;
+    };
+    for (const Case& c : {Case{"1970-2070 daily", 1970, 2070, false}, Case{"32 years monthly", 1990, 2022, true}}) {
+        AppState app;
+        FakeHost host;
+        host.width = 800;
+        host.height = 690;
+        open_fixture_log(app, host, calendar_log(c.from_year, c.to_year, c.monthly));
+        ASSERT_TRUE(app.log.log_file) << c.name;
+        const Instant first = app.log.first_instant;
+        // The whole file, then about ten years, one year, one month and two weeks.
+        const Instant later = first + static_cast<std::int64_t>(5 * 365.25 * 86400);
+        const std::pair<double, Instant> views[] = {{app.view.seconds_per_pixel, first},
+                                                    {10 * 365.25 * 86400 / 690, later},
+                                                    {365.25 * 86400 / 690, later},
+                                                    {31.0 * 86400 / 690, later},
+                                                    {14.0 * 86400 / 690, later}};
+        for (const auto& [spp, start] : views) {
+            app.view.seconds_per_pixel = spp;
+            app.view.window_start = start;
+            RecordingSurface surface;
+            render_chart(app, host, surface, window_frame, 10);
+            const std::string what = std::string(c.name) + " at " + std::to_string(static_cast<long long>(spp)) + " s/px";
+            expect_readable_time_axis(surface, what);
+            std::size_t axis_lines = 0;
+            for (const RecordedLine& line : surface.lines) axis_lines += line.pen == day_pen;
+            EXPECT_GE(axis_lines, 2u) << what;
+        }
+    }
+}
+
+TEST(TickYears, YearLinesWhereMonthLinesWouldLieCloserThanEightPixels) {
+    EXPECT_EQ(tick_years(4000), 0);
+    EXPECT_EQ(tick_years(302400), 0);  // 28 days are exactly 8 px
+    EXPECT_EQ(tick_years(302401), 1);
+    EXPECT_EQ(tick_years(3942001), 10);
+    EXPECT_EQ(tick_years(39420001), 100);
+    EXPECT_EQ(tick_step(302401), 3600);
 }
 
 }  // namespace

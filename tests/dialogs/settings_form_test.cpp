@@ -53,11 +53,11 @@ TEST(SettingsForm, OkStoresEveryFieldAndRepaints) {
 TEST(SettingsForm, OkWithTheOpeningTextsChangesNothing) {
     AppState state;
     state.view.seconds_per_pixel = 1.0 / 3.0;  // more digits than "%lf" shows
-    state.view.value_range = 0.1f;
+    state.view.value_range = 0.1;
     test::FakeHost host;
     store_settings_form(settings_form_from_state(state), state, host);
     EXPECT_EQ(state.view.seconds_per_pixel, 0.333333);
-    EXPECT_EQ(state.view.value_range, 0.1f);
+    EXPECT_EQ(state.view.value_range, 0.1);
     EXPECT_EQ(state.settings.font_name, "courier new");
     EXPECT_EQ(state.settings.separator, ';');
 }

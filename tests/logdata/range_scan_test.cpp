@@ -45,9 +45,11 @@ TEST(ScanRange, FindsTheSpanAndExtremesOverValidCellsOfAllChannels) {
     ASSERT_TRUE(bench.app.log.log_file);
     EXPECT_EQ(bench.app.log.first_instant, local_instant(2012, 10, 20, 19, 5));
     EXPECT_EQ(bench.app.log.last_instant, local_instant(2013, 1, 1));
-    // minimum -4.4 (hidden channels count too), maximum 21.5: 31.08 -> 40, -4.4 - 4 -> -8
-    EXPECT_EQ(bench.app.view.value_range, 40.0f);
-    EXPECT_EQ(bench.app.view.value_offset, -8.0f);
+    // The hidden channel B is left out: A's only value is 21.5. The first guess, range 1 from 20,
+    // does not hold it; range 1 has a label step of 0.02 on the 370 px plot, which puts the
+    // offset at 21.5 itself.
+    EXPECT_EQ(bench.app.view.value_range, 1.0);
+    EXPECT_DOUBLE_EQ(bench.app.view.value_offset, 21.5);
     EXPECT_EQ(bench.app.view.window_start, bench.app.log.first_instant);
     EXPECT_EQ(bench.host.status(), "Minima/Maxima werden gesucht, bitte warten!");
     EXPECT_EQ(bench.host.invalidations, 1);

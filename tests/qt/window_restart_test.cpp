@@ -45,8 +45,8 @@ std::string two_day_log() {
 struct View {
     Instant window_start;
     double seconds_per_pixel;
-    float value_range;
-    float value_offset;
+    double value_range;
+    double value_offset;
     bool operator==(const View&) const = default;
 };
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace kurvilo {
 namespace {
 
@@ -64,10 +66,13 @@ TEST_F(Commands, VerticalZoomAndScrollButtons) {
     shell.on_command(913);
     shell.on_command(913);
     EXPECT_EQ(state.view.value_range, 100);
+    // The zooms keep the middle value 30 within a label step; the buttons move by 10 %.
+    const double offset = state.view.value_offset;
+    EXPECT_LE(std::abs(offset + 50 - 30), 10);
     shell.on_command(918);
-    EXPECT_EQ(state.view.value_offset, 10);
+    EXPECT_EQ(state.view.value_offset, offset + 10);
     shell.on_command(919);
-    EXPECT_EQ(state.view.value_offset, 0);
+    EXPECT_EQ(state.view.value_offset, offset);
     shell.on_command(920);
     EXPECT_EQ(state.view.window_start, 50'000'000 - 50 * 360 * 7);
     shell.on_command(921);

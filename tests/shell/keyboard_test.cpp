@@ -35,11 +35,12 @@ TEST_F(Keys, ArrowKeysStepShiftAndGoBack) {
         Instant expected_start;
         float expected_offset;
     };
+    // The plot shows 690 * 100 s: a tenth of it, 6900 s, is more than the small step of 3600.
     const std::vector<Case> cases = {
-        {"left", Key::left, {}, 5'000'000 - 3600, 0},
+        {"left", Key::left, {}, 5'000'000 - 6900, 0},
         {"ctrl left", Key::left, {false, true}, 5'000'000 - 86400, 0},
-        {"right", Key::right, {}, 5'000'000 + 3600, 0},
-        {"shift right steps like right", Key::right, {true, false}, 5'000'000 + 3600, 0},
+        {"right", Key::right, {}, 5'000'000 + 6900, 0},
+        {"shift right steps like right", Key::right, {true, false}, 5'000'000 + 6900, 0},
         {"ctrl shift right", Key::right, {true, true}, 5'000'000 + 86400, 0},
         {"up", Key::up, {}, 5'000'000, 6},
         {"down", Key::down, {}, 5'000'000, -6},
@@ -57,11 +58,29 @@ TEST_F(Keys, ArrowKeysStepShiftAndGoBack) {
     EXPECT_EQ(state.view.history_count, 7);  // Home and End are not recorded
 }
 
+TEST_F(Keys, ArrowStepsAreAtLeastATenthOfTheView) {
+    struct Case {
+        double seconds_per_pixel;
+        bool ctrl;
+        Instant step;
+    };
+    for (const Case& c : std::vector<Case>{{50, false, 3600},       // a tenth is 3450: the small step
+                                           {100, true, 86400},      // 6900: the big step
+                                           {2000, true, 138000},    // a tenth of 1380000 s
+                                           {1.46e6, false, 100740000}}) {  // 32 years on the plot
+        state.view.seconds_per_pixel = c.seconds_per_pixel;
+        state.log.last_instant = 2'000'000'000;
+        state.view.window_start = 1'000'000'000;
+        shell.on_key_down(Key::right, {false, c.ctrl});
+        EXPECT_EQ(state.view.window_start, 1'000'000'000 + c.step) << c.seconds_per_pixel;
+    }
+}
+
 TEST_F(Keys, ShiftLeftGoesBackInsteadOfStepping) {
     shell.on_key_down(Key::right, {});
     shell.on_key_down(Key::right, {false, true});
     shell.on_key_down(Key::left, {true, false});
-    EXPECT_EQ(state.view.window_start, 5'000'000 + 3600);
+    EXPECT_EQ(state.view.window_start, 5'000'000 + 6900);
     shell.on_key_down(Key::left, {true, true});
     EXPECT_EQ(state.view.window_start, 5'000'000);
     EXPECT_EQ(state.view.history_count, 0);
@@ -77,7 +96,10 @@ TEST_F(Keys, F1ShowsTheKeyHelp) {
               "Pfeil hoch oder runter: Verschieben vertikal um ein Zehntel\n"
               "+: horizontal Vergrößern, -: horizontal Verkleinern\n"
               "h: vertikal Vergrößern (höher), n: vertikal Verkleinern (hiedriger)\n"
-              "<Umschalt>- Pfeil links: zurück zur vorherigen Ansicht");
+              "<Umschalt>- Pfeil links: zurück zur vorherigen Ansicht\n"
+              "w: Werte an die Ansicht anpassen\n"
+              "<Strg>- Mausrad: vertikal Zoomen um den Mauszeiger\n"
+              "<Umschalt>- Ziehen: auf das Rechteck Zoomen (Werte und Zeit)");
 }
 
 TEST_F(Keys, CharactersZoomAroundTheMiddleAndAreCaseSensitive) {

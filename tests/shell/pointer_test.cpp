@@ -125,6 +125,38 @@ TEST_F(Pointer, LegendStripShowsTheChannelUnderThePointer) {
     EXPECT_EQ(host.status().substr(0, 12), "12.01.2026, ");
 }
 
+TEST_F(Pointer, ALegendOfEightRowsMovesEveryLimitWithIt) {
+    open(24);
+    for (int i = 0; i < 24; ++i) state.log.channels[i].name = "Temperatur Kessel " + std::to_string(10 + i);
+    // Eight rows in three columns: the rows beyond two raise the strips and the plot by 90 px.
+    struct Case {
+        int x, y;
+        std::string expected;
+    };
+    for (const Case& c : std::vector<Case>{{10, 420, "Temperatur Kessel 10 (degC)"},
+                                           {10, 413, "Temperatur Kessel 10 (degC)"},
+                                           {300, 520, "Temperatur Kessel 25 (degC)"},  // column 1, last row
+                                           {300, 505, "Temperatur Kessel 24 (degC)"},  // the row above it
+                                           {700, 428, "Temperatur Kessel 26 (degC)"},
+                                           {700, 430, "Temperatur Kessel 27 (degC)"}}) {
+        shell.on_pointer_move(c.x, c.y);
+        EXPECT_EQ(host.status(), c.expected) << c.x << "," << c.y;
+    }
+    shell.on_pointer_move(190, 412);  // just above the strip: the readout, 112 px below the plot
+    EXPECT_EQ(host.status().substr(0, 12), "12.01.2026, ");
+    shell.on_pointer_move(190, 20);  // the plot's top: 280 px above its bottom line at 300
+    EXPECT_EQ(host.status().substr(20), " --> Wert = 62.500000");
+
+    shell.on_left_down(300, 520);
+    EXPECT_EQ(state.view.highlighted_channel, 15);
+    shell.on_left_double_click(300, 520);
+    EXPECT_EQ(state.log.channels[15].visible, 0);
+    // A double click just below the plot's raised bottom line doubles the time on screen.
+    const double before = state.view.seconds_per_pixel;
+    shell.on_left_double_click(400, 301);
+    EXPECT_EQ(state.view.seconds_per_pixel, before * 2);
+}
+
 TEST_F(Pointer, LegendClicksMoveAndRemoveTheHighlight) {
     open(4);
     shell.on_left_down(450, 510);

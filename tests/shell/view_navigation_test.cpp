@@ -2,6 +2,8 @@
 // wheel, end jump and whole-recording fit, and the 256-entry history ring.
 #include "shell/view_navigation.h"
 
+#include "chart/value_fit.h"
+
 #include "support/fake_host.h"
 
 #include <gtest/gtest.h>
@@ -107,53 +109,77 @@ TEST_F(ViewNavigation, JumpsToStartAndEndAreNotRecorded) {
 
 TEST(RoundToLeadingDigit, TruncatesToOneSignificantDigit) {
     struct Case {
-        float v, expected;
+        double v, expected;
     };
-    for (const Case c : std::vector<Case>{{30, 30}, {15, 10}, {2.5f, 2}, {120, 100}, {1600, 1000},
-                                          {-37.5f, -30}, {0, 0}, {0.25f, 0.2f}, {0.05f, 0.05f},
-                                          {12.5f, 10}, {999, 900}, {1e-7f, 1e-7f}}) {
+    for (const Case c : std::vector<Case>{{30, 30}, {15, 10}, {2.5, 2}, {120, 100}, {1600, 1000},
+                                          {-37.5, -30}, {0, 0}, {0.25, 0.2}, {0.05, 0.05},
+                                          {12.5, 10}, {999, 900}, {1e-7, 1e-7}}) {
         EXPECT_EQ(round_to_leading_digit(c.v), c.expected) << c.v;
     }
     EXPECT_TRUE(std::isinf(round_to_leading_digit(INFINITY)));
 }
 
 TEST_F(ViewNavigation, VerticalZoomSequencesFromTheDefaultRange) {
-    const std::vector<float> in = {30, 10, 5, 2, 1, 0.5f, 0.2f, 0.1f, 0.05f, 0.05f};
-    for (const float expected : in) {
-        vertical_zoom_in(state.view, host);
+    const std::vector<double> in = {30, 10, 5, 2, 1, 0.5, 0.2, 0.1, 0.05, 0.05};
+    for (const double expected : in) {
+        vertical_zoom_in(state, host);
         EXPECT_EQ(state.view.value_range, expected);
     }
     state.view.value_range = 60;
-    const std::vector<float> out = {100, 200, 400, 800, 1000, 2000};
-    for (const float expected : out) {
-        vertical_zoom_out(state.view, host);
+    const std::vector<double> out = {100, 200, 400, 800, 1000, 2000};
+    for (const double expected : out) {
+        vertical_zoom_out(state, host);
         EXPECT_EQ(state.view.value_range, expected);
     }
     EXPECT_EQ(state.view.history_count, static_cast<int>(in.size() + out.size()));
 }
 
-TEST_F(ViewNavigation, VerticalZoomScalesAndRoundsTheOffset) {
+TEST_F(ViewNavigation, VerticalZoomKeepsTheMiddleValueWithinALabelStep) {
+    // The plot is 560 - 190 = 370 px high: range 30 has 15 divisions, a label step of 2. The
+    // middle value 55 stays; the new offset 55 - 15 = 40 is a multiple of 2.
     state.view.value_range = 60;
     state.view.value_offset = 25;
-    vertical_zoom_in(state.view, host);
+    vertical_zoom_in(state, host);
     EXPECT_EQ(state.view.value_range, 30);
-    EXPECT_EQ(state.view.value_offset, 10);  // 12.5 cut to its leading digit
+    EXPECT_EQ(state.view.value_offset, 40);
 
-    state.view.value_range = 0.05f;
-    state.view.value_offset = -0.3f;
-    vertical_zoom_in(state.view, host);
-    EXPECT_EQ(state.view.value_range, 0.05f);
-    EXPECT_EQ(state.view.value_offset, round_to_leading_digit(-0.3f));
+    // Range 0.05 has 10 divisions: a step of 0.005; the middle -0.275 moves by less than that.
+    state.view.value_range = 0.05;
+    state.view.value_offset = -0.3;
+    vertical_zoom_in(state, host);
+    EXPECT_EQ(state.view.value_range, 0.05);
+    EXPECT_NEAR(state.view.value_offset, -0.3, 0.0050001);
+    EXPECT_LT(std::abs(state.view.value_offset + 0.025 - (-0.275)), 0.005);
     EXPECT_EQ(state.view.history_count, 2);
+}
+
+// A counter near 1.5e7 moving by 3: every press of "h" keeps its middle within a label step,
+// never cutting the offset to its leading digit, so the curve stays in view.
+TEST_F(ViewNavigation, VerticalZoomOnACounterKeepsItInView) {
+    state.view.value_range = 4;
+    state.view.value_offset = 15'000'000;
+    const double middle = 15'000'002;
+    for (int press = 0; press < 6; ++press) {
+        const double before = state.view.value_offset + state.view.value_range / 2;
+        vertical_zoom_in(state, host);
+        const double after = state.view.value_offset + state.view.value_range / 2;
+        const double step = label_step(state.view.value_range, 370, 10, 1);
+        EXPECT_LT(std::abs(after - before), step) << press;
+        EXPECT_LE(state.view.value_offset, middle) << press;
+        EXPECT_GE(state.view.value_offset + state.view.value_range, middle - step) << press;
+    }
+    for (int press = 0; press < 6; ++press) vertical_zoom_out(state, host);
+    EXPECT_LE(state.view.value_offset, middle);
+    EXPECT_GE(state.view.value_offset + state.view.value_range, middle);
 }
 
 TEST_F(ViewNavigation, ShiftsByATenthOfTheRange) {
     state.view.value_range = 60;
     state.view.value_offset = 5;
-    shift_up_a_tenth(state.view, host);
+    shift_up_a_tenth(state, host);
     EXPECT_EQ(state.view.value_offset, 11);
-    shift_down_a_tenth(state.view, host);
-    shift_down_a_tenth(state.view, host);
+    shift_down_a_tenth(state, host);
+    shift_down_a_tenth(state, host);
     EXPECT_EQ(state.view.value_offset, -1);
     EXPECT_EQ(state.view.history_count, 3);
 }

@@ -22,12 +22,18 @@ std::string first_characters(const std::string& text, std::size_t max_chars) {
 
 }  // namespace
 
-ChartLayout chart_layout(const Rect& frame, int text_unit) {
+int legend_extra_height(int rows, int text_unit) {
+    return rows <= 2 ? 0 : static_cast<int>((rows - 2) * 1.5 * text_unit);
+}
+
+ChartLayout chart_layout(const Rect& frame, int text_unit, const LegendGrid& legend) {
     ChartLayout layout;
     layout.frame = frame;
     layout.text_unit = text_unit;
+    layout.legend = legend;
+    layout.axis_bottom = frame.bottom - legend_extra_height(legend.rows, text_unit);
     layout.plot_left = frame.left + 10 * text_unit;
-    layout.plot_bottom = frame.bottom - 17 * text_unit;
+    layout.plot_bottom = layout.axis_bottom - 17 * text_unit;
     layout.plot_width = frame.right - layout.plot_left;
     layout.plot_height = layout.plot_bottom - frame.top;
     return layout;

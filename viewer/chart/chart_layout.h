@@ -9,16 +9,28 @@
 
 namespace kurvilo {
 
+// The legend's rows and columns (chart/legend.h lays them out).
+struct LegendGrid {
+    int rows = 2;
+    int columns = 0;  // zero for a log without channels
+    int half = 0;     // half a column's width
+};
+
+// Pixels the legend's rows beyond two take from the plot: 1.5 text units each.
+int legend_extra_height(int rows, int text_unit);
+
 struct ChartLayout {
     Rect frame;
     int text_unit = 0;
+    LegendGrid legend;
+    int axis_bottom = 0;  // the frame's bottom, raised by the legend's rows beyond two
     int plot_left = 0;
     int plot_bottom = 0;
     int plot_width = 0;   // W; zero or less leaves no plot area
     int plot_height = 0;  // H; zero or less leaves no plot area
 };
 
-ChartLayout chart_layout(const Rect& frame, int text_unit);
+ChartLayout chart_layout(const Rect& frame, int text_unit, const LegendGrid& legend = {});
 
 // Frames smaller than 200 x 100 pixels (or a unit below one pixel) get no chart at all.
 bool frame_too_small(const Rect& frame, int text_unit);

@@ -66,9 +66,7 @@ CurvePoint pair_point(std::string_view cell, std::string_view partner_cell, bool
     if (partner_exists)
         invalid = invalid || !cell_number(partner_cell, scale.commas_as_points, b) ||
                   (may_be_marked && cell_is_invalid(partner_cell));
-    // The half of value_offset is taken in single precision.
-    const float half_offset = scale.value_offset / 2.0f;
-    return point_for_value((a + b) / 2 - half_offset, invalid, channel_offset, scale);
+    return point_for_value((a + b) / 2 - scale.value_offset / 2, invalid, channel_offset, scale);
 }
 
 std::optional<PixelLine> device_line(double x0, double y0, double x1, double y1) {

@@ -18,8 +18,9 @@ struct CurvePoint {
 
 struct CurveScale {
     int plot_height = 0;
-    float value_range = 1;
-    float value_offset = 0;
+    int base = 0;  // height of the scale's bottom above plot_bottom (a strip above the lowest)
+    double value_range = 1;
+    double value_offset = 0;
     bool commas_as_points = true;
 };
 
@@ -32,7 +33,7 @@ CurvePoint single_point(std::string_view cell, bool may_be_marked, double channe
 // no finite height. Inline: the curves take it for every cell they draw.
 inline CurvePoint point_for_value(double v, bool invalid, double channel_offset, const CurveScale& scale) {
     CurvePoint point;
-    point.y = scale.plot_height * (v + channel_offset) / scale.value_range;
+    point.y = scale.base + scale.plot_height * (v + channel_offset) / scale.value_range;
     if (!std::isfinite(point.y)) {
         point.y = 0;
         invalid = true;

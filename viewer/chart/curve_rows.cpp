@@ -3,6 +3,7 @@
 #include "chart/curve_rows.h"
 
 #include "chart/chart_layout.h"
+#include "chart/strips.h"
 #include "logdata/log_file.h"
 #include "logdata/row_parse.h"
 
@@ -37,13 +38,13 @@ CurvePoint curve_point(const CurveRowRule& rule, CellWalker& cells, int i, bool 
         const std::string_view cell = cells.next_cell();
         const bool partner_exists = i + 1 < rule.channel_count;
         const std::string_view partner = partner_exists ? cells.next_cell() : std::string_view();
-        point = pair_point(cell, partner, partner_exists, marked, offset, rule.scale);
+        point = pair_point(cell, partner, partner_exists, marked, offset, rule.channel_scales[i]);
     } else {
         // The number read straight from the line where it can be, as the cell gives it.
         double a = 0;
         const bool has_number = cells.next_cell_number(rule.scale.commas_as_points, a);
         // An invalid cell such as 1.#IND00 still reads as the number it starts with.
-        point = value_point(a, offset, rule.scale);
+        point = value_point(a, offset, rule.channel_scales[i]);
         if (!has_number || (marked && cell_is_invalid(cells.cell()))) point.invalid = true;
     }
     // A line without a readable date joins nothing, so that a blank line or a repeated header
@@ -73,11 +74,11 @@ PenStyle pen_style_of(int line_style) {
     return line_style >= 0 && line_style <= 4 ? static_cast<PenStyle>(line_style) : PenStyle::solid;
 }
 
-CurveRowRule::CurveRowRule(const AppState& app, int left, int bottom, int plot_height, int right)
+CurveRowRule::CurveRowRule(const AppState& app, const ChartLayout& layout)
     : separator(static_cast<char>(app.settings.separator)), pairs(app.view.pair_mode != 0),
-      channel_count(app.log.channel_count), window_start(app.view.window_start),
-      seconds_per_pixel(app.view.seconds_per_pixel), plot_left(left), plot_bottom(bottom),
-      right_edge(right) {
+      channel_count(app.log.channel_count), channel_scales(curve_scales(app, layout)),
+      window_start(app.view.window_start), seconds_per_pixel(app.view.seconds_per_pixel),
+      plot_left(layout.plot_left), plot_bottom(layout.plot_bottom), right_edge(layout.frame.right) {
     for (int i = 0; i < channel_count; ++i) {
         const Channel& channel = app.log.channels[i];
         channel_offsets.push_back(channel.offset);
@@ -87,7 +88,7 @@ CurveRowRule::CurveRowRule(const AppState& app, int left, int bottom, int plot_h
             thin_pens.push_back(i != app.view.highlighted_channel);
         }
     }
-    scale.plot_height = plot_height;
+    scale.plot_height = layout.plot_height;
     scale.value_range = app.view.value_range;
     scale.value_offset = app.view.value_offset;
     scale.commas_as_points = decimal_commas(separator);
@@ -294,10 +295,11 @@ bool take_curve_runs(const CurveRowRule& rule, const SummaryLevel& level, std::s
         block.runs[slot] = runs.runs;
         for (std::size_t q = 0; q < runs.runs; ++q) {
             const ChannelValues& v = level.run_values(j, channel, channels, q);
-            if (!run_heights(v, offset, rule.scale, block.low[slot * most_runs + q], block.high[slot * most_runs + q]))
+            const CurveScale& scale = rule.channel_scales[channel];
+            if (!run_heights(v, offset, scale, block.low[slot * most_runs + q], block.high[slot * most_runs + q]))
                 return false;
-            if (q == 0 && !runs.first_gap) block.first[slot] = value_point(v.first, offset, rule.scale);
-            if (q + 1 == runs.runs && !runs.last_gap) block.last[slot] = value_point(v.last, offset, rule.scale);
+            if (q == 0 && !runs.first_gap) block.first[slot] = value_point(v.first, offset, scale);
+            if (q + 1 == runs.runs && !runs.last_gap) block.last[slot] = value_point(v.last, offset, scale);
         }
     }
     return true;
@@ -360,7 +362,9 @@ bool ColumnJoin::finish(const CurveRowRule& rule, ColumnBlock& block) {
         const JoinedRuns& runs = runs_[slot];
         for (std::size_t q = 0; q < runs.count; ++q) {
             const std::size_t at = (slot * most_runs + q) * 2;
-            if (!run_heights(runs.values[q], offset, rule.scale, heights_[at], heights_[at + 1])) return false;
+            if (!run_heights(runs.values[q], offset, rule.channel_scales[static_cast<std::size_t>(rule.curves[slot])],
+                             heights_[at], heights_[at + 1]))
+                return false;
         }
     }
     for (std::size_t slot = 0; slot < count; ++slot) {
@@ -373,9 +377,10 @@ bool ColumnJoin::finish(const CurveRowRule& rule, ColumnBlock& block) {
         }
         // No segment touches a gap.
         block.first[slot] = block.last[slot] = CurvePoint{0, true};
-        if (runs.count > 0 && !runs.first_gap) block.first[slot] = value_point(runs.values[0].first, offset, rule.scale);
+        const CurveScale& scale = rule.channel_scales[static_cast<std::size_t>(rule.curves[slot])];
+        if (runs.count > 0 && !runs.first_gap) block.first[slot] = value_point(runs.values[0].first, offset, scale);
         if (runs.count > 0 && !runs.last_gap)
-            block.last[slot] = value_point(runs.values[runs.count - 1].last, offset, rule.scale);
+            block.last[slot] = value_point(runs.values[runs.count - 1].last, offset, scale);
     }
     block.latest = latest_;
     block.reads = reads_;

@@ -5,6 +5,7 @@
 // instead. The curve plot hands the lines to the surface in file order.
 #pragma once
 
+#include "chart/chart_layout.h"
 #include "chart/curve_points.h"
 #include "logdata/records.h"
 #include "logdata/row_summary.h"
@@ -27,8 +28,7 @@ PenStyle pen_style_of(int line_style);
 
 // What every row's points are computed from; fixed for one drawing.
 struct CurveRowRule {
-    CurveRowRule(const AppState& app, int plot_left, int plot_bottom, int plot_height,
-                 int right_edge);
+    CurveRowRule(const AppState& app, const ChartLayout& layout);
 
     char separator = ';';
     bool pairs = false;
@@ -37,7 +37,8 @@ struct CurveRowRule {
     std::vector<bool> merge_columns;      // of each visible curve: its pen is solid
     std::vector<bool> thin_pens;          // of each visible curve: its pen is one pixel wide
     std::vector<double> channel_offsets;  // offset of every channel
-    CurveScale scale;
+    CurveScale scale;                     // the single scale
+    std::vector<CurveScale> channel_scales;  // of every channel: its strip's, or the single one
     Instant window_start = 0;
     double seconds_per_pixel = 1;
     int plot_left = 0;

@@ -7,6 +7,7 @@
 
 #include "chart/curve_rows.h"
 #include "chart/curve_walk.h"
+#include "chart/strips.h"
 #include "logdata/log_file.h"
 #include "logdata/row_index.h"
 #include "logdata/row_parse.h"
@@ -90,13 +91,14 @@ std::vector<Pen> curve_pens(const AppState& app, const CurveRowRule& rule) {
 // Hands the parts' lines to the surface in file order and decides when drawing ends.
 class PartDrawer : public PieceSink {
 public:
-    PartDrawer(AppState& app, Host& host, Surface& surface, const CurveRowRule& rule)
-        : log_(app.log), host_(host), surface_(surface), pens_(curve_pens(app, rule)) {}
+    PartDrawer(AppState& app, Host& host, Surface& surface, const CurveRowRule& rule, std::vector<Rect> clips)
+        : log_(app.log), host_(host), surface_(surface), pens_(curve_pens(app, rule)), clips_(std::move(clips)) {}
 
     // False once the part reached the right edge or a key-down came.
     bool draw(const CurvePart& part) override {
         for (std::size_t slot = 0; slot < pens_.size(); ++slot) {
             if (part.lines[slot].empty()) continue;
+            if (!clips_.empty()) surface_.set_clip(clips_[slot]);
             surface_.set_pen(pens_[slot]);
             surface_.draw_lines(part.lines[slot]);
         }
@@ -122,9 +124,23 @@ private:
     Host& host_;
     Surface& surface_;
     std::vector<Pen> pens_;
+    std::vector<Rect> clips_;  // of each curve, with the strips shown: its strip's rows
     std::size_t rows_since_look_ = 0;
     std::size_t blocks_since_look_ = 0;
 };
+
+// With the strips shown, each curve is confined to its strip's rows (and two below its bottom
+// edge, as the plot's clip has them).
+std::vector<Rect> strip_clips(const AppState& app, const ChartLayout& layout, const CurveRowRule& rule) {
+    std::vector<Rect> clips;
+    if (!strips_shown(app)) return clips;
+    const std::vector<StripBand> bands = strip_bands(layout, app.view.strips.size());
+    for (const int channel : rule.curves) {
+        const StripBand band = bands[strip_of_channel(app, channel).value_or(0)];
+        clips.push_back({layout.plot_left, band.top, layout.frame.right, band.bottom + 2});
+    }
+    return clips;
+}
 
 // Reads and draws rows on this thread from where file stands to its end; false once drawing
 // ended.
@@ -155,7 +171,7 @@ WorkerPool& curve_pool(CurveReading& reading) {
 
 struct CurvePlot::Work {
     Work(AppState& app, const ChartLayout& layout)
-        : rule(app, layout.plot_left, layout.plot_bottom, layout.plot_height, layout.frame.right),
+        : rule(app, layout),
           search(find_anchor(*app.log.log_file, rule.window_start, rule.separator)) {}
 
     const CurveRowRule rule;
@@ -192,7 +208,7 @@ void CurvePlot::draw(Surface& surface) {
     if (work.search.found) {
         LogFile& file = *app_.log.log_file;
         store_start_values(app_.log, rule, work.search);
-        PartDrawer drawer(app_, host_, surface, rule);
+        PartDrawer drawer(app_, host_, surface, rule, strip_clips(app_, layout_, rule));
         CurveState state = work.state;
         bool drawing = true;
         if (work.search.has_first_drawn) drawing = drawer.draw(work.first_part);

@@ -2,6 +2,7 @@
 #include "chart/time_axis.h"
 
 #include "base/calendar.h"
+#include "base/fraction_text.h"
 #include "base/local_time.h"
 
 #include <array>
@@ -18,11 +19,37 @@ struct LadderStep {
     int value;
 };
 
-// Every row whose condition holds replaces the step, so the last such row wins.
-constexpr std::array<LadderStep, 11> tick_ladder{{
-    {0.05, 2}, {0.1, 5}, {0.2, 10}, {0.5, 30}, {1, 60}, {2, 120},
-    {3, 300}, {6, 600}, {12, 1200}, {18, 1800}, {36, 3600},
+// The one ladder of the time axis, from a millisecond to centuries: a rung holds a step of
+// microseconds or of whole years, and every rung whose condition holds replaces the step, so
+// the last such rung wins. Below a second the steps go 1, 2, 5 times a power of ten, each
+// from where its ticks lie 20 pixels apart at the window's scale (m is the scale relative to
+// the window's text unit). The year rungs begin where lines of the shortest month would lie
+// closer than 8 pixels: 28 days over 8 pixels, then 365 days and ten years.
+struct TickRung {
+    double m_above;
+    std::int64_t microseconds;  // a step of microseconds, or
+    int years;                  // of whole years, on the first of January
+};
+
+constexpr std::int64_t ms = 1000;
+constexpr std::int64_t sec = microseconds_per_second;
+
+constexpr std::array<TickRung, 23> tick_ladder{{
+    {0.00005, 2 * ms, 0}, {0.0001, 5 * ms, 0}, {0.00025, 10 * ms, 0}, {0.0005, 20 * ms, 0},
+    {0.001, 50 * ms, 0}, {0.0025, 100 * ms, 0}, {0.005, 200 * ms, 0}, {0.01, 500 * ms, 0},
+    {0.025, 1 * sec, 0},
+    {0.05, 2 * sec, 0}, {0.1, 5 * sec, 0}, {0.2, 10 * sec, 0}, {0.5, 30 * sec, 0}, {1, 60 * sec, 0}, {2, 120 * sec, 0},
+    {3, 300 * sec, 0}, {6, 600 * sec, 0}, {12, 1200 * sec, 0}, {18, 1800 * sec, 0}, {36, 3600 * sec, 0},
+    {28 * 86400 / 8, 0, 1}, {365 * 86400 / 8, 0, 10}, {3650.0 * 86400 / 8, 0, 100},
 }};
+
+// The rung that holds for m.
+TickRung tick_rung(double m) {
+    TickRung rung{0, 1 * ms, 0};
+    for (const TickRung& r : tick_ladder)
+        if (m > r.m_above) rung = r;
+    return rung;
+}
 
 // 572, not 576: the original threshold, kept so that labels fall on the same hours.
 constexpr std::array<LadderStep, 4> hour_divisors{{{72, 2}, {144, 4}, {288, 6}, {572, 12}}};
@@ -75,24 +102,78 @@ void draw_day_line(Surface& surface, const ChartLayout& layout, int x) {
 
 }  // namespace
 
-int tick_step(double m) { return walk_ladder(tick_ladder, m, 1); }
+Instant tick_step(double m) {
+    std::int64_t step = 1 * ms;
+    for (const TickRung& r : tick_ladder)
+        if (m > r.m_above && r.microseconds > 0) step = r.microseconds;
+    return Instant::from_microseconds(step);
+}
+
+int label_fraction_digits(Instant step) {
+    int digits = 0;
+    for (std::int64_t unit = sec; step.microseconds % unit != 0 && digits < 6; unit /= 10) ++digits;
+    return digits;
+}
+
+int tick_years(double m) { return tick_rung(m).years; }
 
 int hour_divisor(double m) { return walk_ladder(hour_divisors, m, 1); }
 
-Instant first_tick_offset(Instant window_start, int step) {
+Instant first_tick_offset(Instant window_start, Instant step) {
     // A floored remainder keeps ticks on multiples of the step before 1970 too.
-    const std::int64_t step_us = std::int64_t{step} * microseconds_per_second;
+    const std::int64_t step_us = step.microseconds;
     std::int64_t remainder = window_start.microseconds % step_us;
     if (remainder < 0) remainder += step_us;
     return Instant::from_microseconds(step_us - remainder);
 }
+
+namespace {
+
+// Year lines and year labels on the first of January of every multiple of years, where months
+// would lie too close.
+void draw_year_axis(Surface& surface, const ChartLayout& layout, const ViewState& view, const Settings& settings,
+                    int years) {
+    const int u = layout.text_unit;
+    const double spp = view.seconds_per_pixel;
+    const Font font = date_font(settings, u, spp);
+    surface.set_text_colour(black);
+    surface.set_background_colour(white);
+    int labels_end = layout.frame.left;
+    const int start_year = local_time_of(view.window_start).year;
+    for (int year = (start_year + years - 1) / years * years;; year += years) {
+        const std::optional<Instant> t = instant_from_local(year, 1, 1, 0, 0, 0);
+        if (!t) {
+            if (year > start_year + 100000) break;
+            continue;  // outside the representable years
+        }
+        if (*t < view.window_start) continue;
+        const int x = to_pixel(layout.plot_left + seconds_of(*t - view.window_start) / spp);
+        if (x >= layout.frame.right) break;
+        draw_day_line(surface, layout, x);
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d", year);
+        const int label_x = x - u / 2;
+        const int end = label_x + label_extent(text, font);
+        if (label_x >= labels_end && end <= layout.frame.right) {
+            surface.draw_text(label_x, layout.axis_bottom - 7 * u, text, font);
+            labels_end = end;
+        }
+    }
+}
+
+}  // namespace
 
 void draw_time_axis(Surface& surface, const ChartLayout& layout, const ViewState& view,
                     const Settings& settings) {
     const int u = layout.text_unit;
     const double spp = view.seconds_per_pixel;
     const double m = u * spp / 10;
-    const int step = tick_step(m);
+    if (const int years = tick_years(m); years > 0) {
+        draw_year_axis(surface, layout, view, settings, years);
+        return;
+    }
+    const Instant step = tick_step(m);
+    const int fraction_digits = label_fraction_digits(step);
     const int divisor = hour_divisor(m);
     const Instant o = first_tick_offset(view.window_start, step);
 
@@ -125,9 +206,9 @@ void draw_time_axis(Surface& surface, const ChartLayout& layout, const ViewState
 
         if (spp < 1500 && local.hour % divisor == 0) {
             surface.draw_text(offset_by_units(x, -0.6, u),
-                              offset_by_units(layout.frame.bottom, -7.5, u),
+                              offset_by_units(layout.axis_bottom, -7.5, u),
                               format_numbers("%02d:%02d:%02d", local.hour, local.minute,
-                                             local.second),
+                                             local.second) + fraction_text(t, fraction_digits),
                               chart_font(settings, u, u, weight_normal, escapement_upward));
             // A day line at this tick covers the grid line whole; leaving the grid line out
             // keeps the day line on top on a surface that batches its lines by pen.
@@ -138,7 +219,7 @@ void draw_time_axis(Surface& surface, const ChartLayout& layout, const ViewState
         }
 
         const int label_x = x - u / 2;
-        const int label_y = layout.frame.bottom - 7 * u;
+        const int label_y = layout.axis_bottom - 7 * u;
         if (dated) {
             first_date = false;
             const std::string date =
@@ -160,7 +241,8 @@ void draw_time_axis(Surface& surface, const ChartLayout& layout, const ViewState
         // walk leaps to it: a recording of centuries then costs months, not hours. The leap
         // keeps the walk's end and the previous day exactly as tick-by-tick stepping has them.
         if (spp >= 4000) {
-            const std::optional<Instant> next = first_tick_of_next_month(local, step);
+            const std::optional<Instant> next =
+                first_tick_of_next_month(local, static_cast<int>(whole_seconds(step)));
             if (!next) break;
             const Instant before = *next - step;
             if (before > t) {

@@ -2,6 +2,7 @@
 #include "chart/value_grid.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -11,15 +12,15 @@ namespace kurvilo {
 namespace {
 
 struct LabelFormat {
-    float range_above;  // strict: a range of exactly 60 takes the next row
+    double range_above;  // strict: a range of exactly 60 takes the next row
     const char* format;
 };
 
 constexpr std::array<LabelFormat, 4> label_formats{{
-    {60.0f, "%7.0f"},
-    {10.0f, "%6.1f"},
-    {1.0f, "%6.2f"},
-    {std::numeric_limits<float>::lowest(), "%6.3f"},
+    {60.0, "%7.0f"},
+    {10.0, "%6.1f"},
+    {1.0, "%6.2f"},
+    {std::numeric_limits<double>::lowest(), "%6.3f"},
 }};
 
 }  // namespace
@@ -35,16 +36,19 @@ std::string common_unit(const LogState& log) {
     return unit.value_or(std::string());
 }
 
-long long grid_divisions(float value_range, int text_unit, int plot_height) {
-    const long long u = text_unit;
-    long long n = static_cast<long long>(100.0f * value_range);
-    while (n > 0 && 2 * u * n > plot_height) n /= 10;
+long long grid_divisions(double value_range, int text_unit, int plot_height) {
+    const double u = text_unit;
+    // trunc(100 * range) as the single-precision product gives it, where it has one.
+    const float single = static_cast<float>(value_range);
+    double n = std::trunc(std::isfinite(single) ? static_cast<double>(100.0f * single) : 100.0 * value_range);
+    if (!std::isfinite(n)) return 1;
+    while (n > 0 && 2 * u * n > plot_height) n = std::trunc(n / 10);
     if (10 * u * n < plot_height) n *= 5;
     if (4 * u * n < plot_height) n *= 2;
-    return n < 1 ? 1 : n;
+    return n < 1 ? 1 : static_cast<long long>(n);
 }
 
-std::string value_label(float value, float value_range, const std::string& unit) {
+std::string value_label(double value, double value_range, const std::string& unit) {
     const char* format = label_formats.back().format;
     for (const LabelFormat& row : label_formats) {
         if (value_range > row.range_above) {
@@ -52,31 +56,30 @@ std::string value_label(float value, float value_range, const std::string& unit)
             break;
         }
     }
-    char number[64];
-    std::snprintf(number, sizeof number, format, static_cast<double>(value));
+    char number[400];  // "%7.0f" of 1e30 and beyond
+    std::snprintf(number, sizeof number, format, value);
     return std::string(number) + " " + unit;
 }
 
-void draw_value_grid(Surface& surface, const ChartLayout& layout, const ViewState& view,
+void draw_value_grid(Surface& surface, const ChartLayout& layout, const GridScale& scale, bool pairs,
                      const Settings& settings, const std::string& unit) {
     const int u = layout.text_unit;
-    const int height = layout.plot_height;
-    const long long n = grid_divisions(view.value_range, u, height);
+    const int height = scale.bottom - scale.top;
+    const int bottom = scale.bottom;
+    const long long n = grid_divisions(scale.value_range, u, height);
     const Font font = chart_font(settings, u, static_cast<int>(0.9 * u), weight_normal, 0);
 
     surface.set_pen(grid_pen);
     surface.set_background_colour(white);
     surface.set_text_colour(black);
     for (long long i = 0; i <= n; ++i) {
-        float v = static_cast<float>(i) * view.value_range / static_cast<float>(n);
+        double v = static_cast<double>(i) * scale.value_range / static_cast<double>(n);
         // In pair mode the axis reads the sum of a pair of channels.
-        if (view.pair_mode != 0) v *= 2.0f;
+        if (pairs) v *= 2.0;
         const int d = static_cast<int>(height * i / n);
-        surface.draw_text(layout.frame.left,
-                          offset_by_units(layout.plot_bottom - d, -0.6, u),
-                          value_label(view.value_offset + v, view.value_range, unit), font);
-        surface.draw_line(layout.plot_left, layout.plot_bottom - d, layout.frame.right,
-                          layout.plot_bottom - d);
+        surface.draw_text(layout.frame.left, offset_by_units(bottom - d, -0.6, u),
+                          value_label(scale.value_offset + v, scale.value_range, unit), font);
+        surface.draw_line(layout.plot_left, bottom - d, layout.frame.right, bottom - d);
     }
 }
 

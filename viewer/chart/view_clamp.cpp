@@ -9,7 +9,7 @@ namespace kurvilo {
 
 namespace {
 
-constexpr float value_range_max = 1000000.0f;
+constexpr double value_range_max = 1e30;
 
 bool fine_view(double seconds_per_pixel) { return seconds_per_pixel < 1.0; }
 
@@ -19,6 +19,13 @@ double span_per_pixel(Instant span, int plot_width) {
     const std::int64_t seconds = span.microseconds / microseconds_per_second / plot_width;
     if (seconds > 0) return static_cast<double>(seconds);
     return static_cast<double>(span.microseconds / plot_width) / static_cast<double>(microseconds_per_second);
+}
+
+void clamp_range(double& range) {
+    if (std::isnan(range)) range = 1.0;
+    if (range >= value_range_max) range = value_range_max;
+    // Every height is divided by the range: a range of zero or below is no scale.
+    if (range <= 0.0) range = 1.0;
 }
 
 }  // namespace
@@ -51,7 +58,6 @@ double whole_recording_seconds_per_pixel(Instant span, int plot_width) {
 void clamp_view(ViewState& view, const LogState& log, int plot_width) {
     // A NaN (from a settings file) compares false everywhere below and would survive.
     if (std::isnan(view.seconds_per_pixel)) view.seconds_per_pixel = 1.0;
-    if (std::isnan(view.value_range)) view.value_range = 1.0f;
 
     if (view.window_start < log.first_instant) view.window_start = log.first_instant;
 
@@ -71,9 +77,11 @@ void clamp_view(ViewState& view, const LogState& log, int plot_width) {
 
     if (view.seconds_per_pixel < 1e-10) view.seconds_per_pixel = 1.0;
     if (view.seconds_per_pixel < finest_seconds_per_pixel) view.seconds_per_pixel = finest_seconds_per_pixel;
-    if (view.value_range >= value_range_max) view.value_range = value_range_max;
-    // Every height is divided by the range: a range of zero or below is no scale.
-    if (view.value_range <= 0.0f) view.value_range = 1.0f;
+    clamp_range(view.value_range);
+    for (StripScale& strip : view.strips) {
+        clamp_range(strip.value_range);
+        if (!std::isfinite(strip.value_offset)) strip.value_offset = 0;
+    }
 }
 
 }  // namespace kurvilo

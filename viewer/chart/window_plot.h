@@ -4,6 +4,7 @@
 #pragma once
 
 #include "chart/chart_layout.h"
+#include "logdata/records.h"
 
 namespace kurvilo {
 
@@ -18,5 +19,14 @@ struct PlotSpan {
     int width = 0;
 };
 PlotSpan window_plot(int client_width);
+
+// The window's legend, and the pixels by which its rows beyond two raise the plot's bottom
+// line and the legend's strips (B - 170, B - 60 and the others, measured from the client's
+// bottom edge B).
+LegendGrid window_legend_grid(const AppState& app, int client_width, int client_height);
+int window_legend_extra(const AppState& app, int client_width, int client_height);
+
+// The chart's whole layout in the window.
+ChartLayout window_layout(const AppState& app, int client_width, int client_height);
 
 }  // namespace kurvilo

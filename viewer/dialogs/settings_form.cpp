@@ -22,10 +22,6 @@ void store_double(std::string_view text, double& target) {
     if (const auto value = scan_double(cut_to_chars(text, field_chars))) target = *value;
 }
 
-void store_float(std::string_view text, float& target) {
-    if (const auto value = scan_float(cut_to_chars(text, field_chars))) target = *value;
-}
-
 }  // namespace
 
 SettingsForm settings_form_from_state(const AppState& state) {
@@ -53,8 +49,8 @@ void store_settings_form(const SettingsForm& form, AppState& state, Host& host) 
     store_int(form.little_step, s.small_step_s);
     store_int(form.big_step, s.big_step_s);
     store_double(form.hzoom, v.seconds_per_pixel);
-    store_float(form.vzoom, v.value_range);
-    store_float(form.offset, v.value_offset);
+    store_double(form.vzoom, v.value_range);
+    store_double(form.offset, v.value_offset);
     s.font_name = cut_to_chars(form.font, short_text_chars);
     s.default_unit = cut_to_chars(form.default_unit, short_text_chars);
     store_int(form.mouse_x_scroll, s.button_scroll_x_percent);

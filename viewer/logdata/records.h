@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,11 +51,22 @@ struct LogState {
     LogState& operator=(LogState&&) noexcept;
 };
 
+// The value scale of one strip of the chart: with the axes per unit on, the plot is split into
+// stacked strips, one for each unit among the visible channels, each with a scale of its own.
+struct StripScale {
+    std::string unit;
+    double value_offset = 0.0;
+    double value_range = 60.0;
+
+    bool operator==(const StripScale&) const = default;
+};
+
 struct ViewSnapshot {
     Instant window_start = 0;
-    float value_offset = 0.0f;
-    float value_range = 0.0f;
+    double value_offset = 0.0;
+    double value_range = 0.0;
     double seconds_per_pixel = 0.0;
+    std::vector<StripScale> strips;
 };
 
 inline constexpr int view_history_size = 256;
@@ -62,15 +74,20 @@ inline constexpr int view_history_size = 256;
 struct ViewState {
     Instant window_start = 0;
     double seconds_per_pixel = 360.0;
-    float value_range = 60.0f;
-    float value_offset = 0.0f;
+    // Double, so that a counter near 1.5e7 that moves by 3 gets a scale of its own.
+    double value_range = 60.0;
+    double value_offset = 0.0;
     std::int32_t pair_mode = 0;
+    std::int32_t axes_per_unit = 0;   // "Achsen je Einheit": a strip for each unit
+    std::vector<StripScale> strips;   // their scales, in the order the units first appear
+    std::int32_t window_start_fraction = 0;  // of a second; stored as 0 until fractions come
     std::int32_t highlighted_channel = -1;
     std::array<ViewSnapshot, view_history_size> view_history{};
     std::int32_t history_top = 0;
     std::int32_t history_count = 0;
     Instant lookup_instant = 0;
     double lookup_value = 0.0;
+    std::optional<std::string> lookup_unit;  // the unit of the strip under the pointer
 };
 
 struct Settings {

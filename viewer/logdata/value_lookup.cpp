@@ -83,9 +83,13 @@ std::string lookup_value_at(AppState& state) {
     const std::vector<bool> has_value = read_samples(row.text, separator, log);
     const auto& channels = log.channels;
     Winner winner;
+    // Over a strip only its unit's curves are near the pointer.
+    const auto shown = [&](int i) {
+        return channels[i].visible != 0 && (!view.lookup_unit || channels[i].unit == *view.lookup_unit);
+    };
     if (view.pair_mode == 0) {
         for (int i = 0; i < log.channel_count; ++i) {
-            if (channels[i].visible != 0 && has_value[i]) {
+            if (shown(i) && has_value[i]) {
                 consider(winner, i, std::fabs(channels[i].sample - view.lookup_value));
             }
         }
@@ -94,7 +98,7 @@ std::string lookup_value_at(AppState& state) {
             // A partner without a value breaks the pair's curve there; the spare record
             // behind an odd last channel counts as 0.
             const bool partner_has_value = i + 1 >= log.channel_count || has_value[i + 1];
-            if (channels[i].visible != 0 && has_value[i] && partner_has_value) {
+            if (shown(i) && has_value[i] && partner_has_value) {
                 consider(winner, i, std::fabs(channels[i].sample + channels[i + 1].sample - view.lookup_value));
             }
         }

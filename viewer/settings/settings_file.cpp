@@ -6,6 +6,7 @@
 #include "platform/paths.h"
 #include "platform/text_encoding.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <string_view>
@@ -61,11 +62,6 @@ void read_real(const std::string* line, double& field) {
     if (const auto value = scan_double(*line)) field = *value;
 }
 
-void read_real(const std::string* line, float& field) {
-    if (line == nullptr) return;
-    if (const auto value = scan_float(*line)) field = *value;
-}
-
 void read_text(const std::string* line, std::string& field, std::size_t max_chars) {
     if (line != nullptr) field = cut_to_chars(*line, max_chars);
 }
@@ -99,6 +95,31 @@ bool is_in_per_user_folder(const std::string& path) {
     return folder && sep != std::string::npos && std::string_view(path).substr(0, sep) == *folder;
 }
 
+// Lines 20 on: a file without them (written by an older version) has the axes per unit off. A
+// strip line whose numbers do not convert is left out.
+void take_strip_lines(const std::vector<std::string>& lines, ViewState& v) {
+    v.window_start_fraction = 0;
+    v.axes_per_unit = 0;
+    v.strips.clear();
+    if (lines.size() < 22) return;
+    std::int32_t option = 0;
+    std::int32_t count = 0;
+    read_integer(&lines[20], option);
+    read_integer(&lines[21], count);
+    v.axes_per_unit = option != 0 ? 1 : 0;
+    const std::size_t k = std::min<std::size_t>(static_cast<std::size_t>(std::max(count, 0)), lines.size() - 22);
+    for (std::size_t i = 0; i < k; ++i) {
+        const std::string& line = lines[22 + i];
+        const std::size_t first = line.find(';');
+        const std::size_t second = first == std::string::npos ? first : line.find(';', first + 1);
+        if (second == std::string::npos) continue;
+        const auto offset = scan_double(std::string_view(line).substr(0, first));
+        const auto range = scan_double(std::string_view(line).substr(first + 1, second - first - 1));
+        if (!offset || !range) continue;
+        v.strips.push_back({line.substr(second + 1, unit_max), *offset, *range});
+    }
+}
+
 }  // namespace
 
 std::string format_settings(const AppState& app, const WindowRect& window) {
@@ -126,6 +147,20 @@ std::string format_settings(const AppState& app, const WindowRect& window) {
     // 64-bit: instants after 2038 survive.
     write_integer(out, whole_seconds(v.window_start));
     write_integer(out, s.temp_expiry_s);
+    write_integer(out, v.window_start_fraction);
+    write_integer(out, v.axes_per_unit != 0 ? 1 : 0);
+    const std::size_t strips = std::min(v.strips.size(), strips_max);
+    write_integer(out, strips);
+    for (std::size_t k = 0; k < strips; ++k) {
+        const StripScale& strip = v.strips[k];
+        std::string line;
+        write_fixed(line, strip.value_offset);
+        line.back() = ';';
+        write_fixed(line, strip.value_range);
+        line.back() = ';';
+        out += line;
+        write_text(out, strip.unit);
+    }
     return out;
 }
 
@@ -155,11 +190,12 @@ void take_settings_lines(AppState& app, Host& host, const std::vector<std::strin
     read_real(line(17), v.value_offset);
     read_window_start(line(18), v.window_start);
     read_integer(line(19), s.temp_expiry_s);
+    take_strip_lines(lines, v);
     host.move_window({s.window_left, s.window_top, s.window_right, s.window_bottom});
 }
 
 std::optional<std::vector<std::string>> read_settings_lines(const std::string& path) {
-    return read_text_lines(path, settings_line_count, line_bytes_max, file_bytes_max);
+    return read_text_lines(path, settings_lines_max, line_bytes_max, file_bytes_max);
 }
 
 bool load_settings(AppState& app, Host& host, const std::string& path) {

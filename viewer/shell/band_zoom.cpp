@@ -9,7 +9,7 @@
 
 namespace kurvilo {
 
-bool zoom_to_band(AppState& state, Host& host, int left_x, int right_x) {
+bool zoom_to_band(AppState& state, Host& host, int left_x, int right_x, bool record) {
     const PlotSpan plot = window_plot(host.client_width());
     if (plot.width <= 0) return false;
     const int left = std::clamp(left_x, plot.left, plot.left + plot.width);
@@ -17,7 +17,7 @@ bool zoom_to_band(AppState& state, Host& host, int left_x, int right_x) {
     if (right - left < band_zoom_min_px) return false;
 
     ViewState& view = state.view;
-    record_view(view);
+    if (record) record_view(view);
     const Instant start = instant_at_client_x(view, host.client_width(), left);
     // The band's last column becomes the plot's last column (left + width - 1).
     view.seconds_per_pixel = (right - left) * view.seconds_per_pixel / std::max(plot.width - 1, 1);

@@ -12,7 +12,8 @@ inline constexpr int band_zoom_min_px = 2;
 
 // The instants at client x left_x and right_x (taken inside the plot) become the plot's left
 // and right edges; the view is recorded first, so "z&urück" returns. False, with nothing
-// changed, for a band too narrow.
-bool zoom_to_band(AppState& state, Host& host, int left_x, int right_x);
+// changed, for a band too narrow. record false: the caller recorded the view already (a Shift
+// rectangle zooms the values first).
+bool zoom_to_band(AppState& state, Host& host, int left_x, int right_x, bool record = true);
 
 }  // namespace kurvilo

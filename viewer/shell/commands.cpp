@@ -21,7 +21,9 @@ std::optional<Command> command_from_message(unsigned long parameter) {
     const int number = static_cast<int>(parameter & 0xFFFF);
     const bool known = number == 901 || number == 902 || (number >= 909 && number <= 936) ||
                        number == static_cast<int>(Command::export_view) ||
-                       number == static_cast<int>(Command::export_data);
+                       number == static_cast<int>(Command::export_data) ||
+                       number == static_cast<int>(Command::fit_values) ||
+                       number == static_cast<int>(Command::axes_per_unit);
     if (!known) return std::nullopt;
     return static_cast<Command>(number);
 }
@@ -45,11 +47,13 @@ void Shell::run(Command command) {
         shell_.zoom_anchor_x = fixed_zoom_anchor(host_);
         zoom_at_anchor(state_, host_, shell_.zoom_anchor_x, 0.5f);
         break;
-    case Command::higher: vertical_zoom_in(state_.view, host_); break;
-    case Command::lower: vertical_zoom_out(state_.view, host_); break;
+    case Command::higher: vertical_zoom_in(state_, host_, shell_.pointer_y); break;
+    case Command::lower: vertical_zoom_out(state_, host_, shell_.pointer_y); break;
+    case Command::fit_values: fit_values_to_view(state_, host_, shell_.pointer_y); break;
+    case Command::axes_per_unit: toggle_axes_per_unit(state_, host_); break;
     case Command::key_help: show_key_help(host_); break;
-    case Command::scroll_up: scroll_button_up(state_, host_); break;
-    case Command::scroll_down: scroll_button_down(state_, host_); break;
+    case Command::scroll_up: scroll_button_up(state_, host_, shell_.pointer_y); break;
+    case Command::scroll_down: scroll_button_down(state_, host_, shell_.pointer_y); break;
     case Command::scroll_left: scroll_button_left(state_, host_); break;
     case Command::scroll_right: scroll_button_right(state_, host_); break;
     // "&zentrieren": the instant at the context-menu point moves to the middle.

@@ -40,6 +40,8 @@ enum class Command : int {
     // Added after the original table, with numbers of their own.
     export_view = 940,
     export_data = 941,
+    fit_values = 942,     // "&Werte anpassen": the value scales fitted to what is shown
+    axes_per_unit = 943,  // "Achsen je &Einheit": a strip with its own scale for each unit
 };
 
 // The command of a command message's first parameter (its low 16 bits); none for the numbers

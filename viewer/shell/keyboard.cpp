@@ -1,5 +1,6 @@
 // Key-down and character messages: the arrow keys step and shift the view, Home and End jump,
-// F1 shows the key help, and the characters + - b s zoom horizontally, h n vertically.
+// F1 shows the key help, and the characters + - b s zoom horizontally, h n vertically, and w
+// fits the values to the view.
 // Characters are case-sensitive: "H" and "B" do nothing.
 #include "shell/keyboard.h"
 
@@ -11,7 +12,8 @@ namespace kurvilo {
 void show_key_help(Host& host) { host.message_box(key_help_text, key_help_title); }
 
 void Shell::on_key_down(Key key, KeyModifiers modifiers) {
-    const int step = modifiers.ctrl ? state_.settings.big_step_s : state_.settings.small_step_s;
+    const std::int64_t step =
+        arrow_step_seconds(state_, host_, modifiers.ctrl ? state_.settings.big_step_s : state_.settings.small_step_s);
     switch (key) {
     case Key::left:
         if (modifiers.shift) {
@@ -21,8 +23,8 @@ void Shell::on_key_down(Key key, KeyModifiers modifiers) {
         }
         break;
     case Key::right: step_forward(state_, host_, step); break;  // Shift changes nothing here
-    case Key::up: shift_up_a_tenth(state_.view, host_); break;
-    case Key::down: shift_down_a_tenth(state_.view, host_); break;
+    case Key::up: shift_up_a_tenth(state_, host_, shell_.pointer_y); break;
+    case Key::down: shift_down_a_tenth(state_, host_, shell_.pointer_y); break;
     case Key::home: jump_to_start(state_, host_); break;
     case Key::end: jump_to_end(state_, host_); break;
     case Key::f1: show_key_help(host_); break;
@@ -31,7 +33,7 @@ void Shell::on_key_down(Key key, KeyModifiers modifiers) {
 
 namespace {
 
-enum class CharAction { zoom, vertical_in, vertical_out };
+enum class CharAction { zoom, vertical_in, vertical_out, fit_values };
 
 struct CharBinding {
     char32_t character;
@@ -46,6 +48,7 @@ constexpr CharBinding char_bindings[] = {
     {U's', CharAction::zoom, 0.9f},
     {U'h', CharAction::vertical_in, 0.0f},
     {U'n', CharAction::vertical_out, 0.0f},
+    {U'w', CharAction::fit_values, 0.0f},
 };
 
 }  // namespace
@@ -58,8 +61,9 @@ void Shell::on_char(char32_t character) {
             shell_.zoom_anchor_x = fixed_zoom_anchor(host_);
             zoom_at_anchor(state_, host_, shell_.zoom_anchor_x, binding.zoom_factor);
             break;
-        case CharAction::vertical_in: vertical_zoom_in(state_.view, host_); break;
-        case CharAction::vertical_out: vertical_zoom_out(state_.view, host_); break;
+        case CharAction::vertical_in: vertical_zoom_in(state_, host_, shell_.pointer_y); break;
+        case CharAction::vertical_out: vertical_zoom_out(state_, host_, shell_.pointer_y); break;
+        case CharAction::fit_values: fit_values_to_view(state_, host_, shell_.pointer_y); break;
         }
         return;
     }

@@ -21,7 +21,10 @@ inline constexpr const char* key_help_text =
     "Pfeil hoch oder runter: Verschieben vertikal um ein Zehntel\n"
     "+: horizontal Vergrößern, -: horizontal Verkleinern\n"
     "h: vertikal Vergrößern (höher), n: vertikal Verkleinern (hiedriger)\n"
-    "<Umschalt>- Pfeil links: zurück zur vorherigen Ansicht";
+    "<Umschalt>- Pfeil links: zurück zur vorherigen Ansicht\n"
+    "w: Werte an die Ansicht anpassen\n"
+    "<Strg>- Mausrad: vertikal Zoomen um den Mauszeiger\n"
+    "<Umschalt>- Ziehen: auf das Rechteck Zoomen (Werte und Zeit)";
 
 void show_key_help(Host& host);
 

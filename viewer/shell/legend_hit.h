@@ -1,12 +1,12 @@
-// Which channel's legend entry lies under a client position. The legend has (count + 1) div 2
-// columns; column k shows channel 2k in its upper row and 2k + 1 in its lower row.
+// Which channel's legend entry lies under a client position. The legend's columns fill from the
+// top: with two rows, column k shows channel 2k in its upper row and 2k + 1 in its lower row.
 #pragma once
 
 #include "logdata/records.h"
 
 namespace kurvilo {
 
-// Lower-row limits of y - B: the clicks and the properties command, and "E&xklusiv".
+// Lower-row limits of y - B (the rows above it follow every 15 pixels): the clicks and the properties command, and "E&xklusiv".
 inline constexpr int legend_lower_row = -41;
 inline constexpr int legend_lower_row_exclusive = -40;
 

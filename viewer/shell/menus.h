@@ -51,6 +51,10 @@ inline constexpr MenuItem view_items[] = {
     item(Command::lower, "&niedriger"),
     item(Command::go_to_date, "&Gehe Zu Datum"),
     item(Command::back, "z&urück"),
+    // Added after the original items.
+    separator(),
+    item(Command::fit_values, "&Werte anpassen"),
+    item(Command::axes_per_unit, "Achsen je &Einheit"),
 };
 inline constexpr MenuItem channel_items[] = {
     item(Command::all_on, "Alle &ein"),

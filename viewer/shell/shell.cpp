@@ -73,8 +73,10 @@ void Shell::on_create() {
 }
 
 void Shell::place_arrow_buttons(int client_height, bool at_creation) {
+    // They sit left of the time axis, which the legend's rows beyond two raise.
+    shell_.arrow_buttons_raised = at_creation ? 0 : legend_extra();
     for (const ArrowButtonPlace& place : arrow_button_places) {
-        const int y = at_creation ? place.created_y : client_height - place.above_bottom;
+        const int y = at_creation ? place.created_y : client_height - place.above_bottom - shell_.arrow_buttons_raised;
         host_.move_arrow_button(static_cast<int>(place.command), place.x, y);
     }
 }
@@ -86,6 +88,7 @@ void Shell::on_size(int width, int height) {
 
 void Shell::on_paint(Surface& surface) {
     if (!log_is_open()) return;
+    if (legend_extra() != shell_.arrow_buttons_raised) place_arrow_buttons(host_.client_height(), false);
     // Room for the arrow buttons' column on the right and a margin above; the bottom edge is
     // the client area's, so the status bar covers the frame's lowest rows.
     render_chart(state_, host_, surface, window_frame(host_.client_width(), host_.client_height()),

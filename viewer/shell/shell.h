@@ -72,7 +72,8 @@ public:
     // With Ctrl held at the release, the view zooms to the band.
     void on_left_up(int x, int y, KeyModifiers modifiers = {});
     void on_left_double_click(int x, int y);
-    void on_wheel(int delta);
+    // The wheel scrolls in time; with Ctrl held it zooms the values around client y.
+    void on_wheel(int delta, bool ctrl = false, int y = 0);
     void on_context_menu(int screen_x, int screen_y);
 
     const ShellState& shell_state() const { return shell_; }
@@ -81,10 +82,14 @@ public:
 private:
     bool log_is_open() const;
     int legend_hit_at(int x, int y, int lower_limit, bool pair_aware) const;
+    // Pixels the legend's rows beyond two raise the plot's bottom line and the legend's strips.
+    int legend_extra() const;
+    int plot_bottom_line() const;
     void show_channel_properties();
     void show_channel_exclusively();
     std::string executable_path() const;
     void invert_band(int a, int b);
+    void invert_rectangle(int x0, int y0, int x1, int y1);
     void show_pointer_readout(int x, int y);
     void on_hover_timer();
     void on_refresh_timer();

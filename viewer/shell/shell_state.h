@@ -2,6 +2,7 @@
 // command line, the follow counter and the pointer's drag, anchor and hover state.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@ struct ShellState {
     int band_start_x = 0;        // left and right x of the last marked band
     int band_end_x = 0;
     bool hover_timer_active = false;
+    int arrow_buttons_raised = 0;  // pixels the arrow buttons stand above their places of the Parts
+    // A drag with Shift held marks a rectangle from the press to the pointer instead of a band
+    // of the plot's full height: the y of the press and of the rectangle's far edge as drawn.
+    bool band_is_rectangle = false;
+    int band_start_y = 0;
+    int band_anchor_y = 0;
+    std::optional<int> pointer_y;  // client y of the last pointer move over the window
 };
 
 }  // namespace kurvilo

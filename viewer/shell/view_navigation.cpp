@@ -1,13 +1,19 @@
 // View steps, jumps, zooms, shifts, the scroll buttons, the wheel and the "/TOTAL" fit, with the
-// exact arithmetic the saved views depend on: float fields in single precision, the scale and
-// instants in double, conversions to instants truncating toward zero (to whole seconds at a
-// second per pixel and coarser, to the microsecond below).
+// exact arithmetic the saved views depend on: value scales and the time scale in double,
+// conversions to instants truncating toward zero (to whole seconds at a second per pixel and
+// coarser, to the microsecond below). The value operations act on the single scale or on the
+// strips of the axes per unit.
 #include "shell/view_navigation.h"
 
+#include "chart/shown_span.h"
+#include "chart/strips.h"
+#include "chart/value_fit.h"
 #include "chart/view_clamp.h"
 #include "chart/window_plot.h"
 #include "logdata/appended_rows.h"
+#include "shell/band_zoom.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -52,22 +58,22 @@ Instant instant_of(double seconds) {
     return instant_in_view_grain(seconds, 1.0);
 }
 
-float round_to_leading_digit(float v) {
+double round_to_leading_digit(double v) {
     if (!std::isfinite(v)) return v;
     char text[32];
-    std::snprintf(text, sizeof text, "%E", static_cast<double>(v));
+    std::snprintf(text, sizeof text, "%E", v);
     char* point = std::strchr(text, '.');
     char* exponent = std::strchr(text, 'E');
     if (point != nullptr && exponent != nullptr) {
         for (char* p = point + 1; p < exponent; ++p) *p = '0';
     }
-    return std::strtof(text, nullptr);
+    return std::strtod(text, nullptr);
 }
 
 void record_view(ViewState& view) {
     if (view.history_count < view_history_size) ++view.history_count;
     view.view_history[view.history_top] = {view.window_start, view.value_offset, view.value_range,
-                                           view.seconds_per_pixel};
+                                           view.seconds_per_pixel, view.strips};
     view.history_top = (view.history_top + 1) % view_history_size;
 }
 
@@ -80,6 +86,7 @@ void go_back(ViewState& view, Host& host) {
     view.value_offset = snapshot.value_offset;
     view.value_range = snapshot.value_range;
     view.seconds_per_pixel = snapshot.seconds_per_pixel;
+    view.strips = snapshot.strips;
     host.invalidate();
 }
 
@@ -106,14 +113,20 @@ int fixed_zoom_anchor(const Host& host) {
     return plot.left + plot.width / 2;
 }
 
-void step_back(AppState& state, Host& host, int seconds) {
+std::int64_t arrow_step_seconds(const AppState& state, const Host& host, int settings_step) {
+    const int plot_width = window_plot(host.client_width()).width;
+    const Instant tenth = plot_width > 0 ? instant_of(plot_width * state.view.seconds_per_pixel / 10) : 0;
+    return std::max<std::int64_t>(settings_step, whole_seconds(tenth));
+}
+
+void step_back(AppState& state, Host& host, std::int64_t seconds) {
     record_view(state.view);
     state.view.window_start =
         not_before(minus_seconds(state.view.window_start, seconds), state.log.first_instant);
     host.invalidate();
 }
 
-void step_forward(AppState& state, Host& host, int seconds) {
+void step_forward(AppState& state, Host& host, std::int64_t seconds) {
     record_view(state.view);
     state.view.window_start =
         not_after(add_seconds(state.view.window_start, seconds), state.log.last_instant);
@@ -134,52 +147,165 @@ void jump_to_end(AppState& state, Host& host) {
     host.invalidate();
 }
 
-void shift_up_a_tenth(ViewState& view, Host& host) {
-    record_view(view);
-    view.value_offset = view.value_offset + view.value_range / 10;
-    host.invalidate();
-}
-
-void shift_down_a_tenth(ViewState& view, Host& host) {
-    record_view(view);
-    view.value_offset = view.value_offset - view.value_range / 10;
-    host.invalidate();
-}
-
 namespace {
 
-// Steps 2 to 6 of both vertical zooms, from the new range before rounding.
-void set_vertical_range(ViewState& view, Host& host, float range) {
+// The rows of the scale of strip s (or of the whole plot) in the window.
+struct ScaleRows {
+    int top;
+    int bottom;
+};
+
+ScaleRows scale_rows(const AppState& state, const Host& host, std::optional<std::size_t> strip) {
+    const ChartLayout layout = window_layout(state, host.client_width(), host.client_height());
+    if (strip) {
+        const std::vector<StripBand> bands = strip_bands(layout, state.view.strips.size());
+        return {bands[*strip].top, bands[*strip].bottom};
+    }
+    return {layout.plot_bottom - layout.plot_height, layout.plot_bottom};
+}
+
+int axis_factor(const AppState& state) { return state.view.pair_mode != 0 ? 2 : 1; }
+
+// Records the view, then changes each scale a value operation acts on, and repaints.
+template <typename Change>
+void change_value_scales(AppState& state, Host& host, std::optional<int> pointer_y, Change change) {
+    ViewState& view = state.view;
     record_view(view);
-    range = round_to_leading_digit(range);
-    view.value_offset = (view.value_offset * range) / view.value_range;
-    view.value_range = range;
-    view.value_offset = round_to_leading_digit(view.value_offset);
+    const std::vector<std::size_t> strips = value_key_strips(state, host, pointer_y);
+    if (strips.empty()) {
+        const ScaleRows rows = scale_rows(state, host, std::nullopt);
+        change(view.value_offset, view.value_range, rows);
+    }
+    for (const std::size_t s : strips) {
+        const ScaleRows rows = scale_rows(state, host, s);
+        change(view.strips[s].value_offset, view.strips[s].value_range, rows);
+    }
     host.invalidate();
 }
 
 }  // namespace
 
-void vertical_zoom_in(ViewState& view, Host& host) {
-    float range = 0.5f * view.value_range;
-    if (range < 0.05f) range = 0.05f;
-    set_vertical_range(view, host, range);
+std::vector<std::size_t> value_key_strips(const AppState& state, const Host& host, std::optional<int> pointer_y) {
+    if (!strips_shown(state)) return {};
+    if (pointer_y) {
+        const ChartLayout layout = window_layout(state, host.client_width(), host.client_height());
+        if (const auto s = strip_at(state, layout, *pointer_y)) return {*s};
+    }
+    if (const auto s = strip_of_channel(state, state.view.highlighted_channel)) return {*s};
+    std::vector<std::size_t> all(state.view.strips.size());
+    for (std::size_t s = 0; s < all.size(); ++s) all[s] = s;
+    return all;
 }
 
-void vertical_zoom_out(ViewState& view, Host& host) { set_vertical_range(view, host, 2 * view.value_range); }
+void shift_up_a_tenth(AppState& state, Host& host, std::optional<int> pointer_y) {
+    change_value_scales(state, host, pointer_y,
+                        [](double& offset, double& range, const ScaleRows&) { offset = offset + range / 10; });
+}
 
-void scroll_button_up(AppState& state, Host& host) {
-    ViewState& view = state.view;
-    record_view(view);
-    view.value_offset = view.value_offset + state.settings.button_scroll_y_percent * (view.value_range / 100);
+void shift_down_a_tenth(AppState& state, Host& host, std::optional<int> pointer_y) {
+    change_value_scales(state, host, pointer_y,
+                        [](double& offset, double& range, const ScaleRows&) { offset = offset - range / 10; });
+}
+
+void zoom_value_scale(double& offset, double& range, double new_range, int plot_height, int k) {
+    const double r = round_to_leading_digit(new_range);
+    if (!(r > 0) || !std::isfinite(r)) return;
+    const double middle = offset + k * range / 2;
+    const double step = label_step(r, plot_height, window_text_unit, k);
+    double bottom = std::floor((middle - k * r / 2) / step) * step;
+    if (!std::isfinite(bottom)) bottom = middle - k * r / 2;
+    offset = bottom;
+    range = r;
+}
+
+void vertical_zoom_in(AppState& state, Host& host, std::optional<int> pointer_y) {
+    const int k = axis_factor(state);
+    change_value_scales(state, host, pointer_y, [k](double& offset, double& range, const ScaleRows& rows) {
+        double r = 0.5 * range;
+        if (r < 0.05) r = 0.05;
+        zoom_value_scale(offset, range, r, rows.bottom - rows.top, k);
+    });
+}
+
+void vertical_zoom_out(AppState& state, Host& host, std::optional<int> pointer_y) {
+    const int k = axis_factor(state);
+    change_value_scales(state, host, pointer_y, [k](double& offset, double& range, const ScaleRows& rows) {
+        zoom_value_scale(offset, range, 2 * range, rows.bottom - rows.top, k);
+    });
+}
+
+void zoom_values_at(AppState& state, Host& host, int y, double f) {
+    const int k = axis_factor(state);
+    change_value_scales(state, host, y, [&](double& offset, double& range, const ScaleRows& rows) {
+        const int height = rows.bottom - rows.top;
+        if (height <= 0 || !(f > 0)) return;
+        // The value under the pointer stays where it is.
+        const double share = std::clamp(static_cast<double>(rows.bottom - y) / height, 0.0, 1.0);
+        const double at = offset + share * k * range;
+        range = range / f;
+        offset = at - share * k * range;
+    });
+}
+
+bool zoom_values_to_rows(AppState& state, Host& host, int top, int bottom) {
+    // The rectangle acts on the strip where it began.
+    const int pressed = top;
+    if (top > bottom) std::swap(top, bottom);
+    if (bottom - top < band_zoom_min_px) return false;
+    const int k = axis_factor(state);
+    change_value_scales(state, host, pressed, [&](double& offset, double& range, const ScaleRows& rows) {
+        const int height = rows.bottom - rows.top;
+        if (height <= 0) return;
+        const int low = std::clamp(bottom, rows.top, rows.bottom);
+        const int high = std::clamp(top, rows.top, rows.bottom);
+        if (low - high < band_zoom_min_px) return;
+        const double value_low = offset + k * range * (rows.bottom - low) / height;
+        const double value_high = offset + k * range * (rows.bottom - high) / height;
+        offset = value_low;
+        range = (value_high - value_low) / k;
+    });
+    return true;
+}
+
+void fit_values_to_view(AppState& state, Host& host, std::optional<int> pointer_y) {
+    record_view(state.view);
+    follow_units(state);
+    const ChartLayout layout = window_layout(state, host.client_width(), host.client_height());
+    const std::optional<TimeSpan> span =
+        shown_time_span(state.view, state.log, window_frame(host.client_width(), host.client_height()), window_text_unit);
+    if (span) {
+        const std::vector<std::size_t> strips = value_key_strips(state, host, pointer_y);
+        if (strips.size() == 1) fit_values(state, layout, span->from, span->to, strips.front());
+        else fit_values(state, layout, span->from, span->to);
+    }
     host.invalidate();
 }
 
-void scroll_button_down(AppState& state, Host& host) {
+void toggle_axes_per_unit(AppState& state, Host& host) {
     ViewState& view = state.view;
     record_view(view);
-    view.value_offset = view.value_offset - state.settings.button_scroll_y_percent * (view.value_range / 100);
+    view.axes_per_unit = view.axes_per_unit != 0 ? 0 : 1;
+    if (view.axes_per_unit != 0) {
+        view.strips.clear();
+        follow_units(state);
+        fit_values(state, window_layout(state, host.client_width(), host.client_height()), state.log.first_instant,
+                   state.log.last_instant);
+    }
     host.invalidate();
+}
+
+void scroll_button_up(AppState& state, Host& host, std::optional<int> pointer_y) {
+    const int percent = state.settings.button_scroll_y_percent;
+    change_value_scales(state, host, pointer_y, [percent](double& offset, double& range, const ScaleRows&) {
+        offset = offset + percent * (range / 100);
+    });
+}
+
+void scroll_button_down(AppState& state, Host& host, std::optional<int> pointer_y) {
+    const int percent = state.settings.button_scroll_y_percent;
+    change_value_scales(state, host, pointer_y, [percent](double& offset, double& range, const ScaleRows&) {
+        offset = offset - percent * (range / 100);
+    });
 }
 
 namespace {

@@ -5,13 +5,16 @@
 #include "logdata/records.h"
 #include "platform/host.h"
 
+#include <optional>
+#include <vector>
+
 namespace kurvilo {
 
 // Truncates toward zero to whole seconds; values beyond the instants' range saturate, NaN gives 0.
 Instant instant_of(double seconds);
 
 // Truncates v toward zero to one significant digit the way the "%E" text round trip does.
-float round_to_leading_digit(float v);
+double round_to_leading_digit(double v);
 
 void record_view(ViewState& view);
 void go_back(ViewState& view, Host& host);
@@ -26,20 +29,43 @@ void zoom_at_anchor(AppState& state, Host& host, int anchor_x, float f);
 // The anchor of the zoom keys and menu commands: the plot's middle, which stays in place.
 int fixed_zoom_anchor(const Host& host);
 
-void step_back(AppState& state, Host& host, int seconds);
-void step_forward(AppState& state, Host& host, int seconds);
+void step_back(AppState& state, Host& host, std::int64_t seconds);
+void step_forward(AppState& state, Host& host, std::int64_t seconds);
+// The arrow keys' step: the settings' step, or a tenth of the span the plot shows where that is
+// larger, so that a long view moves visibly.
+std::int64_t arrow_step_seconds(const AppState& state, const Host& host, int settings_step);
 void jump_to_start(AppState& state, Host& host);
 // Takes in the rows appended to the log since the last look, then shows the newest one at the
 // plot's right edge (the follow step of a growing log is this jump).
 void jump_to_end(AppState& state, Host& host);
 
-void shift_up_a_tenth(ViewState& view, Host& host);
-void shift_down_a_tenth(ViewState& view, Host& host);
-void vertical_zoom_in(ViewState& view, Host& host);
-void vertical_zoom_out(ViewState& view, Host& host);
+// The value operations act on the single scale, or with the strips shown on one strip: the
+// strip under the pointer (at client y pointer_y), else the highlighted channel's, else all.
+std::vector<std::size_t> value_key_strips(const AppState& state, const Host& host, std::optional<int> pointer_y);
 
-void scroll_button_up(AppState& state, Host& host);
-void scroll_button_down(AppState& state, Host& host);
+void shift_up_a_tenth(AppState& state, Host& host, std::optional<int> pointer_y = std::nullopt);
+void shift_down_a_tenth(AppState& state, Host& host, std::optional<int> pointer_y = std::nullopt);
+// Halve or double the range, rounded to one significant digit; the middle value stays within a
+// label step, the new offset being on a multiple of the new label step.
+void vertical_zoom_in(AppState& state, Host& host, std::optional<int> pointer_y = std::nullopt);
+void vertical_zoom_out(AppState& state, Host& host, std::optional<int> pointer_y = std::nullopt);
+// The zoom of a scale shown on a plot plot_height high whose axis spans k times the range.
+void zoom_value_scale(double& offset, double& range, double new_range, int plot_height, int k);
+// Zooms the values by factor f around the value at client y (the mouse wheel with Ctrl).
+void zoom_values_at(AppState& state, Host& host, int y, double f);
+// Shows the values between client rows pressed (where the Shift rectangle began, which picks the
+// strip) and released, when they are apart; false otherwise.
+bool zoom_values_to_rows(AppState& state, Host& host, int pressed, int released);
+// Fits the value scales to the visible curves' values in the view's time span ("&Werte
+// anpassen"); recorded.
+void fit_values_to_view(AppState& state, Host& host, std::optional<int> pointer_y = std::nullopt);
+
+// "Achsen je &Einheit": turns the strips on, each strip's scale fitted to the whole recording,
+// or off again; recorded.
+void toggle_axes_per_unit(AppState& state, Host& host);
+
+void scroll_button_up(AppState& state, Host& host, std::optional<int> pointer_y = std::nullopt);
+void scroll_button_down(AppState& state, Host& host, std::optional<int> pointer_y = std::nullopt);
 void scroll_button_left(AppState& state, Host& host);
 void scroll_button_right(AppState& state, Host& host);
 

@@ -117,8 +117,10 @@ void ChartWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void ChartWidget::wheelEvent(QWheelEvent* event) {
     // Vertical turns only, 120 per notch and positive away from the user, as Windows sends them.
+    // With Ctrl held the turn zooms the values around the pointer.
     const int delta = event->angleDelta().y();
-    if (delta != 0) shell_.on_wheel(delta);
+    if (delta != 0)
+        shell_.on_wheel(delta, event->modifiers().testFlag(Qt::ControlModifier), event->position().toPoint().y());
 }
 
 void ChartWidget::contextMenuEvent(QContextMenuEvent* event) {
