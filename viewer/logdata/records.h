@@ -80,7 +80,6 @@ struct ViewState {
     std::int32_t pair_mode = 0;
     std::int32_t axes_per_unit = 0;   // "Achsen je Einheit": a strip for each unit
     std::vector<StripScale> strips;   // their scales, in the order the units first appear
-    std::int32_t window_start_fraction = 0;  // of a second; stored as 0 until fractions come
     std::int32_t highlighted_channel = -1;
     std::array<ViewSnapshot, view_history_size> view_history{};
     std::int32_t history_top = 0;
