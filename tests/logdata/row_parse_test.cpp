@@ -383,6 +383,16 @@ TEST(RowInstant, FractionsOfASecond) {
     }
 }
 
+// The daylight-saving changes in Europe/Berlin with fractional rows on both sides: the skipped
+// hour in spring joins 01:59:59.750 to 03:00:00.250 half a second later; in autumn 02:59:59.500
+// lies in the first (summer) pass of the repeated hour, an hour and half a second before 03:00.
+TEST(RowInstant, FractionsAcrossTheDaylightSavingChanges) {
+    const auto at = [](const char* line) { return *row_instant(line, ';'); };
+    EXPECT_EQ(at("25.03.2012;03:00:00.250") - at("25.03.2012;01:59:59.750"), Instant::from_microseconds(500000));
+    EXPECT_EQ(at("28.10.2012;03:00:00") - at("28.10.2012;02:59:59.5"), Instant(3600) + Instant::from_microseconds(500000));
+    EXPECT_EQ(at("28.10.2012;02:00:00.001") - at("28.10.2012;01:59:59.999"), Instant::from_microseconds(2000));
+}
+
 TEST(RowInstant, DatesFrom1900On) {
     EXPECT_EQ(row_instant("31.12.1969;23:59:59", ';'), instant_from_local(1969, 12, 31, 23, 59, 59));
     EXPECT_EQ(row_instant("01.06.1955;12:00:00.5", ';'), instant_from_local(1955, 6, 1, 12, 0, 0, 500000));
