@@ -1,14 +1,17 @@
-// Writes a benchmark log: N rows one second apart, 8 channels of slowly changing values with
-// six decimals as the converter writes them, and now and then an invalid cell.
-// Usage: make_log ROWS PATH
+// Writes a benchmark log: N rows one second apart (or, with "ms", a millisecond apart with three
+// fraction digits, as a test rig writes them), 8 channels of slowly changing values with six
+// decimals as the converter writes them, and now and then an invalid cell.
+// Usage: make_log ROWS PATH [ms]
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make_log ROWS PATH\n");
+    const bool milliseconds = argc == 4 && std::string_view(argv[3]) == "ms";
+    if (argc != 3 && !milliseconds) {
+        std::fprintf(stderr, "usage: make_log ROWS PATH [ms]\n");
         return 2;
     }
     const long rows = std::atol(argv[1]);
@@ -24,11 +27,12 @@ int main(int argc, char** argv) {
     start.tm_isdst = -1;
     const std::time_t first = std::mktime(&start);
     for (long i = 0; i < rows; ++i) {
-        const std::time_t t = first + i;
+        const std::time_t t = first + (milliseconds ? i / 1000 : i);
         std::tm local{};
         localtime_r(&t, &local);
         std::fprintf(out, "%02d.%02d.%04d;%02d:%02d:%02d", local.tm_mday, local.tm_mon + 1, local.tm_year + 1900,
                      local.tm_hour, local.tm_min, local.tm_sec);
+        if (milliseconds) std::fprintf(out, ".%03ld", i % 1000);
         for (int c = 0; c < 8; ++c) {
             if ((i + c) % 9973 == 0) {
                 std::fputs(";1.#IND00", out);

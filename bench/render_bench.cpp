@@ -6,7 +6,8 @@
 // takes to end a whole-file drawing; follow steps after 100,000 appended rows each; reopening
 // the log unchanged and after that growth (with the kept index, in the temporary folder); and
 // the memory of the summaries. Run it under `taskset -c 0` for the one-core figures.
-// Usage: render_bench LOG (a log written by make_log; it is appended to and cut back)
+// Usage: render_bench LOG (a log written by make_log, with whole seconds or with "ms"; it is
+// appended to and cut back)
 #include "chart/render_chart.h"
 #include "logdata/kept_index.h"
 #include "logdata/log_file.h"
@@ -179,6 +180,9 @@ int run(const char* log_path) {
         {"one day at the end", last - 86400, per_pixel(86400.0)},
         // A block of the finest summaries to a column: most blocks lie across an edge.
         {"256 s a pixel", into(2), 256.0},
+        // A test rig's views: a minute, and a millisecond a pixel.
+        {"one minute in the middle", into(2), per_pixel(60.0)},
+        {"1 ms a pixel in the middle", into(2), 0.001},
     };
 
     std::printf("log: %s, %d channels, %.1f days, %.2f GB; %u usable cores\n", log_path,

@@ -2,7 +2,7 @@
 // `wc -l` on the same file and against a straightforward fgets/sscanf/strtod scan of the same
 // rows, as ratios measured in one run. The file is read once beforehand so that every contender
 // finds it in the page cache.
-// Usage: scan_bench PATH (a log written by make_log)
+// Usage: scan_bench PATH (a log written by make_log, with whole seconds or with "ms")
 #include "logdata/log_file.h"
 #include "logdata/span_and_extremes.h"
 #include "shell/log_opening.h"
@@ -58,7 +58,16 @@ PlainResult plain_scan(const char* path, int channels) {
         if (std::feof(file)) break;
         if (std::strlen(line) < 13) continue;
         if (char* lf = std::strchr(line, '\n')) *lf = '\0';
-        std::sscanf(line, "%d.%d.%d;%d:%d:%d", &day, &month, &year, &hour, &minute, &second);
+        int time_end = 0;
+        std::sscanf(line, "%d.%d.%d;%d:%d:%d%n", &day, &month, &year, &hour, &minute, &second, &time_end);
+        // A fraction of a second, as a test rig writes it: ".mmm".
+        long microseconds = 0;
+        if (time_end > 0 && line[time_end] == '.') {
+            int digits = 0;
+            for (const char* p = line + time_end + 1; *p >= '0' && *p <= '9'; ++p, ++digits)
+                if (digits < 6) microseconds = microseconds * 10 + (*p - '0');
+            for (; digits < 6; ++digits) microseconds *= 10;
+        }
         std::tm tm{};
         tm.tm_mday = day;
         tm.tm_mon = month - 1;
@@ -67,8 +76,9 @@ PlainResult plain_scan(const char* path, int channels) {
         tm.tm_min = minute;
         tm.tm_sec = second;
         tm.tm_isdst = -1;
-        const kurvilo::Instant t = std::mktime(&tm);
-        if (t < 0) continue;  // as the range scan passes over rows without a date
+        const std::time_t seconds = std::mktime(&tm);
+        if (seconds == -1) continue;  // as the range scan passes over rows without a date
+        const kurvilo::Instant t = kurvilo::Instant(seconds) + kurvilo::Instant::from_microseconds(microseconds);
         if (t > r.last) r.last = t;
         if (t < r.first) r.first = t;
         char* cell = line;
