@@ -176,4 +176,8 @@ LocalTime local_time_of(Instant at) {
             static_cast<int>(in_day % seconds_per_hour / 60), static_cast<int>(in_day % 60)};
 }
 
+std::int64_t local_seconds(const LocalTime& t) {
+    return days_from_civil(t.year, t.month, t.day) * seconds_per_day + t.hour * 3600 + t.minute * 60 + t.second;
+}
+
 }  // namespace kurvilo

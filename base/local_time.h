@@ -33,6 +33,10 @@ std::optional<Instant> instant_from_local(int year, int month, int day, int hour
 // fields 0 when the library cannot break it down.
 LocalTime local_time_of(Instant instant);
 
+// A local date and time as seconds since 1970-01-01 00:00 on a clock without UTC offset: local
+// times in their order, and with an instant's, its UTC offset.
+std::int64_t local_seconds(const LocalTime& t);
+
 // The C library's own results for one reader, negative instants included: a day whose UTC
 // offset is the same throughout is a straight line of seconds, so only days near a
 // daylight-saving change (and unusual fields) go to mktime and localtime themselves.

@@ -7,8 +7,10 @@ include(CheckPIESupported)
 option(KURVILO_HARDENING "Harden the optimised builds" ON)
 
 set(kurvilo_optimised_builds Release RelWithDebInfo MinSizeRel)
+set(KURVILO_HARDENED OFF)  # whether this build is hardened, for the package test
 if(KURVILO_HARDENING AND NOT WIN32 AND CMAKE_BUILD_TYPE IN_LIST kurvilo_optimised_builds
    AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+  set(KURVILO_HARDENED ON)
   add_compile_options(-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2 -fstack-protector-strong)
   add_link_options(LINKER:-z,relro LINKER:-z,now)
   check_pie_supported(LANGUAGES CXX)

@@ -1,9 +1,12 @@
 // The headless export as a user runs it: the kurvilo program with --export and no display.
 #include "run_kurvilo.h"
+#include "support/second_user.h"
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -96,7 +99,7 @@ TEST(ImageExport, FailsWithAClearMessage) {
         {"--export " + quoted(png.string()), 2, "Aufruf: kurvilo --export"},
         {"--export " + quoted((temp_log_path("no-such-dir") / "out.png").string()) + " " +
              quoted(log.string()),
-         1, "konnte nicht geschrieben werden"},
+         3, "konnte nicht geschrieben werden"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(png);
@@ -104,6 +107,45 @@ TEST(ImageExport, FailsWithAClearMessage) {
         EXPECT_EQ(run.exit_code, c.exit_code) << c.arguments;
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << c.arguments << "\n" << run.errors;
         EXPECT_FALSE(std::filesystem::exists(png)) << c.arguments;
+    }
+}
+
+// In a folder every user may write to, a second user links the name the export will write to
+// the first user's file, or leaves a file of their own with mode 0666 under it. Neither is
+// written, in any format, and the export says why with the exit status 3. Only a run as root
+// can hand files to a second uid; the refusals themselves are also tested through the seam.
+TEST(ImageExport, APlantedLinkOrAnotherUsersFileIsNotWritten) {
+    if (!SecondUser::real()) GTEST_SKIP() << "needs root to hand a link to a second uid";
+    const auto log = temp_log_path("log.csv");
+    write_text(log, small_log);
+    const auto own = temp_log_path("own.txt");
+    const auto shared = temp_log_path("shared");
+    std::filesystem::create_directories(shared);
+    SecondUser::share(shared.string());
+    for (const std::string option : {"--export", "--export-data"}) {
+        for (const std::string name : {"l.png", "l.pdf", "l.svg"}) {
+            if (option == "--export-data" && name != "l.png") continue;
+            SCOPED_TRACE(option + " " + name);
+            const auto planted = shared / name;
+            write_text(own, "the user's own file");
+            std::filesystem::create_symlink(own, planted);
+            SecondUser other;
+            ASSERT_TRUE(other.take(planted.string()));
+            const ExportRun through_link = run_kurvilo(option + " " + quoted(planted.string()) + " " + quoted(log.string()));
+            EXPECT_EQ(through_link.exit_code, 3);
+            EXPECT_NE(through_link.errors.find("Verweis eines anderen Benutzers"), std::string::npos) << through_link.errors;
+            EXPECT_EQ(read_all(own), "the user's own file");
+
+            std::filesystem::remove(planted);
+            write_text(planted, "the second user's file");
+            ::chmod(planted.c_str(), 0666);
+            ASSERT_TRUE(other.take(planted.string()));
+            const ExportRun into_file = run_kurvilo(option + " " + quoted(planted.string()) + " " + quoted(log.string()));
+            EXPECT_EQ(into_file.exit_code, 3);
+            EXPECT_NE(into_file.errors.find("gehört einem anderen Benutzer"), std::string::npos) << into_file.errors;
+            EXPECT_EQ(read_all(planted), "the second user's file");
+            std::filesystem::remove(planted);
+        }
     }
 }
 
@@ -132,6 +174,65 @@ int count_in(const QImage& image, const QRect& area, QRgb colour) {
         for (int x = area.left(); x <= area.right(); ++x)
             if (image.pixel(x, y) == colour) ++count;
     return count;
+}
+
+// The kept index holds instants made in the zone it was built in. An export in another zone
+// passes it over and draws what an export from an empty cache draws; one in the same zone takes it.
+TEST(ImageExport, AKeptIndexOfAnotherTimeZoneIsPassedOver) {
+    const auto log = temp_log_path("zones.csv");
+    std::string text = "Datum;Zeit;A#000000FF;B#00FF0000\n";
+    for (int i = 0; i < 100000; ++i) {  // 27.10.2012 to 29.10.2012, across the change to winter time
+        char row[96];
+        const int s = i * 2;
+        std::snprintf(row, sizeof row, "%02d.10.2012;%02d:%02d:%02d;%.3f;%d\n", 27 + s / 86400, s / 3600 % 24,
+                      s / 60 % 60, s % 60, 20 + 10 * std::sin(i / 900.0), i % 50);
+        text += row;
+    }
+    write_text(log, text);
+    const auto cache = temp_log_path("cache");
+    const std::string kept_cache = "XDG_CACHE_HOME=" + quoted(cache.string());
+    const struct {
+        const char* written;
+        const char* read;
+    } switches[] = {{"UTC", "Europe/Berlin"}, {"Europe/Berlin", "America/New_York"}, {"Europe/Berlin", "Europe/Berlin"}};
+    for (const auto& zones : switches) {
+        SCOPED_TRACE(std::string(zones.written) + " -> " + zones.read);
+        std::filesystem::remove_all(cache);
+        const auto png = temp_log_path("kept.png");
+        const auto fresh_png = temp_log_path("fresh.png");
+        const std::string args = " --size 1200x600 " + quoted(log.string());
+        ASSERT_EQ(run_kurvilo("--export " + quoted(png.string()) + args, process_temp_folder(),
+                              kept_cache + " TZ=" + zones.written).exit_code, 0);
+        ASSERT_FALSE(std::filesystem::is_empty(cache / "kurvilo")) << "an index was kept";
+        ASSERT_EQ(run_kurvilo("--export " + quoted(png.string()) + args, process_temp_folder(),
+                              kept_cache + " TZ=" + zones.read).exit_code, 0);
+        ASSERT_EQ(run_kurvilo("--export " + quoted(fresh_png.string()) + args, process_temp_folder(),
+                              "XDG_CACHE_HOME=" + quoted(temp_log_path("empty-cache").string()) + " TZ=" + zones.read)
+                      .exit_code, 0);
+        EXPECT_EQ(exported(png), exported(fresh_png));
+    }
+}
+
+// A span that begins in the hour the clock skips keeps the rows from the first instant after it.
+TEST(ImageExport, ASpanFromTheSkippedHourKeepsTheRowsAfterIt) {
+    const auto log = temp_log_path("spring.csv");
+    std::string text = "Datum;Zeit;A\n";
+    for (int minute = 60; minute < 5 * 60; ++minute) {
+        if (minute / 60 == 2) continue;  // 02:00 to 02:59 do not exist that night
+        char row[64];
+        std::snprintf(row, sizeof row, "29.03.2026;%02d:%02d:00;%d\n", minute / 60, minute % 60, minute);
+        text += row;
+    }
+    write_text(log, text);
+    const auto rows = temp_log_path("rows.csv");
+    const ExportRun run = run_kurvilo("--export-data " + quoted(rows.string()) + " --from '29.03.2026 02:30' --to "
+                                      "'29.03.2026 03:10' " + quoted(log.string()), process_temp_folder(),
+                                      "TZ=Europe/Berlin");
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    const std::string written = read_all(rows);
+    const std::string body = written.substr(written.find('\n') + 1);
+    EXPECT_EQ(body.substr(0, body.find('\n')), "29.03.2026;03:00:00;180");
+    EXPECT_EQ(std::count(body.begin(), body.end(), '\n'), 11);
 }
 
 // A comma-separated log opens only with separator 44, which the "kurvilo.ini" of its folder

@@ -27,15 +27,17 @@ inline std::filesystem::path profile_folder() {
     return folder;
 }
 
-// Runs kurvilo with the arguments in the folder from.
-inline ExportRun run_kurvilo(const std::string& arguments, const std::filesystem::path& from = process_temp_folder()) {
+// Runs kurvilo with the arguments in the folder from, with variables ("TZ=UTC") added to its
+// environment.
+inline ExportRun run_kurvilo(const std::string& arguments, const std::filesystem::path& from = process_temp_folder(),
+                             const std::string& variables = "") {
     const std::filesystem::path errors = temp_log_path("stderr.txt");
     const std::filesystem::path profile = profile_folder();
     const std::string command = "cd " + quoted(from.string()) +
                                 " && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_RUNTIME_DIR"
                                 " -u USERPROFILE -u TEMP -u TMP HOME=" + quoted(profile.string()) +
                                 " XDG_CONFIG_HOME=" + quoted((profile / "config").string()) +
-                                " XDG_CACHE_HOME=" + quoted((profile / "cache").string()) + " " +
+                                " XDG_CACHE_HOME=" + quoted((profile / "cache").string()) + " " + variables + " " +
                                 quoted(KURVILO_BINARY) + " " + arguments + " 2>" + quoted(errors.string());
     const int status = std::system(command.c_str());
     std::ifstream in(errors);

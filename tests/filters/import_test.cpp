@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 
@@ -444,27 +445,36 @@ bool process_has_ended(long pid) {
 // The window's cancel button stopped a converter that would sleep for ten minutes, with a
 // child of its own: both end, the partial log goes, and nothing is opened.
 TEST_F(Import, AStoppedConverterEndsWithItsChildrenAndOpensNothing) {
+    // A child in the converter's process group, and one that left it (setsid) and keeps making
+    // the target anew.
     write_script("hanging", "echo partial > \"$1\"; sleep 600 & echo $! > '" + dir.file("child") + "'; wait");
-    app.filters[0].converter = dir.file("hanging");
-    host.cancel_converter_after_ms = 300;
-    const std::string raw = dir.file("raw/a.dat");
-    write_file(raw, "x\n");
+    write_script("escaping", "setsid sh -c 'echo $$ > \"" + dir.file("child") +
+                                 "\"; while true; do echo x > \"'\"$1\"'\"; sleep 0.05; done' & wait");
+    for (const char* script : {"hanging", "escaping"}) {
+        SCOPED_TRACE(script);
+        app.filters[0].converter = dir.file(script);
+        host = test::FakeHost{};
+        host.cancel_converter_after_ms = 300;
+        const std::string raw = dir.file("raw/a.dat");
+        write_file(raw, "x\n");
 
-    LogSeams seams;
-    seams.prepare_import = prepare_import;
-    open_log(app, host, raw, seams);
-    EXPECT_EQ(app.log.log_file, nullptr);
-    ASSERT_EQ(host.message_boxes.size(), 1u);
-    EXPECT_EQ(host.message_boxes[0].text, "Konvertierung abgebrochen");
-    EXPECT_EQ(host.converter_ends, 1);
-    ASSERT_FALSE(host.converter_waits.empty());
-    EXPECT_EQ(host.converter_waits.back().first, "a.dat");
-    EXPECT_GE(host.converter_waits.back().second, 300);
-    const long child = pid_in(dir.file("child"));
-    ASSERT_GT(child, 0);
-    for (int i = 0; i < 100 && !process_has_ended(child); ++i) ::usleep(10000);
-    EXPECT_TRUE(process_has_ended(child));
-    EXPECT_FALSE(std::filesystem::exists(dir.file("temp/kurvilo/" + temp_file_name(raw))));
+        LogSeams seams;
+        seams.prepare_import = prepare_import;
+        open_log(app, host, raw, seams);
+        EXPECT_EQ(app.log.log_file, nullptr);
+        ASSERT_EQ(host.message_boxes.size(), 1u);
+        EXPECT_EQ(host.message_boxes[0].text, "Konvertierung abgebrochen");
+        EXPECT_EQ(host.converter_ends, 1);
+        ASSERT_FALSE(host.converter_waits.empty());
+        EXPECT_EQ(host.converter_waits.back().first, "a.dat");
+        EXPECT_GE(host.converter_waits.back().second, 300);
+        const long child = pid_in(dir.file("child"));
+        ASSERT_GT(child, 0);
+        for (int i = 0; i < 100 && !process_has_ended(child); ++i) ::usleep(10000);
+        EXPECT_TRUE(process_has_ended(child));
+        ::usleep(200000);  // long enough for a child still running to make the target again
+        EXPECT_FALSE(std::filesystem::exists(dir.file("temp/kurvilo/" + temp_file_name(raw))));
+    }
 }
 
 // A converter that leaves a child holding its output: the log opens when the converter
@@ -483,6 +493,49 @@ TEST_F(Import, TheConverterIsWaitedForNotItsOutput) {
     ASSERT_GT(child, 0);
     EXPECT_FALSE(process_has_ended(child));  // still running: nobody waited for it
     ::kill(static_cast<pid_t>(child), SIGKILL);
+}
+// A converter that prints nothing and writes nothing (here for a second, in use a minute) is
+// ended, as "--export" of its raw file would wait for good; the open says why and opens nothing.
+TEST_F(Import, AConverterThatHangsSilentlyIsEnded) {
+    write_script("silent", "echo started; sleep 600");
+    write_script("writing", "i=0; while [ $i -lt 20 ]; do echo row >> \"$1\"; sleep 0.1; i=$((i+1)); done; cp \"$raw\" \"$1\"");
+    const std::string raw = dir.file("raw/a.dat");
+    write_file(raw, "Datum;Zeit;A\n12.01.2026;10:00:00;1\n12.01.2026;10:01:00;2\n");
+    LogSeams seams;
+    seams.prepare_import = [](AppState& a, Host& h, const std::string& path, std::string& target) {
+        return prepare_import_with_quiet_limit(a, h, path, target, 1000);
+    };
+    app.filters[0].converter = dir.file("silent");
+    open_log(app, host, raw, seams);
+    EXPECT_EQ(app.log.log_file, nullptr);
+    ASSERT_EQ(host.message_boxes.size(), 1u);
+    EXPECT_EQ(host.message_boxes[0].text,
+              "Der Konverter hat 1 s lang nichts ausgegeben und seine Zieldatei nicht vergrößert; er wurde beendet.");
+
+    // Two seconds of quiet output, but a growing target: not ended.
+    host.message_boxes.clear();
+    app.filters[0].converter = dir.file("writing");
+    open_log(app, host, raw, seams);
+    EXPECT_NE(app.log.log_file, nullptr);
+    EXPECT_TRUE(host.message_boxes.empty());
+}
+
+// Megabytes of messages: the box shows the first and the last twenty lines, each cut short.
+TEST_F(Import, AConverterThatPrintsMegabytesShowsItsFirstAndLastLines) {
+    write_script("chatty", "awk 'BEGIN { for (i = 0; i < 50000; ++i) printf \"Zeile %d: %0300d\\n\", i, 0 }'; "
+                           "echo 'Fehler am Ende'; exit 1");
+    app.filters[0].converter = dir.file("chatty");
+    import(dir.file("raw/a.dat"));
+    ASSERT_EQ(host.message_boxes.size(), 1u);
+    const std::string& text = host.message_boxes[0].text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 40);
+    EXPECT_EQ(text.rfind("Zeile 0: 000", 0), 0u);
+    EXPECT_NE(text.find("Zeilen ausgelassen"), std::string::npos);
+    EXPECT_EQ(text.substr(text.rfind('\n') + 1), "Fehler am Ende");
+    for (std::size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+        end = text.find('\n', start);
+        EXPECT_LE(text.substr(start, end - start).size(), 210u);
+    }
 }
 #endif
 

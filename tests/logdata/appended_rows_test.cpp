@@ -37,8 +37,8 @@ TEST(AppendedRows, TheNewestCompleteRowCountsAndAHalfWrittenOneWaits) {
     EXPECT_EQ(log.row_index().indexed_end(), log.file_size());
 }
 
-// A log written anew (a logger that started over) is indexed again from its first line; the
-// recording's end does not move back, as the chart's readers never lower it either.
+// A log written anew (a logger that started over) is indexed again from its first line, and the
+// recording's end is the newest row it holds now, even when that lies before the old end.
 TEST(AppendedRows, ARewrittenLogIsReadFromItsFirstLine) {
     LogBench bench;
     bench.open("Datum;Zeit;A\n20.10.2012;10:00:00;1\n20.10.2012;11:00:00;2\n");
@@ -46,7 +46,7 @@ TEST(AppendedRows, ARewrittenLogIsReadFromItsFirstLine) {
     EXPECT_EQ(latest_row_instant(*bench.app.log.log_file, ';'), local_instant(2012, 10, 21, 8));
     test::write_file(bench.path, "Datum;Zeit;A\n19.10.2012;08:00:00;1\n");
     take_in_appended_rows(bench.app.log, ';');
-    EXPECT_EQ(bench.app.log.last_instant, local_instant(2012, 10, 20, 11));
+    EXPECT_EQ(bench.app.log.last_instant, local_instant(2012, 10, 19, 8));
 }
 
 TEST(AppendedRows, NothingWithoutALog) {

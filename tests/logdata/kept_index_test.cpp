@@ -12,13 +12,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <tuple>
 #include <string>
+#include <thread>
 
 namespace kurvilo::test {
 namespace {
@@ -145,8 +148,9 @@ TEST(KeptIndex, ChangedGrownShrunkAndReplacedLogsAreToldApart) {
     bench.open(true);
     {
         std::ofstream(bench.log, std::ios::binary | std::ios::app) << rows_from(120000, 3000, 100);
+        // The kept part is read once, to check that every byte of it is still what was indexed.
         const Outcome grown = bench.open(true);
-        EXPECT_LT(grown.bytes_read, std::filesystem::file_size(bench.log) / 4) << "read on from the kept end";
+        EXPECT_LT(grown.bytes_read, std::filesystem::file_size(bench.log) * 5 / 4) << "checked, then read on";
         bench.expect_fresh_results("grown");
     }
     bench.open(true);
@@ -179,6 +183,56 @@ TEST(KeptIndex, DamagedCutAndForeignKeptFilesArePassedOver) {
         EXPECT_GT(taken.bytes_read, std::filesystem::file_size(bench.log) / 2) << name << ": scanned afresh";
         bench.expect_fresh_results(name);
     }
+}
+
+// Every kept file is checked against a fresh reading of its log: the pixels of the chart drawn
+// from it are those of a chart from an empty cache.
+void expect_chart_of_a_fresh_read(KeptBench& bench, const std::string& what) {
+    const Outcome kept = bench.open(true);
+    const Outcome fresh = bench.open(false);
+    EXPECT_EQ(KeptBench::pixels(kept.lines), KeptBench::pixels(fresh.lines)) << what;
+    EXPECT_EQ(kept.last, fresh.last) << what;
+}
+
+// A cell in the middle of the log edited, and rows appended, both before the log is opened
+// again: its size and times changed, and the kept index does not stand for the edited rows.
+// The kept file is not written back with the old summaries either.
+TEST(KeptIndex, AnEditInTheMiddleOfAGrownLogIsSeen) {
+    for (const int appended : {100, 20000}) {  // below and above a sixteenth of the log
+        SCOPED_TRACE(appended);
+        KeptBench bench;
+        bench.open(true);
+        std::string text = read_file(bench.log);
+        const std::size_t middle = text.find('\n', text.size() / 2) + 1;
+        const std::size_t cell = text.find(';', text.find(';', middle) + 1) + 1;
+        text.replace(cell, 2, "95");  // A jumps to the top of the chart in one row
+        write_file(bench.log, text + rows_from(120000, appended));
+        expect_chart_of_a_fresh_read(bench, "first reopen");
+        expect_chart_of_a_fresh_read(bench, "second reopen");
+    }
+}
+
+// A same-size edit whose modification time is set back (touch -d, or an edit within the clock's
+// tick): the change time tells. The test leaves more than 20 ms between the writes.
+TEST(KeptIndex, ASameSizeEditWithItsTimeSetBackIsSeen) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the C library of Windows shows no change time (its st_ctime is the creation time)";
+#endif
+    KeptBench bench;
+    bench.open(true);
+    const auto time = std::filesystem::last_write_time(bench.log);
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    std::string text = read_file(bench.log);
+    const std::size_t middle = text.find('\n', text.size() / 2) + 1;
+    const std::size_t cell = text.find(';', text.find(';', middle) + 1) + 1;
+    text.replace(cell, 2, "95");
+    {
+        std::fstream out(bench.log, std::ios::in | std::ios::out | std::ios::binary);
+        out.seekp(static_cast<std::streamoff>(cell));
+        out << "95";
+    }
+    std::filesystem::last_write_time(bench.log, time);
+    expect_chart_of_a_fresh_read(bench, "same size, same time");
 }
 
 }  // namespace

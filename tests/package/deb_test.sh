@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# deb_test.sh CPACK CPACK_CONFIG VERSION: builds the .deb, checks its dependencies and files,
+# deb_test.sh CPACK CPACK_CONFIG VERSION HARDENED: builds the .deb, checks its dependencies and files,
 # unpacks it into a scratch root and runs the installed rohwand and kurvilo --export from there;
 # lintian judges the package where it is installed.
 set -euo pipefail
 cpack=$1
 config=$2
 version=$3
-
+hardened=$4  # "hardened" for an optimised build; debug and sanitizer builds are not
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -76,9 +76,9 @@ fi
 # A distribution's checker finds neither errors nor warnings, at its most pedantic, and the
 # programs are hardened (its hardening findings are only informational, so asked for by name).
 if command -v lintian >/dev/null; then
-  lintian --pedantic --display-info --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+  TMPDIR="$work" lintian --pedantic --display-info --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
     { cat "$work/lintian.log" >&2; fail "lintian reports errors or warnings"; }
-  if grep -q 'hardening-no-' "$work/lintian.log"; then
+  if [ "$hardened" = hardened ] && grep -q 'hardening-no-' "$work/lintian.log"; then
     grep 'hardening-no-' "$work/lintian.log" >&2
     fail "the programs lack hardening"
   fi

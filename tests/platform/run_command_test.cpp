@@ -32,7 +32,7 @@ TEST(RunCommand, AQuotedProgramRuns) {
 TEST(RunCommand, LongOutputIsCutButDrained) {
     const CommandResult result =
         run_command("cmd.exe /c \"for /l %i in (1,1,3000) do @echo 0123456789012345678901234567890123456789\"");
-    EXPECT_EQ(result.output.size(), command_output_max);
+    EXPECT_EQ(result.output.size(), command_output_max + std::string("\n…\n").size());
     EXPECT_EQ(result.exit_status, 0);
 }
 #else
@@ -56,7 +56,7 @@ TEST(RunCommand, ASignalCountsAsAFailure) {
 
 TEST(RunCommand, LongOutputIsCutButDrained) {
     const CommandResult result = run_command("head -c 1000000 /dev/zero; exit 1");
-    EXPECT_EQ(result.output.size(), command_output_max);
+    EXPECT_EQ(result.output.size(), command_output_max + std::string("\n…\n").size());
     EXPECT_EQ(result.exit_status, 1);
 }
 
@@ -86,9 +86,9 @@ TEST(RunCommand, StoppingEndsTheWholeProcessGroup) {
     std::vector<std::int64_t> asked;
     const CommandResult result = run_command(
         "echo started; (trap '' TERM; sleep 600) & echo $! > '" + dir.file("child") + "'; sleep 600",
-        [&](std::int64_t elapsed_ms) {
-            asked.push_back(elapsed_ms);
-            return elapsed_ms < 200;
+        [&](const CommandProgress& progress) {
+            asked.push_back(progress.elapsed_ms);
+            return progress.elapsed_ms < 200;
         });
     EXPECT_TRUE(result.cancelled);
     EXPECT_EQ(result.output, "started\n");

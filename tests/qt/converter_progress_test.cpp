@@ -8,9 +8,11 @@
 #include "qt_test_app.h"
 #include "support/scratch_dir.h"
 
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -19,6 +21,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,28 +53,42 @@ bool process_has_ended(long pid) {
     return stat.empty() || (close != std::string::npos && stat.size() > close + 2 && stat[close + 2] == 'Z');
 }
 
-TEST(ConverterProgressWindow, AbbrechenStopsAHangingConverterAndOpensNothing) {
-    test::qt_test_app();
+// The window with an import filter for ".dat" whose converter is the script given, in folders
+// of the test's own.
+class WindowWithConverter : public ::testing::Test {
+protected:
+    WindowWithConverter() {
+        test::qt_test_app();
+        env.set("TEMP", dir.make_folder("temp"));
+        env.set("XDG_CACHE_HOME", dir.file("cache"));
+        env.set("USERPROFILE", dir.make_folder("profile"));
+    }
+    // Starts the window with the converter script; the raw file to open.
+    std::string start(const std::string& script, const std::string& raw_name) {
+        const std::string converter = dir.file("converter");
+        write_file(converter, "#!/bin/sh\n" + script);
+        ::chmod(converter.c_str(), 0755);
+        const std::string raw = dir.file(raw_name);
+        write_file(raw, "x\n");
+        state.filters.push_back({"dat", "Rohdaten", converter, ""});
+        ShellSeams seams;
+        seams.log.prepare_import = prepare_import;
+        window = std::make_unique<MainWindow>(state, seams);
+        window->shell().start_up({{"/usr/bin/kurvilo"}, "/usr/bin/kurvilo", dir.path()});
+        window->create();
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return raw;
+    }
+
     test::ScratchDir dir;
     test::EnvGuard env;
-    env.set("TEMP", dir.make_folder("temp"));
-    env.set("XDG_CACHE_HOME", dir.file("cache"));
-    env.set("USERPROFILE", dir.make_folder("profile"));
-    const std::string converter = dir.file("hanging");
-    write_file(converter, "#!/bin/sh\nsleep 600 &\necho $! > '" + dir.file("child") + "'\nwait\n");
-    ::chmod(converter.c_str(), 0755);
-    const std::string raw = dir.file("Messung 7.dat");
-    write_file(raw, "x\n");
-
     AppState state;
-    state.filters.push_back({"dat", "Rohdaten", converter, ""});
-    ShellSeams seams;
-    seams.log.prepare_import = prepare_import;
-    MainWindow window(state, seams);
-    window.shell().start_up({{"/usr/bin/kurvilo"}, "/usr/bin/kurvilo", dir.path()});
-    window.create();
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(WindowWithConverter, AbbrechenStopsAHangingConverterAndOpensNothing) {
+    const std::string raw = start("sleep 600 &\necho $! > '" + dir.file("child") + "'\nwait\n", "Messung 7.dat");
 
     std::vector<std::string> seen;  // the progress window's texts, each time they changed
     QString answered;
@@ -90,7 +107,7 @@ TEST(ConverterProgressWindow, AbbrechenStopsAHangingConverterAndOpensNothing) {
         if (seen.size() >= 2) progress->findChild<QPushButton*>("cancel")->click();
     });
     watcher.start(50);
-    window.shell().open_file(raw);
+    window->shell().open_file(raw);
     watcher.stop();
 
     ASSERT_GE(seen.size(), 2u);
@@ -106,9 +123,42 @@ TEST(ConverterProgressWindow, AbbrechenStopsAHangingConverterAndOpensNothing) {
     // The window still works: a log opens and draws.
     const std::string log = dir.file("log.csv");
     write_file(log, "Datum;Zeit;A\n12.01.2026;10:00:00;1\n12.01.2026;10:01:00;2\n");
-    window.shell().open_file(log);
+    window->shell().open_file(log);
     EXPECT_NE(state.log.log_file, nullptr);
-    EXPECT_EQ(window.windowTitle().toStdString(), log + " - Kurvilo");
+    EXPECT_EQ(window->windowTitle().toStdString(), log + " - Kurvilo");
+}
+
+// A converter that prints megabytes and fails: the box with its output fits the screen, and its
+// OK button lies on it.
+TEST_F(WindowWithConverter, MegabytesOfOutputFitTheScreen) {
+    const std::string raw = start("awk 'BEGIN { for (i = 0; i < 40000; ++i) { printf \"Zeile %d \", i; "
+                                  "for (k = 0; k < 30; ++k) printf \"0123456789\"; print \"\" } }'\nexit 1\n",
+                                  "a.dat");
+
+    QRect box_frame;
+    QRect ok_button;
+    QRect screen;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr) return;
+        if (modal->objectName() == QStringLiteral("converter_output")) {
+            box_frame = modal->frameGeometry();
+            screen = modal->screen()->availableGeometry();
+            if (auto* ok = modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)) {
+                ok_button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+                ok->click();
+            }
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    watcher.start(50);
+    window->shell().open_file(raw);
+    watcher.stop();
+    ASSERT_FALSE(box_frame.isEmpty());
+    EXPECT_TRUE(screen.contains(box_frame)) << box_frame.width() << "x" << box_frame.height();
+    EXPECT_TRUE(screen.contains(ok_button));
 }
 
 }  // namespace

@@ -258,6 +258,31 @@ TEST_F(QtMainWindowWithLog, AKeyDuringALongDrawingActsAtOnceWhilePointerInputWai
     EXPECT_EQ(state.view.highlighted_channel, 0);
 }
 
+// A file dropped while a long log is drawn: the drop is taken at once, but the open that
+// closes the drawn log waits for the drawing's end (its workers read that log), and so does a
+// drag's answer to nothing but the drop itself.
+TEST_F(QtMainWindowWithLog, AFileDroppedDuringALongDrawingOpensAfterIt) {
+    const std::string first = test::write_temp_file("long.csv", long_log(40000));
+    const std::string dropped = test::write_temp_file("dropped.csv", test::log_with_channels(3));
+    start(first);
+    QWindow* handle = window->windowHandle();
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls({QUrl::fromLocalFile(QString::fromStdString(dropped))});
+    const QPointF at(200, 150);
+    QCoreApplication::postEvent(handle, new QDragEnterEvent(at.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton,
+                                                            Qt::NoModifier));
+    QCoreApplication::postEvent(handle, new QDragMoveEvent(at.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton,
+                                                           Qt::NoModifier));
+    QCoreApplication::postEvent(handle, new QDropEvent(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier));
+    window->invalidate();
+    window->render_pending();
+    data.reset();  // Qt's drop data is gone once the drop is handled
+    EXPECT_EQ(window->windowTitle().toStdString(), dropped + " - Kurvilo");
+    EXPECT_EQ(state.log.channel_count, 3);
+    window->render_pending();
+    EXPECT_EQ(window->client().status_text().toStdString(), "bereit");
+}
+
 TEST_F(QtMainWindowWithLog, TheWindowFollowsRowsAnotherProgramAppends) {
     const std::string path = test::write_temp_file("growing.csv", test::log_with_channels(2));
     start(path);
@@ -295,6 +320,9 @@ TEST_F(QtMainWindowWithLog, FollowingDrawsTheNewestRowAtThePlotsRightEdge) {
         test::GrowingLog log;
         log.path = test::write_temp_file(c.scale > 0 ? "fine.csv" : "whole.csv", log.initial(1440));
         start(log.path);
+        // The seconds are ticked by hand: the window's own one-second timer would add ticks of
+        // its own on a slow run (a sanitizer build under load) and move the follow steps.
+        window->stop_timer(refresh_timer_id);
         if (c.scale > 0) state.view.seconds_per_pixel = c.scale;
         state.view.value_range = 60;
         state.view.value_offset = 0;

@@ -82,13 +82,23 @@ TEST_F(ExportCommands, ViewExportTellsWhyNothingWasWritten) {
     host.message_boxes.clear();
     host.file_choices = {dir.file("bild.jpg"), dir.file("bild.svg")};
     shell.on_command(940);
-    host.view_image_fails = true;
+    host.view_image_outcome = WriteOutcome::failed;
     shell.on_command(940);
     ASSERT_EQ(host.message_boxes.size(), 2u);
     EXPECT_EQ(host.message_boxes[0].text,
               "Unbekanntes Bildformat: der Dateiname muss auf .png, .pdf oder .svg enden.");
     EXPECT_EQ(host.message_boxes[1].text, "Datei konnte nicht geschrieben werden");
     EXPECT_EQ(host.message_boxes[1].title, "Fehler");
+
+    // Refused by the safe writer: the box says why.
+    host.message_boxes.clear();
+    host.file_choices = {dir.file("bild.png")};
+    host.view_image_outcome = WriteOutcome::foreign_link;
+    shell.on_command(940);
+    ASSERT_EQ(host.message_boxes.size(), 1u);
+    EXPECT_EQ(host.message_boxes[0].text, "Datei konnte nicht geschrieben werden\n\"" + dir.file("bild.png") +
+                                              "\" wurde nicht geschrieben: der Pfad führt über einen Verweis eines "
+                                              "anderen Benutzers.");
 
     host.message_boxes.clear();
     shell.on_command(940);  // cancelled

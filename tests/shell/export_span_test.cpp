@@ -36,6 +36,14 @@ TEST(SpanInstant, LocalDatesAndTimes) {
         {"12.01.2026 08:30:15.", std::nullopt},
         {"12.01.2026 08:30:15.5x", std::nullopt},
         {"", std::nullopt},
+        // Europe/Berlin: the clock skips 02:00 to 03:00 on 29.03.2026 and shows 02:00 to 03:00
+        // twice on 25.10.2026. A skipped time is the first instant after the gap; a doubled one
+        // its first showing.
+        {"29.03.2026 02:30", Instant{1774746000}},
+        {"29.03.2026 02:00:00", Instant{1774746000}},
+        {"29.03.2026 01:59:59", Instant{1774745999}},
+        {"29.03.2026 03:00:00", Instant{1774746000}},
+        {"25.10.2026 02:30", Instant{1792888200}},
     };
     for (const auto& c : cases) EXPECT_EQ(parse_span_instant(c.text), c.expected) << c.text;
 }
@@ -144,6 +152,8 @@ TEST(ExportRequest, WrongCommandLinesAreNamed) {
         {{"--export", "a.png", "--size", "0x600", "log.csv"},
          "ungültige Größe \"0x600\" (erwartet z. B. 800x600, höchstens 16384x16384)", false},
         {{"--export", "a.png", "log.csv", "--last"}, "--last ohne Wert", true},
+        {{"--export-data", "", "log.csv"}, "--export-data ohne Dateinamen", true},
+        {{"--export", "", "--export-data", "a.csv", "log.csv"}, "--export ohne Dateinamen", true},
         {{"--export", "a.png", "log.csv", "other.csv"}, "mehr als eine Logdatei: \"other.csv\"", true},
         {{"--export", "a.png"}, "", true},
         {{"--size", "800x600", "log.csv"}, "", true},

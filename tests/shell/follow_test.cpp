@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 namespace kurvilo {
 namespace {
@@ -77,6 +79,54 @@ TEST(Follow, EveryStepShowsTheNewestCompleteRowAtThePlotsRightEdge) {
                 EXPECT_TRUE(surface.lines_in(red).empty());
             }
         }
+    }
+}
+
+// A row dated a month ahead comes and goes again: truncated away, the whole log rewritten in
+// place, or the log replaced by another file renamed over it (which the viewer then opens). The next follow step shows the
+// newest row the log now holds, not the month in between.
+TEST(Follow, AfterTheNewestRowWentAwayTheNextStepShowsTheNewestRowLeft) {
+    enum class Change { truncated, rewritten, replaced };
+#ifdef _WIN32
+    // Windows renames nothing over a file that is open.
+    const Change changes[] = {Change::truncated, Change::rewritten};
+#else
+    const Change changes[] = {Change::truncated, Change::rewritten, Change::replaced};
+#endif
+    for (const Change change : changes) {
+        SCOPED_TRACE(static_cast<int>(change));
+        AppState state;
+        test::FakeHost host;
+        Shell shell(state, host, ShellSeams{});
+        test::GrowingLog log;
+        const std::string start = log.initial(1440);
+        log.path = test::write_temp_file("log" + std::to_string(static_cast<int>(change)) + ".csv", start);
+        shell.start_up({{"/usr/bin/kurvilo", log.path}, "kurvilo " + log.path, "/tmp"});
+        shell.on_create();
+        ASSERT_NE(state.log.log_file, nullptr);
+        state.settings.refresh_s = 1;
+        const Instant newest_today = state.log.last_instant;
+
+        std::ofstream(log.path, std::ios::app | std::ios::binary) << "12.02.2026;00:00:00;1;2\n";
+        shell.on_timer(refresh_timer_id);
+        ASSERT_EQ(state.log.last_instant, newest_today + 31 * 86400 - 1439 * 60 + 0);
+
+        if (change == Change::truncated) {
+            std::filesystem::resize_file(log.path, start.size());
+        } else if (change == Change::rewritten) {
+            std::ofstream(log.path, std::ios::binary | std::ios::trunc) << start;
+        } else {
+            std::ofstream(log.path + ".new", std::ios::binary) << start;
+            std::filesystem::rename(log.path + ".new", log.path);
+        }
+        log.append(3);
+        shell.on_timer(refresh_timer_id);
+        const Instant newest = state.log.first_instant + Instant{(log.rows - 1) * 60};
+        EXPECT_EQ(state.log.last_instant, newest);
+        test::RecordingSurface surface(800, 560);
+        shell.on_paint(surface);
+        const int x = 100 + static_cast<int>(seconds_of(newest - state.view.window_start) / state.view.seconds_per_pixel);
+        EXPECT_EQ(x, 789);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "shell/log_opening.h"
 #include "support/fake_host.h"
+#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,12 @@
 
 namespace kurvilo::test {
 
+// A scratch folder of this test process, removed when it ends; one folder in it per test.
 inline std::string write_temp_file(const std::string& name, const std::string& content) {
+    static const ScratchDir process_folder;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        ("kurvilo_shell_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::path(process_folder.path()) / (std::string(test->test_suite_name()) + "." + test->name());
     std::filesystem::create_directories(folder);
     const std::filesystem::path path = folder / name;
     std::ofstream(path, std::ios::binary) << content;

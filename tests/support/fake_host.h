@@ -103,10 +103,10 @@ public:
         return choice;
     }
 
-    // Records the export; it succeeds unless view_image_fails.
-    bool write_view_image(const std::string& path, ImageFormat format) override {
+    // Records the export; it has the outcome view_image_outcome.
+    WriteResult write_view_image(const std::string& path, ImageFormat format) override {
         view_images.push_back({path, format});
-        return !view_image_fails;
+        return {view_image_outcome};
     }
     // The converter is stopped once it has run cancel_converter_after_ms (none: never).
     bool converter_running(const std::string& raw_name, std::int64_t elapsed_ms) override {
@@ -152,7 +152,7 @@ public:
     std::vector<FileDialogRequest> file_dialogs;
     std::vector<std::optional<std::string>> file_choices;
     std::vector<std::pair<std::string, ImageFormat>> view_images;
-    bool view_image_fails = false;
+    WriteOutcome view_image_outcome = WriteOutcome::written;
     std::vector<std::pair<std::string, std::int64_t>> converter_waits;  // raw name, elapsed ms
     std::optional<std::int64_t> cancel_converter_after_ms;
     int converter_ends = 0;

@@ -536,6 +536,13 @@ void walk_stretch(Stretch& stretch, LogFile& reader, const CurveRowRule& rule, c
     stretch.done.set_value();
 }
 
+// The readers are made before the walk holds the index: the workers only look them up, and the
+// last is the drawing's.
+LogFile& with_part_readers(LogFile& file, std::size_t count) {
+    file.make_part_readers(count);
+    return file;
+}
+
 }  // namespace
 
 struct CurveWalk::Ahead {
@@ -546,7 +553,7 @@ struct CurveWalk::Ahead {
 
 CurveWalk::CurveWalk(LogFile& file, const CurveRowRule& rule, WorkerPool& pool, std::uint64_t from,
                      std::uint64_t prior, const CurveState& state)
-    : file_(file), index_in_use_(file), rule_(rule), pool_(pool), summaries_(file.row_index().summaries()), from_(from),
+    : file_(with_part_readers(file, pool.size() + 1)), index_in_use_(file), rule_(rule), pool_(pool), summaries_(file.row_index().summaries()), from_(from),
       prior_(prior), start_(state), ahead_(std::make_unique<Ahead>()) {
     if (from >= file.row_index().indexed_end()) return;
     const auto& spans = summaries_.level(0).spans;
@@ -555,8 +562,6 @@ CurveWalk::CurveWalk(LogFile& file, const CurveRowRule& rule, WorkerPool& pool, 
     const std::size_t first = static_cast<std::size_t>(after - spans.begin());
     const bool summaries = rule_.summaries && summaries_.channel_count() == rule_.channel_count;
     ahead_->bounds = stretch_bounds(rule_, summaries_.level(0), first, pool_.size(), summaries);
-    // Made here, so that the workers only look the readers up; the last is the drawing's.
-    for (unsigned w = 0; w <= pool_.size(); ++w) file_.part_reader(w);
     hand_out();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/run_command.h"
 #include "platform/text_encoding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <ctime>
@@ -29,6 +30,8 @@ constexpr const char* unsafe_folder_text =
     "Kein sicherer Ordner für temporäre Dateien: der Ordner gehört einem anderen Benutzer oder andere "
     "dürfen in ihm schreiben.\n";
 constexpr const char* cancelled_text = "Konvertierung abgebrochen";
+constexpr const char* quiet_text =
+    "Der Konverter hat %lld s lang nichts ausgegeben und seine Zieldatei nicht vergrößert; er wurde beendet.";
 // The side file holds one path and two numbers.
 constexpr std::size_t source_note_max = 64 * 1024;
 
@@ -79,18 +82,34 @@ std::string failure_text(const CommandResult& result) {
     return "Der Konverter endete mit dem Status " + std::to_string(result.exit_status) + ".";
 }
 
-CommandResult run_converter(Host& host, const std::string& command_line, const std::string& raw_path) {
+struct ConverterRun {
+    CommandResult result;
+    bool hung = false;  // ended for printing nothing and writing nothing for the quiet limit
+};
+
+ConverterRun run_converter(Host& host, const std::string& command_line, const std::string& raw_path,
+                           const std::string& target, std::int64_t quiet_limit_ms) {
     const std::string raw_name(file_name_of(raw_path));
-    const CommandResult result = run_command(
-        command_line, [&](std::int64_t elapsed_ms) { return host.converter_running(raw_name, elapsed_ms); });
+    std::uint64_t target_size = 0;
+    std::int64_t target_grew_ms = 0;
+    bool hung = false;
+    const CommandResult result = run_command(command_line, [&](const CommandProgress& progress) {
+        const auto times = file_times(target);
+        if (times && times->size > target_size) {
+            target_size = times->size;
+            target_grew_ms = progress.elapsed_ms;
+        }
+        hung = std::min(progress.quiet_ms, progress.elapsed_ms - target_grew_ms) >= quiet_limit_ms;
+        return !hung && host.converter_running(raw_name, progress.elapsed_ms);
+    });
     host.converter_ended();
-    if (result.cancelled) return result;
+    if (result.cancelled) return {result, hung};
     if (!result.started) {
         host.message_box("Der Befehlsinterpreter konnte nicht gestartet werden:\n" + command_line, "Fehler");
     } else if (result.exit_status != 0) {
-        host.message_box(failure_text(result), "Fehler");
+        host.show_converter_output(failure_text(result), "Fehler");
     }
-    return result;
+    return {result, false};
 }
 
 // The names the viewer gives its temporary logs and their side files.
@@ -233,6 +252,11 @@ std::optional<std::string> converter_command_line(const FilterEntry& filter, con
 }
 
 bool prepare_import(AppState& app, Host& host, const std::string& raw_path, std::string& target) {
+    return prepare_import_with_quiet_limit(app, host, raw_path, target, converter_quiet_limit_ms);
+}
+
+bool prepare_import_with_quiet_limit(AppState& app, Host& host, const std::string& raw_path, std::string& target,
+                                     std::int64_t quiet_limit_ms) {
     if (app.filters.empty()) return true;
     const std::size_t dot = raw_path.rfind('.');
     if (dot == std::string::npos) return true;
@@ -266,11 +290,18 @@ bool prepare_import(AppState& app, Host& host, const std::string& raw_path, std:
         host.message_box("Die Zieldatei des Konverters kann nicht ersetzt werden:\n" + target, "Fehler");
         return false;
     }
-    const CommandResult result = run_converter(host, *command_line, raw_path);
+    const ConverterRun run = run_converter(host, *command_line, raw_path, target, quiet_limit_ms);
+    const CommandResult& result = run.result;
     if (result.cancelled) {
         // What the stopped converter wrote is no log of the raw file.
         if (is_own_regular_file(target)) std::filesystem::remove(fs_path(target), error);
-        host.message_box(cancelled_text, "Fehler");
+        if (run.hung) {
+            char text[256];
+            std::snprintf(text, sizeof text, quiet_text, static_cast<long long>(quiet_limit_ms / 1000));
+            host.message_box(text, "Fehler");
+        } else {
+            host.message_box(cancelled_text, "Fehler");
+        }
         return false;
     }
     if (raw_before && result.started && result.exit_status == 0 && is_own_regular_file(target)) {

@@ -24,6 +24,14 @@ namespace kurvilo {
 // import step of LogSeams.
 bool prepare_import(AppState& app, Host& host, const std::string& raw_path, std::string& target);
 
+// A converter that prints nothing and makes its target no larger for this long is taken to
+// hang and is ended, with a message ("--export" of a raw file would otherwise wait for good).
+inline constexpr std::int64_t converter_quiet_limit_ms = 60 * 1000;
+
+// The same with another limit (tests).
+bool prepare_import_with_quiet_limit(AppState& app, Host& host, const std::string& raw_path, std::string& target,
+                                     std::int64_t quiet_limit_ms);
+
 // The 32 hexadecimal digits and ".csv" of the temporary log of raw_path.
 std::string temp_file_name(std::string_view raw_path);
 // Puts the temporary log's path into target, creating the temporary folder when needed.

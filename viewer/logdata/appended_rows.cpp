@@ -33,8 +33,16 @@ std::optional<Instant> latest_row_instant(LogFile& log, char separator) {
 
 void take_in_appended_rows(LogState& log, char separator) {
     if (!log.log_file) return;
-    if (const std::optional<Instant> latest = latest_row_instant(*log.log_file, separator))
-        log.last_instant = std::max(log.last_instant, *latest);
+    LogFile& file = *log.log_file;
+    // A shrunk, rewritten or replaced file no longer holds the rows the last instant came from:
+    // it is what the file holds now, even when that lies before it (rows may be unsorted).
+    const bool in_use = file.index_in_use();
+    const bool replaced = !in_use && file.reopen_if_replaced();
+    if (replaced) file.row_index().start(separator);  // indexed again, from the new file's first line
+    const bool rewritten = replaced || (!in_use && !file.row_index().matches(file, separator));
+    const std::optional<Instant> latest = latest_row_instant(file, separator);
+    if (!latest) return;
+    log.last_instant = rewritten ? *latest : std::max(log.last_instant, *latest);
 }
 
 }  // namespace kurvilo

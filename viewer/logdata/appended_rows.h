@@ -18,7 +18,8 @@ class LogFile;
 // date.
 std::optional<Instant> latest_row_instant(LogFile& log, char separator);
 
-// Raises last_instant to the newest row the log gained; does nothing without an open log.
+// Raises last_instant to the newest row the log gained; after the file shrank or was rewritten
+// it is the newest row the file holds now. Does nothing without an open log.
 void take_in_appended_rows(LogState& log, char separator);
 
 }  // namespace kurvilo

@@ -7,13 +7,22 @@
 #include "logdata/kept_index_layout.h"
 #include "logdata/log_file.h"
 #include "logdata/row_index.h"
+#include "base/local_time.h"
 #include "platform/binary_file.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/private_folder.h"
+#include "platform/worker_pool.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <mutex>
+#include <vector>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -23,10 +32,11 @@ namespace kurvilo {
 
 namespace {
 
-// The kept file's format version, the last three characters of its magic text: a file of any
-// other version is passed over and the log scanned again. 005: instants in microseconds.
-constexpr char kept_format_version[3] = {'0', '0', '5'};
-constexpr char magic[8] = {'K', 'V', 'I', 'D', 'X', kept_format_version[0], kept_format_version[1], kept_format_version[2]};
+// The kept file's version, raised whenever what it holds, or how a log reads, changes: files of
+// other versions are passed over. 006: instants in microseconds.
+constexpr char kept_index_version[3] = {'0', '0', '6'};
+constexpr char magic[8] = {'K', 'V', 'I', 'D', 'X', kept_index_version[0], kept_index_version[1],
+                           kept_index_version[2]};
 // The most a kept file may take, as a share of its log.
 constexpr double most_share = 0.02;
 // The header holds the log's path and a few numbers; anything longer is not a kept file.
@@ -64,15 +74,130 @@ bool write_all(std::FILE* out, std::string_view bytes) {
     return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
 }
 
+// Which version of which file the log is.
 struct LogStamp {
     std::uint64_t size = 0;
-    std::int64_t modified = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t modified_ns = 0;
+    std::int64_t changed_ns = 0;
 };
 
 std::optional<LogStamp> stamp_of(LogFile& log) {
     const auto times = file_times(log.path());
     if (!times) return std::nullopt;
-    return LogStamp{log.file_size(), times->modified};
+    return LogStamp{log.file_size(), times->device, times->inode, times->modified_ns, times->changed_ns};
+}
+
+void put_stamp(ByteWriter& out, const LogStamp& stamp) {
+    out.put(stamp.size);
+    out.put(stamp.device);
+    out.put(stamp.inode);
+    out.put(stamp.modified_ns);
+    out.put(stamp.changed_ns);
+}
+
+bool get_stamp(ByteReader& in, LogStamp& stamp) {
+    return in.get(stamp.size) && in.get(stamp.device) && in.get(stamp.inode) && in.get(stamp.modified_ns) &&
+           in.get(stamp.changed_ns);
+}
+
+// The scan's results field by field: a bool comes back only as 0 or 1, and the bounds only in
+// an order a scan leaves them.
+void put_found(ByteWriter& out, const RowScan& found) {
+    out.put(found.first);
+    out.put(found.last);
+    out.put(found.minimum);
+    out.put(found.maximum);
+    out.put(static_cast<std::int64_t>(found.rows));
+    out.put(static_cast<std::uint8_t>(found.any_value ? 1 : 0));
+}
+
+bool get_found(ByteReader& in, RowScan& found) {
+    std::int64_t rows = 0;
+    std::uint8_t any_value = 0;
+    if (!in.get(found.first) || !in.get(found.last) || !in.get(found.minimum) || !in.get(found.maximum) ||
+        !in.get(rows) || !in.get(any_value))
+        return false;
+    if (any_value > 1 || rows <= 0 || rows > std::numeric_limits<long>::max() || found.first > found.last ||
+        !std::isfinite(found.minimum) || !std::isfinite(found.maximum) ||
+        (any_value == 1 && found.minimum > found.maximum))
+        return false;
+    found.rows = static_cast<long>(rows);
+    found.any_value = any_value == 1;
+    return true;
+}
+
+// In whole seconds: a zone's offsets change on whole seconds.
+std::int64_t utc_offset_at(std::int64_t t) { return local_seconds(local_time_of(Instant(t))) - t; }
+
+// The time zone the instants were made in, over the log's span: its UTC offset at the start
+// and each change of it with the second it happens, so that two zones with the same offsets
+// there (UTC and London in winter) read the same instants, and any other difference tells.
+std::uint64_t zone_fingerprint(Instant first_instant, Instant last_instant) {
+    const std::int64_t first = whole_seconds(first_instant), last = whole_seconds(last_instant);
+    // A quarter of a day finds every change; a span of centuries is looked at in fewer steps.
+    constexpr std::int64_t finest_step = 6 * 3600;
+    constexpr std::int64_t most_steps = 40000;
+    const std::int64_t step = std::max(finest_step, (last - first) / most_steps + 1);
+    std::uint64_t hash = fnv1a("zone");
+    const auto mix = [&hash](std::int64_t value) {
+        hash = fnv1a(std::string_view(reinterpret_cast<const char*>(&value), sizeof value)) ^ (hash * 1099511628211ull);
+    };
+    std::int64_t offset = utc_offset_at(first);
+    mix(offset);
+    for (std::int64_t t = first; t < last; t += step) {
+        const std::int64_t next = std::min(last, t + step);
+        const std::int64_t later = utc_offset_at(next);
+        if (later == offset) continue;
+        std::int64_t before = t, after = next;  // the change lies after before, at or before after
+        while (after - before > 1) {
+            const std::int64_t middle = before + (after - before) / 2;
+            (utc_offset_at(middle) == offset ? before : after) = middle;
+        }
+        mix(after);
+        mix(later);
+        offset = later;
+    }
+    return hash;
+}
+
+// A hash of the log's bytes from its start to end, read in blocks on the log's scan threads,
+// so that a grown log is taken on only if every kept byte is still what was indexed.
+std::uint64_t content_hash(LogFile& log, std::uint64_t end) {
+    constexpr std::uint64_t block = std::uint64_t{4} << 20;
+    const std::size_t blocks = static_cast<std::size_t>((end + block - 1) / block);
+    std::vector<std::uint64_t> hashes(blocks);
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    const auto hash_blocks = [&] {
+        std::vector<char> bytes(block);
+        for (std::size_t i = next++; i < blocks; i = next++) {
+            const std::uint64_t at = i * block;
+            const std::size_t size = static_cast<std::size_t>(std::min(block, end - at));
+            if (log.read_bytes(at, bytes.data(), size) != size) failed = true;
+            hashes[i] = bytes_checksum(std::string_view(bytes.data(), size));
+        }
+    };
+    const unsigned threads = scan_threads_for(end);
+    if (threads > 1) {
+        WorkerPool& pool = log.scan_pool(threads - 1);
+        std::mutex mutex;
+        std::condition_variable all_done;
+        unsigned running = threads - 1;
+        pool.submit_all(std::vector<WorkerPool::Task>(threads - 1, [&](unsigned) {
+            hash_blocks();
+            const std::lock_guard lock(mutex);
+            if (--running == 0) all_done.notify_one();
+        }));
+        hash_blocks();
+        std::unique_lock lock(mutex);
+        all_done.wait(lock, [&] { return running == 0; });
+    } else {
+        hash_blocks();
+    }
+    if (failed) return 0;
+    return bytes_checksum(std::string_view(reinterpret_cast<const char*>(hashes.data()), hashes.size() * 8));
 }
 
 }  // namespace
@@ -96,22 +221,31 @@ std::optional<RowScan> take_kept_index(LogFile& log, const std::string& kept_pat
     ByteReader reader(*header, *file, header_at + header->size() + 8);
     std::string path;
     LogStamp kept;
+    std::uint64_t zone = 0;
+    std::uint64_t kept_content = 0;
     int channels = 0;
     char kept_separator = 0;
     RowScan found;
-    if (!reader.get_text(path) || !reader.get(kept.size) || !reader.get(kept.modified) || !reader.get(channels) ||
-        !reader.get(kept_separator) || !reader.get(found))
+    if (!reader.get_text(path) || !get_stamp(reader, kept) || !reader.get(zone) || !reader.get(kept_content) ||
+        !reader.get(channels) || !reader.get(kept_separator) || !get_found(reader, found))
         return std::nullopt;
     const auto now = stamp_of(log);
     if (!now || path != log.path() || channels != channel_count || kept_separator != separator) return std::nullopt;
-    // The same size needs the same time; a larger file may have grown.
-    if (now->size < kept.size || (now->size == kept.size && now->modified != kept.modified)) return std::nullopt;
+    // The same file, and instants made in a zone with the same offsets over the log's span.
+    if (now->device != kept.device || now->inode != kept.inode || now->size < kept.size ||
+        zone != zone_fingerprint(found.first, found.last))
+        return std::nullopt;
+    // Unchanged: the same size and times. Grown: every kept byte is still what was indexed.
+    const bool unchanged = now->size == kept.size && now->modified_ns == kept.modified_ns &&
+                           now->changed_ns == kept.changed_ns;
+    if (now->size == kept.size && !unchanged) return std::nullopt;
     RowIndex index;
     if (!index.load(reader) || index.indexed_end() != kept.size ||
         index.summaries().channel_count() != channel_count || !index.matches(log, separator))
         return std::nullopt;
+    if (!unchanged && content_hash(log, kept.size) != kept_content) return std::nullopt;
     log.row_index() = std::move(index);
-    if (now->size > kept.size) {
+    if (!unchanged) {
         scan_rest(log, channel_count, separator, found);
         // Written again once the rows read on are a sizeable share: until then reading them on
         // costs less than writing the whole kept file anew.
@@ -148,11 +282,12 @@ void keep_index(LogFile& log, const std::string& kept_path, int channel_count, c
     if (!stamp || log.row_index().indexed_end() != stamp->size) return;
     ByteWriter writer;
     writer.put_text(log.path());
-    writer.put(stamp->size);
-    writer.put(stamp->modified);
+    put_stamp(writer, *stamp);
+    writer.put(zone_fingerprint(found.first, found.last));
+    writer.put(content_hash(log, stamp->size));
     writer.put(channel_count);
     writer.put(separator);
-    writer.put(found);
+    put_found(writer, found);
     log.row_index().save(writer);
     const std::string& header = writer.header();
     const std::uint64_t arrays_at = header_at + header.size() + 8;

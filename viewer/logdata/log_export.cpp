@@ -138,13 +138,13 @@ std::optional<long> write_rows(AppState& app, std::FILE* out, Instant from, Inst
 
 RowExportResult export_rows(AppState& app, const std::string& path, Instant from, Instant to) {
     std::optional<long> rows;
-    const bool written = write_file_in_pieces(path, [&](std::FILE* out) {
+    const WriteResult written = replace_file(path, [&](std::FILE* out) {
         rows = write_rows(app, out, from, to);
         return rows && *rows > 0;
     });
-    if (rows && *rows == 0) return {RowExportOutcome::no_rows, 0};
-    if (!written || !rows) return {};
-    return {RowExportOutcome::written, *rows};
+    if (rows && *rows == 0) return {RowExportOutcome::no_rows, 0, written};
+    if (!written || !rows) return {RowExportOutcome::not_written, 0, written};
+    return {RowExportOutcome::written, *rows, written};
 }
 
 bool is_open_log(const LogState& log, const std::string& path) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "logdata/records.h"
+#include "platform/safe_writer.h"
 
 #include <cstdio>
 #include <optional>
@@ -26,6 +27,7 @@ enum class RowExportOutcome { written, no_rows, not_written };
 struct RowExportResult {
     RowExportOutcome outcome = RowExportOutcome::not_written;
     long rows = 0;
+    WriteResult write;  // why, when not written
 };
 
 // The same into the file at path, replaced only once complete. A span without rows writes

@@ -9,6 +9,7 @@
 #include "platform/worker_pool.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace kurvilo {
@@ -101,17 +102,36 @@ void LogFile::seek(std::uint64_t offset) {
 
 std::uint64_t LogFile::file_size() const { return file_->size(); }
 
+bool LogFile::reopen_if_replaced() {
+    assert(!index_in_use());
+    if (path_.empty() || file_->is_at(path_)) return false;
+    std::shared_ptr<BinaryFile> replacement = BinaryFile::open(path_);
+    if (!replacement) return false;
+    file_ = std::move(replacement);
+    part_readers_.clear();  // they read the old file; made anew for the next workers
+    rewind();
+    detect_line_end();
+    return true;
+}
+
+void LogFile::make_part_readers(std::size_t count) {
+    assert(on_opening_thread());
+    if (part_readers_.size() < count) {
+        // Workers hold references into the list while they read.
+        assert(!index_in_use() || part_readers_.capacity() >= count);
+        part_readers_.resize(count);
+    }
+    for (std::size_t k = 0; k < count; ++k)
+        if (!part_readers_[k]) part_readers_[k] = second_reader();
+}
+
 LogFile& LogFile::part_reader(std::size_t k) {
-    if (part_readers_.size() <= k) part_readers_.resize(k + 1);
-    if (!part_readers_[k]) part_readers_[k] = second_reader();
+    assert(k < part_readers_.size() && part_readers_[k]);
     return *part_readers_[k];
 }
 
-void LogFile::make_room_for_part_readers(std::size_t count) {
-    if (part_readers_.size() < count) part_readers_.resize(count);
-}
-
 WorkerPool& LogFile::scan_pool(unsigned workers) {
+    assert(on_opening_thread());
     if (!scan_pool_ || scan_pool_->size() < workers) {
         scan_pool_.reset();
         scan_pool_ = std::make_unique<WorkerPool>(workers);

@@ -4,11 +4,13 @@
 
 #include "logdata/row_index.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace kurvilo {
@@ -65,22 +67,30 @@ public:
     // The byte that ends lines in this file: '\n', or '\r' for a file of carriage returns only.
     char line_end() const { return line_end_; }
 
-    // A second reader kept for worker k of the curve drawing or of a scan, made on first use: a
-    // worker that goes on where its last part ended finds the bytes still in its buffer, and a
-    // scan of appended rows finds buffers the drawing has used. Made on one thread, or each on
-    // its own thread once room for them all is made.
+    // Second readers kept for the workers of the curve drawing or of a scan: a worker that goes
+    // on where its last part ended finds the bytes still in its buffer, and a scan of appended
+    // rows finds buffers the drawing has used. Made on the window's thread before the workers
+    // start (at least count of them), and never while workers read.
+    void make_part_readers(std::size_t count);
+    // Worker k's reader, made before; the workers' lookup, which never changes the list.
     LogFile& part_reader(std::size_t k);
-    void make_room_for_part_readers(std::size_t count);
     // Threads for scanning the file's parts, kept while the file is open, so that reading on
     // after appended rows starts no thread: at least workers of them (made anew when fewer).
+    // The window's thread only.
     WorkerPool& scan_pool(unsigned workers);
     // Other threads read the row index and the part readers (a drawing's workers, while keys
     // and timers are handled on this thread): the index is then neither extended nor rebuilt,
-    // and a rewind leaves the part readers alone.
+    // a rewind leaves the part readers alone, and the log is not closed (debug builds assert it).
     bool index_in_use() const { return index_users_ > 0; }
+    // Debug builds: the call comes from the thread that opened the log (the window's).
+    bool on_opening_thread() const { return std::this_thread::get_id() == opening_thread_; }
     // Bytes read from the file so far by this reader and all the others of the same file.
     std::uint64_t bytes_read() const;
 
+    // When the path names another file than the one open (the log was replaced by a rename),
+    // that one is opened in its place and read from its first line; false when it is the same
+    // file or the new one cannot be opened. Not while workers read (index_in_use()).
+    bool reopen_if_replaced();
     // Current size of the file (it may grow or shrink while it is open).
     std::uint64_t file_size() const;
     // Reads bytes at an offset without disturbing the line reading; returns the number read.
@@ -108,7 +118,8 @@ private:
     RowIndex index_;
     std::vector<std::unique_ptr<LogFile>> part_readers_;
     std::unique_ptr<WorkerPool> scan_pool_;  // last: its workers use the readers above
-    int index_users_ = 0;
+    std::atomic<int> index_users_{0};
+    std::thread::id opening_thread_ = std::this_thread::get_id();
     friend class IndexInUse;
 };
 

@@ -8,6 +8,8 @@
 #include "logdata/row_parse.h"
 #include "platform/text_encoding.h"
 
+#include <cassert>
+
 #include <vector>
 
 namespace kurvilo {
@@ -82,6 +84,8 @@ std::optional<RowScan> open_log_file(AppState& state, Host& host, const std::str
 }
 
 void close_log(AppState& state, Host& host, const LogSeams& seams) {
+    // A drawing's workers read the log; whatever would close it waits for the drawing's end.
+    assert(!state.log.log_file || !state.log.log_file->index_in_use());
     if (seams.save_settings) seams.save_settings(state, host);
     if (state.log.log_file) {
         state.view.history_count = 0;

@@ -11,6 +11,7 @@
 #include "platform/worker_pool.h"
 
 #include <algorithm>
+#include <cassert>
 #include <array>
 
 namespace kurvilo {
@@ -90,6 +91,8 @@ void RowIndex::ready_room_for_bytes(std::uint64_t bytes, std::size_t parts) {
 }
 
 void RowIndex::finish(LogFile& log) {
+    // Only while no drawing's workers read it (they would read blocks and summaries it moves).
+    assert(!log.index_in_use());
     summaries_.finish();
     const std::uint64_t end = next_offset_;
     head_hash_ = hash_at(log, 0, static_cast<std::size_t>(std::min<std::uint64_t>(end, fingerprint_size)));
@@ -131,7 +134,8 @@ bool RowIndex::load(ByteReader& in) {
     const bool whole = in.get(separator_) && in.get(reads_) && in.get(first_offset_) && in.get(last_offset_) &&
                        in.get(next_offset_) && in.get(latest_) && in.get(head_hash_) && in.get(tail_hash_) &&
                        in.get_all(blocks_) && summaries_.load(in) &&
-                       in.read_arrays(std::min(usable_cores(), most_reading_threads)) && summaries_.check_loaded();
+                       in.read_arrays(std::min(usable_cores(), most_reading_threads)) && summaries_.check_loaded(next_offset_) &&
+                       first_offset_ <= last_offset_ && last_offset_ < next_offset_;
     // Blocks in file order, each inside the indexed part: what block_for and the readers rely on.
     bool sound = whole;
     for (std::size_t k = 0; sound && k < blocks_.size(); ++k) {

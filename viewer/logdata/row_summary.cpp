@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <bit>
 #include <cfloat>
+#include <cstddef>
 #include <cmath>
 #include <cstring>
 
@@ -318,10 +319,26 @@ bool RowSummaries::load(ByteReader& in) {
     return true;
 }
 
-bool RowSummaries::check_loaded() {
+namespace {
+
+// A kept span as a scan leaves it: its flags 0 or 1 (looked at as bytes: any other value in a
+// bool is undefined), its reads in order, inside the indexed part and after the span before.
+bool sound_span(const SummarySpan& span, const SummarySpan* before, std::uint64_t indexed_end) {
+    unsigned char dateless = 0, in_order = 0;
+    std::memcpy(&dateless, reinterpret_cast<const unsigned char*>(&span) + offsetof(SummarySpan, dateless), 1);
+    std::memcpy(&in_order, reinterpret_cast<const unsigned char*>(&span) + offsetof(SummarySpan, in_order), 1);
+    return dateless <= 1 && in_order <= 1 && span.reads > 0 && span.offset <= span.last_offset &&
+           span.last_offset < span.end && span.end <= indexed_end && (before == nullptr || before->end <= span.offset);
+}
+
+}  // namespace
+
+bool RowSummaries::check_loaded(std::uint64_t indexed_end) {
     const std::size_t c = static_cast<std::size_t>(channel_count_);
     for (std::size_t k = 0; k < summary_levels; ++k) {
         const SummaryLevel& level = levels_[k];
+        for (std::size_t i = 0; i < level.spans.size(); ++i)
+            if (!sound_span(level.spans[i], i == 0 ? nullptr : &level.spans[i - 1], indexed_end)) return false;
         // Every block with its channels' layouts and runs, the runs within what is kept.
         if (level.layout.size() != level.spans.size() * c ||
             level.values.size() != level.layout.size() * level.runs_per_channel)

@@ -133,10 +133,11 @@ public:
 
     // Finished summaries as plain bytes, and back: load takes their numbers and the sizes of
     // their arrays, whose bytes come with the reader's read_arrays; check_loaded then tells
-    // whether they are sound summaries (false for bytes that are not).
+    // whether they are sound summaries of a file indexed up to indexed_end (false for bytes that
+    // are not).
     void save(ByteWriter& out) const;
     bool load(ByteReader& in);
-    bool check_loaded();
+    bool check_loaded(std::uint64_t indexed_end);
 
 private:
     void close_block();

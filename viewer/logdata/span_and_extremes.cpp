@@ -157,9 +157,9 @@ void wait_for_helpers(const std::atomic<unsigned>& running, std::mutex& mutex, s
 // the others from the log's scan pool), in file order; the file's first part with the header
 // when begin is the file's start. There are several parts for each thread, each taken by the
 // next thread free, so that a thread that starts late or is slowed down by other work takes
-// fewer. Each worker takes its kept part reader, made on that worker the first time, so that
-// the buffers are not all set up here one after another, and a later scan of appended rows
-// finds them set up. This thread does meanwhile, with the number of parts, before its first
+// fewer. Each worker takes its kept part reader, made here before they start but with its buffer
+// set up by its first read on that worker, so that the buffers are not all set up here one after
+// another, and a later scan of appended rows finds them set up. This thread does meanwhile, with the number of parts, before its first
 // part and once the others have been set going.
 using Meanwhile = std::function<void(std::size_t parts)>;
 std::vector<PartResult> scan_parts(LogFile& log, std::uint64_t begin, unsigned threads, int channel_count,
@@ -183,7 +183,7 @@ std::vector<PartResult> scan_parts(LogFile& log, std::uint64_t begin, unsigned t
     const unsigned helpers = static_cast<unsigned>(std::min<std::size_t>(threads, parts)) - 1;
     if (helpers > 0) {
         WorkerPool& pool = log.scan_pool(helpers);
-        log.make_room_for_part_readers(pool.size() + 1);
+        log.make_part_readers(pool.size() + 1);
         std::mutex mutex;
         std::condition_variable all_done;
         std::atomic<unsigned> running{helpers};  // changed only under the lock

@@ -63,4 +63,16 @@ std::uint64_t BinaryFile::size() const {
     return static_cast<std::uint64_t>(status.st_size);
 }
 
+bool BinaryFile::is_at(const std::string& path) const {
+#ifdef _WIN32
+    (void)path;
+    return true;
+#else
+    struct stat open_file;
+    struct stat named;
+    if (fstat(fileno(file_), &open_file) != 0 || ::stat(path.c_str(), &named) != 0) return true;
+    return open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
+#endif
+}
+
 }  // namespace kurvilo

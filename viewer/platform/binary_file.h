@@ -28,6 +28,9 @@ public:
     std::size_t read_at(std::uint64_t offset, char* buffer, std::size_t size);
     // Current size of the file; 0 when it cannot be told.
     std::uint64_t size() const;
+    // Whether path still names this file (not another one renamed over it); true when that
+    // cannot be told (Windows, where an open file cannot be replaced by a rename anyway).
+    bool is_at(const std::string& path) const;
     // Bytes read from the file so far, by every reader of it.
     std::uint64_t bytes_read() const { return bytes_read_; }
 

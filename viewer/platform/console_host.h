@@ -37,7 +37,7 @@ public:
     bool print_page(const std::string&, const PagePainter&) override { return false; }
     void open_document(const std::string&) override {}
     std::optional<std::string> choose_file(const FileDialogRequest&) override { return std::nullopt; }
-    bool write_view_image(const std::string&, ImageFormat) override { return false; }
+    WriteResult write_view_image(const std::string&, ImageFormat) override { return {}; }
 
 private:
     int width_;

@@ -1,16 +1,10 @@
 // Small text files and file times, POSIX and Windows.
 #include "platform/files.h"
 
-#include "platform/ownership.h"
 #include "platform/paths.h"
 #include "platform/text_encoding.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cctype>
-#include <filesystem>
-#include <functional>
-#include <system_error>
 
 #include <sys/stat.h>
 #ifdef _WIN32
@@ -23,134 +17,6 @@
 
 namespace kurvilo {
 namespace {
-
-namespace fs = std::filesystem;
-
-// Links followed before a write gives up: more only come from a loop.
-constexpr int link_hops_max = 16;
-
-std::string utf8_of(const fs::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
-// A file that exists but may not be written is left alone, as opening it for writing
-// would have failed; the rename alone would not notice.
-bool writable_or_absent(const fs::path& path) {
-    std::error_code error;
-    if (!fs::exists(path, error)) return true;
-#ifdef _WIN32
-    return ::_waccess(path.c_str(), 2) == 0;
-#else
-    return ::access(path.c_str(), W_OK) == 0;
-#endif
-}
-
-// The file a write to path replaces: path itself, or where the user's own links lead. None
-// when a link of someone else stands in the way, or the links go round in a loop.
-std::optional<fs::path> write_target(const fs::path& path) {
-    fs::path target = path;
-    for (int hop = 0; hop < link_hops_max; ++hop) {
-        const auto status = link_status(utf8_of(target));
-        if (!status || status->kind != PathKind::link) return target;
-        // The rule the kernel's protected symlinks apply in shared folders, everywhere.
-        if (!status->owned_by_user) return std::nullopt;
-        std::error_code error;
-        const fs::path next = fs::read_symlink(target, error);
-        if (error) return std::nullopt;
-        target = next.is_absolute() ? next : target.parent_path() / next;
-    }
-    return std::nullopt;
-}
-
-// Only a regular file of the user's own is replaced; nothing else is, nor written through.
-bool may_replace(const fs::path& target) {
-    const auto status = link_status(utf8_of(target));
-    if (!status) return true;
-    return status->kind == PathKind::regular && status->owned_by_user && writable_or_absent(target);
-}
-
-std::string process_tag() {
-    static std::atomic<unsigned> counter{0};
-#ifdef _WIN32
-    const long pid = ::_getpid();
-#else
-    const long pid = ::getpid();
-#endif
-    return std::to_string(pid) + "-" + std::to_string(counter++);
-}
-
-constexpr std::string_view part_infix = ".part-";
-
-// The process id in "NAME.part-PID-N", for a temporary file of a save of target; none for
-// any other name.
-std::optional<long> part_file_owner(std::string_view name, std::string_view target_name) {
-    if (name.size() <= target_name.size() + part_infix.size() || name.substr(0, target_name.size()) != target_name ||
-        name.substr(target_name.size(), part_infix.size()) != part_infix) {
-        return std::nullopt;
-    }
-    const std::string_view tag = name.substr(target_name.size() + part_infix.size());
-    const std::size_t dash = tag.find('-');
-    if (dash == 0 || dash == std::string_view::npos || dash + 1 == tag.size() || dash > 9) return std::nullopt;
-    for (std::size_t i = 0; i < tag.size(); ++i) {
-        if (i != dash && !std::isdigit(static_cast<unsigned char>(tag[i]))) return std::nullopt;
-    }
-    return std::stol(std::string(tag.substr(0, dash)));
-}
-
-// A save killed between writing and renaming leaves its temporary file; the next save
-// removes those of processes that no longer run, when they are the user's own files.
-void remove_stale_parts(const fs::path& target) {
-    const std::string target_name = utf8_of(target.filename());
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(target.parent_path(), error)) {
-        const std::string name = utf8_of(entry.path().filename());
-        const auto owner = part_file_owner(name, target_name);
-        if (!owner || process_is_running(*owner)) continue;
-        const auto status = link_status(utf8_of(entry.path()));
-        std::error_code ignored;
-        if (status && status->kind == PathKind::regular && status->owned_by_user) fs::remove(entry.path(), ignored);
-    }
-}
-
-// Creates a new file beside target that nobody else is writing; "x" refuses existing names.
-std::FILE* create_sibling(const fs::path& target, fs::path& sibling) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        sibling = target;
-        sibling += std::string(part_infix) + process_tag();
-#ifdef _WIN32
-        std::FILE* file = ::_wfopen(sibling.c_str(), L"wbx");
-#else
-        std::FILE* file = std::fopen(sibling.c_str(), "wbx");
-#endif
-        if (file != nullptr) return file;
-        std::error_code error;
-        if (!fs::exists(sibling, error)) return nullptr;  // the folder refuses, not a clash
-    }
-    return nullptr;
-}
-
-bool fill_and_close(std::FILE* file, const std::function<bool(std::FILE*)>& fill) {
-    bool ok = fill(file) && std::ferror(file) == 0;
-    ok = std::fflush(file) == 0 && ok;
-#ifndef _WIN32
-    ok = ::fsync(::fileno(file)) == 0 && ok;
-#endif
-    return std::fclose(file) == 0 && ok;
-}
-
-// The rename reaches the disk only with its folder; without this a power cut can bring
-// back the old file, or neither.
-void sync_folder(const fs::path& folder) {
-#ifndef _WIN32
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-#else
-    (void)folder;
-#endif
-}
 
 std::string file_bytes(std::string_view utf8_text) {
     std::string bytes = encode_file_text(utf8_text);
@@ -254,40 +120,14 @@ std::optional<std::vector<std::string>> read_text_lines(const std::string& path,
     return raw;
 }
 
-bool write_text_file(const std::string& path, std::string_view utf8_text) {
+WriteResult write_text_file(const std::string& path, std::string_view utf8_text) {
     return write_file_bytes(path, file_bytes(utf8_text));
 }
 
-bool write_file_bytes(const std::string& path, std::string_view bytes) {
-    return write_file_in_pieces(path, [bytes](std::FILE* file) {
+WriteResult write_file_bytes(const std::string& path, std::string_view bytes) {
+    return replace_file(path, [bytes](std::FILE* file) {
         return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     });
-}
-
-bool write_file_in_pieces(const std::string& path, const std::function<bool(std::FILE*)>& fill) {
-    const auto target = write_target(fs_path(path));
-    if (!target || !may_replace(*target)) return false;
-    remove_stale_parts(*target);
-
-    std::error_code error;
-    fs::path sibling;
-    std::FILE* file = create_sibling(*target, sibling);
-    if (file == nullptr) return false;
-    if (!fill_and_close(file, fill)) {
-        fs::remove(sibling, error);
-        return false;
-    }
-    const auto old_status = fs::status(*target, error);
-    if (!error && fs::exists(old_status)) {
-        fs::permissions(sibling, old_status.permissions(), error);
-    }
-    fs::rename(sibling, *target, error);
-    if (error) {
-        fs::remove(sibling, error);
-        return false;
-    }
-    sync_folder(target->parent_path());
-    return true;
 }
 
 std::optional<FileTimes> file_times(const std::string& path) {
@@ -298,8 +138,21 @@ std::optional<FileTimes> file_times(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) return std::nullopt;
 #endif
-    return FileTimes{static_cast<std::int64_t>(status.st_mtime), static_cast<std::int64_t>(status.st_atime),
-                     static_cast<std::uint64_t>(status.st_size)};
+    FileTimes times;
+    times.modified = static_cast<std::int64_t>(status.st_mtime);
+    times.accessed = static_cast<std::int64_t>(status.st_atime);
+    times.size = static_cast<std::uint64_t>(status.st_size);
+    times.device = static_cast<std::uint64_t>(status.st_dev);
+    times.inode = static_cast<std::uint64_t>(status.st_ino);
+    constexpr std::int64_t ns = 1000000000;
+#ifdef _WIN32
+    times.modified_ns = times.modified * ns;
+    times.changed_ns = static_cast<std::int64_t>(status.st_ctime) * ns;
+#else
+    times.modified_ns = static_cast<std::int64_t>(status.st_mtim.tv_sec) * ns + status.st_mtim.tv_nsec;
+    times.changed_ns = static_cast<std::int64_t>(status.st_ctim.tv_sec) * ns + status.st_ctim.tv_nsec;
+#endif
+    return times;
 }
 
 }  // namespace kurvilo

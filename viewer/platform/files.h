@@ -1,13 +1,14 @@
 // Reading and writing the viewer's small text files (settings, filter list, recent logs) and
-// its exports, and reading file times. Only regular files are read, opened without waiting, so a FIFO or a device in
-// their place cannot hang the viewer. Writing goes through a temporary file beside the target
-// and a rename, so a failure or a crash never leaves the old file half written.
+// its exports, and reading file times. Only regular files are read, opened without waiting, so
+// a FIFO or a device in their place cannot hang the viewer. Every write goes through the safe
+// writer (platform/safe_writer.h).
 #pragma once
+
+#include "platform/safe_writer.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,27 +38,23 @@ std::optional<std::vector<std::string>> read_text_lines(const std::string& path,
                                                         std::size_t max_bytes);
 
 // Writes UTF-8 text (lines ended by "\n") to path, in Windows-1252 when every character
-// fits, with CR LF line ends on Windows; see write_file_bytes.
-bool write_text_file(const std::string& path, std::string_view utf8_text);
+// fits, with CR LF line ends on Windows, through the safe writer.
+WriteResult write_text_file(const std::string& path, std::string_view utf8_text);
 
-// Replaces the file at path with bytes, only once the new file is complete and on disk (the
-// folder is synced after the rename). A symbolic link keeps pointing at the file it names,
-// but only a link of the user's own is followed (another user's link in a folder others may
-// write to must not redirect the write); a file owned by someone else, a folder or a special
-// file is never replaced. An existing file keeps its permissions. Temporary files that a
-// crashed earlier save left beside the target are removed. False, with nothing changed, when
-// the write is refused or the file or its folder is not writable.
-bool write_file_bytes(const std::string& path, std::string_view bytes);
-
-// The same for a file built in pieces, too large to hold in memory first (an export of many
-// rows): fill writes the new file and returns false to give up, which leaves the old file as
-// it was.
-bool write_file_in_pieces(const std::string& path, const std::function<bool(std::FILE*)>& fill);
+// Replaces the file at path with bytes through the safe writer.
+WriteResult write_file_bytes(const std::string& path, std::string_view bytes);
 
 struct FileTimes {
     std::int64_t modified = 0;  // seconds since 1970, as the file system reports them
     std::int64_t accessed = 0;
     std::uint64_t size = 0;     // bytes
+    // What tells one version of a file from another without reading it: the file (device and
+    // inode), its modification time to the nanosecond and its change time, which every write,
+    // rename and time change sets to now (no program can set it back).
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t modified_ns = 0;
+    std::int64_t changed_ns = 0;
 };
 
 // None when the file's status cannot be read.

@@ -2,8 +2,10 @@
 // tests use a recording fake. All texts are UTF-8.
 #pragma once
 
+#include "platform/converter_output.h"
 #include "platform/file_request.h"
 #include "platform/image_format.h"
+#include "platform/safe_writer.h"
 
 #include <cstdint>
 #include <functional>
@@ -48,6 +50,11 @@ public:
 
     // A modal box with an OK button; an empty title stands for no title.
     virtual void message_box(const std::string& text, const std::string& title) = 0;
+    // The one place that shows what a converter printed: a box with the first and last lines
+    // of output (converter_output_excerpt), which fits the screen however much it printed.
+    virtual void show_converter_output(const std::string& output, const std::string& title) {
+        message_box(converter_output_excerpt(output), title);
+    }
     // Part 0 of the status bar.
     virtual void set_status_text(const std::string& text) = 0;
     virtual void set_title(const std::string& text) = 0;
@@ -111,8 +118,8 @@ public:
     // dialog was cancelled.
     virtual std::optional<std::string> choose_file(const FileDialogRequest& request) = 0;
     // Draws the chart as the window shows it now (its client size, view and channels, with the
-    // window's background) into an image file; false when the file cannot be written.
-    virtual bool write_view_image(const std::string& path, ImageFormat format) = 0;
+    // window's background) into an image file through the safe writer.
+    virtual WriteResult write_view_image(const std::string& path, ImageFormat format) = 0;
 
     // Asked again and again while a converter runs, with the milliseconds since it started.
     // A window shows after about a second a small modal window "Konverter läuft …" with

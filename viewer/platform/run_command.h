@@ -16,15 +16,23 @@ namespace kurvilo {
 struct CommandResult {
     bool started = false;    // false when the command processor could not be started
     int exit_status = 0;     // a signal ending the process counts as 128 + its number
-    std::string output;      // standard output and error as written, at most output_max bytes
+    std::string output;      // standard output and error as written; of more than
+                             // command_output_max bytes its first and last halves, "…" between
     bool cancelled = false;  // keep_running said stop: the whole process group was ended
 };
 
 inline constexpr std::size_t command_output_max = 64 * 1024;
 
-// Asked every command_poll_ms or so while the command runs, with the milliseconds since it
-// started; false stops it: its process group gets SIGTERM, and SIGKILL half a second later.
-using KeepRunning = std::function<bool(std::int64_t elapsed_ms)>;
+struct CommandProgress {
+    std::int64_t elapsed_ms = 0;  // since the command started
+    std::int64_t quiet_ms = 0;    // since it last wrote output (or started)
+};
+
+// Asked every command_poll_ms or so while the command runs; false stops it: its process group
+// gets SIGTERM, and SIGKILL half a second later, and so does every process it started that
+// left the group (setsid), found by a mark in their environment. An interrupt (Ctrl+C, SIGINT
+// or SIGTERM to the viewer) stops it the same way, and then ends the viewer as it would have.
+using KeepRunning = std::function<bool(const CommandProgress& progress)>;
 inline constexpr int command_poll_ms = 20;
 
 // On Windows keep_running is not asked: the command processor is waited for as it is.

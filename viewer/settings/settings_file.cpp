@@ -221,7 +221,7 @@ bool load_settings(AppState& app, Host& host, const std::string& path) {
     return true;
 }
 
-bool save_settings(const AppState& app, const Host& host, const std::string& path) {
+WriteResult save_settings(const AppState& app, const Host& host, const std::string& path) {
     const Settings& s = app.settings;
     const WindowRect window = host.window_rect().value_or(
         WindowRect{s.window_left, s.window_top, s.window_right, s.window_bottom});

@@ -6,6 +6,7 @@
 
 #include "logdata/records.h"
 #include "platform/host.h"
+#include "platform/safe_writer.h"
 
 #include <string>
 #include <vector>
@@ -35,6 +36,6 @@ bool load_settings(AppState& app, Host& host, const std::string& path);
 // Writes the settings to path, lines 1 to 4 from the main window's restored rectangle (the
 // stored one while there is no window). False, with the old file intact, when it cannot be
 // written; the per-user folder is created on its first write.
-bool save_settings(const AppState& app, const Host& host, const std::string& path);
+WriteResult save_settings(const AppState& app, const Host& host, const std::string& path);
 
 }  // namespace kurvilo

@@ -4,6 +4,8 @@
 #include "platform/paths.h"
 #include "settings/settings_file.h"
 
+#include <cstdio>
+
 namespace kurvilo {
 
 std::optional<std::string> log_settings_candidate(const std::string& log_path) {
@@ -41,7 +43,13 @@ void locate_and_load_settings(AppState& app, Host& host, const std::string& log_
 
 void save_settings_in_use(AppState& app, Host& host) {
     if (app.settings.settings_path.empty()) return;
-    save_settings(app, host, app.settings.settings_path);
+    const WriteResult result = save_settings(app, host, app.settings.settings_path);
+    // A file that cannot be written is skipped as ever; one the writer refused (another user's
+    // file or link in its place) is worth a line, but no box while the window closes.
+    if (result || result.outcome == WriteOutcome::failed) return;
+    const std::string text = write_refusal_text(app.settings.settings_path, result);
+    std::fprintf(stderr, "kurvilo: %s\n", text.c_str());
+    host.set_status_text(text);
 }
 
 void plug_settings_into(LogSeams& seams, std::string command_line_settings) {

@@ -22,6 +22,12 @@ const std::vector<FileType> image_file_types = {
 const std::vector<FileType> data_file_types = {
     {"CSV-Dateien", "*.csv"}, {"Textdateien", "*.txt"}, {"alle Dateien", "*.*"}};
 
+// The box's text as ever, and for a refused write why (another user's link or file in the way).
+std::string not_written_message(const std::string& path, WriteResult result) {
+    if (result.outcome == WriteOutcome::failed) return not_written_text;
+    return std::string(not_written_text) + "\n" + write_refusal_text(path, result);
+}
+
 std::optional<std::string> chosen_export_file(Host& host, std::string title, std::vector<FileType> types,
                                               std::string extension) {
     FileDialogRequest request;
@@ -50,7 +56,8 @@ void export_view_image(AppState& app, Host& host) {
         host.message_box("Unbekanntes Bildformat: der Dateiname muss auf .png, .pdf oder .svg enden.", error_title);
         return;
     }
-    if (!host.write_view_image(*path, *format)) host.message_box(not_written_text, error_title);
+    const WriteResult written = host.write_view_image(*path, *format);
+    if (!written) host.message_box(not_written_message(*path, written), error_title);
 }
 
 void export_view_data(AppState& app, Host& host) {
@@ -70,7 +77,7 @@ void export_view_data(AppState& app, Host& host) {
     switch (result.outcome) {
     case RowExportOutcome::written: host.set_status_text(std::to_string(result.rows) + " Zeilen exportiert"); break;
     case RowExportOutcome::no_rows: host.message_box(no_rows_text, error_title); break;
-    case RowExportOutcome::not_written: host.message_box(not_written_text, error_title); break;
+    case RowExportOutcome::not_written: host.message_box(not_written_message(*path, result.write), error_title); break;
     }
 }
 

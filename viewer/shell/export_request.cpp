@@ -45,6 +45,8 @@ std::variant<ExportRequest, ExportUsageError> parse_export_request(const std::ve
             continue;
         }
         const std::string& value = words[++i];
+        if ((word == "--export" || word == "--export-data") && value.empty())
+            return ExportUsageError{word + " ohne Dateinamen", true};
         if (word == "--export") {
             request.image_path = value;
         } else if (word == "--export-data") {

@@ -43,6 +43,23 @@ struct DurationUnit {
 };
 constexpr DurationUnit duration_units[] = {{'s', 1}, {'m', 60}, {'h', 3600}, {'d', 86400}};
 
+// A time that the clock skips (the hour of the change to summer time) stands for the first
+// instant after the gap; the C library would move it by the gap's length instead, past the rows
+// of the hour's first part. A time it shows twice stands for its first showing, as mktime gives.
+Instant first_instant_from(const LocalTime& asked, Instant converted) {
+    const std::int64_t wanted = local_seconds(asked);
+    if (local_seconds(local_time_of(converted)) == wanted) return converted;
+    // In a gap: the first instant whose local time lies at or after the one asked for. No clock
+    // change lies within hours of another, so local time rises throughout this stretch.
+    constexpr std::int64_t around = 6 * 3600;
+    std::int64_t before = whole_seconds(converted) - around, after = whole_seconds(converted) + around;
+    while (after - before > 1) {
+        const std::int64_t middle = before + (after - before) / 2;
+        (local_seconds(local_time_of(Instant(middle))) >= wanted ? after : before) = middle;
+    }
+    return Instant(after);
+}
+
 }  // namespace
 
 std::optional<Instant> parse_span_instant(std::string_view text) {
@@ -79,7 +96,10 @@ std::optional<Instant> parse_span_instant(std::string_view text) {
     if (at != text.size() || *year < 1900 || *month < 1 || *month > 12 || *day < 1 ||
         *day > days_in_month(*year, *month) || hour > 23 || minute > 59 || second > 59)
         return std::nullopt;
-    return instant_from_local(*year, *month, *day, hour, minute, second, microseconds);
+    const std::optional<Instant> t = instant_from_local(*year, *month, *day, hour, minute, second);
+    if (!t) return std::nullopt;
+    return first_instant_from(LocalTime{*year, *month, *day, hour, minute, second}, *t) +
+           Instant::from_microseconds(microseconds);
 }
 
 std::optional<std::int64_t> parse_duration(std::string_view text) {

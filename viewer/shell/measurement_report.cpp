@@ -10,7 +10,6 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/private_folder.h"
-#include "platform/text_encoding.h"
 #include "shell/view_navigation.h"
 
 #include <cstdio>
@@ -87,15 +86,10 @@ std::string channel_lines(const LogState& log, const std::string& row, char sepa
 // Lines end in "\n" on POSIX and in CR LF on Windows, whose text is Windows-1252 where it fits.
 bool write_report(const std::string& path, const std::string& text) {
 #ifdef _WIN32
-    std::FILE* file = open_file(path, "w");
-    const std::string bytes = encode_file_text(text);
+    return static_cast<bool>(write_text_file(path, text));
 #else
-    std::FILE* file = open_file(path, "wb");
-    const std::string& bytes = text;
+    return static_cast<bool>(write_file_bytes(path, text));
 #endif
-    if (file == nullptr) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ bool write_recent_logs(const std::string& file, const std::vector<std::string>& 
     if (separator != std::string::npos) create_private_folder(file.substr(0, separator));
     std::string text;
     for (const std::string& path : paths) text += path + '\n';
-    return write_text_file(file, text);
+    return static_cast<bool>(write_text_file(file, text));
 }
 
 std::vector<RecentLog> recent_logs_with_state(const std::vector<std::string>& paths) {

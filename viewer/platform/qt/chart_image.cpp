@@ -1,8 +1,10 @@
 // One painter over an image, a PDF writer or an SVG generator, each the size of the client area.
 #include "platform/qt/chart_image.h"
 
+#include "platform/files.h"
 #include "platform/qt/painter_surface.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
@@ -13,25 +15,24 @@ namespace kurvilo {
 
 namespace {
 
-QString qt_path(const std::string& path) { return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())); }
-
 void paint_chart(QPainter& painter, int width, int height, const QColor& background, const ChartDrawing& draw) {
     painter.fillRect(QRect(0, 0, width, height), background);
     PainterSurface surface(painter, width, height);
     draw(surface);
 }
 
-bool write_png(const std::string& path, int width, int height, const QColor& background, const ChartDrawing& draw) {
+// Each format is drawn into memory first; only the safe writer touches the file.
+bool write_png(QBuffer& out, int width, int height, const QColor& background, const ChartDrawing& draw) {
     QImage image(width, height, QImage::Format_RGB32);
     {
         QPainter painter(&image);
         paint_chart(painter, width, height, background, draw);
     }
-    return image.save(qt_path(path), "PNG");
+    return image.save(&out, "PNG");
 }
 
-bool write_pdf(const std::string& path, int width, int height, const QColor& background, const ChartDrawing& draw) {
-    QPdfWriter writer(qt_path(path));
+bool write_pdf(QBuffer& out, int width, int height, const QColor& background, const ChartDrawing& draw) {
+    QPdfWriter writer(&out);
     // One point per pixel: the page has the client's size and proportions.
     writer.setResolution(72);
     writer.setPageSize(QPageSize(QSizeF(width, height), QPageSize::Point));
@@ -43,9 +44,9 @@ bool write_pdf(const std::string& path, int width, int height, const QColor& bac
     return painter.end();
 }
 
-bool write_svg(const std::string& path, int width, int height, const QColor& background, const ChartDrawing& draw) {
+bool write_svg(QBuffer& out, int width, int height, const QColor& background, const ChartDrawing& draw) {
     QSvgGenerator generator;
-    generator.setFileName(qt_path(path));
+    generator.setOutputDevice(&out);
     generator.setSize(QSize(width, height));
     generator.setViewBox(QRect(0, 0, width, height));
     // 96 dots an inch: the drawing's pixels are a browser's CSS pixels.
@@ -57,16 +58,26 @@ bool write_svg(const std::string& path, int width, int height, const QColor& bac
     return painter.end();
 }
 
-}  // namespace
-
-bool write_chart_image(const std::string& path, ImageFormat format, int width, int height, const QColor& background,
-                       const ChartDrawing& draw) {
+bool draw_image(QBuffer& out, ImageFormat format, int width, int height, const QColor& background,
+                const ChartDrawing& draw) {
     switch (format) {
-    case ImageFormat::png: return write_png(path, width, height, background, draw);
-    case ImageFormat::pdf: return write_pdf(path, width, height, background, draw);
-    case ImageFormat::svg: return write_svg(path, width, height, background, draw);
+    case ImageFormat::png: return write_png(out, width, height, background, draw);
+    case ImageFormat::pdf: return write_pdf(out, width, height, background, draw);
+    case ImageFormat::svg: return write_svg(out, width, height, background, draw);
     }
     return false;
+}
+
+}  // namespace
+
+WriteResult write_chart_image(const std::string& path, ImageFormat format, int width, int height,
+                              const QColor& background, const ChartDrawing& draw) {
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
+    if (!draw_image(out, format, width, height, background, draw)) return {};
+    out.close();
+    return write_file_bytes(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace kurvilo

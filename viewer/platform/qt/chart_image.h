@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/image_format.h"
+#include "platform/safe_writer.h"
 #include "platform/surface.h"
 
 #include <QColor>
@@ -16,8 +17,9 @@ namespace kurvilo {
 // Draws the chart on a surface of the client area's size.
 using ChartDrawing = std::function<void(Surface&)>;
 
-// Fills the client area with background, then draws; false when the file cannot be written.
-bool write_chart_image(const std::string& path, ImageFormat format, int width, int height, const QColor& background,
-                       const ChartDrawing& draw);
+// Fills the client area with background, then draws, and writes the file through the safe
+// writer.
+WriteResult write_chart_image(const std::string& path, ImageFormat format, int width, int height,
+                              const QColor& background, const ChartDrawing& draw);
 
 }  // namespace kurvilo

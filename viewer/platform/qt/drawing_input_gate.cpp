@@ -5,7 +5,10 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QWidget>
 
 #include <algorithm>
@@ -30,13 +33,51 @@ bool is_held_input(QEvent::Type type) {
     case QEvent::TabletMove:
     case QEvent::TabletRelease:
     case QEvent::Close:
+    case QEvent::Shortcut:
         return true;
     default:
         return false;
     }
 }
 
+// A drag over the window is answered at once, as the window answers it (a local file is
+// welcome); the drop's path is kept for the end of the drawing.
+bool take_drag_event(QEvent* event, QString& dropped) {
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (dropped_file(drag->mimeData()).isEmpty()) {
+            drag->ignore();
+        } else {
+            drag->acceptProposedAction();
+        }
+        return true;
+    }
+    case QEvent::DragLeave: return true;
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QString file = dropped_file(drop->mimeData());
+        if (file.isEmpty()) {
+            drop->ignore();
+        } else {
+            dropped = file;
+            drop->acceptProposedAction();
+        }
+        return true;
+    }
+    default: return false;
+    }
+}
+
 }  // namespace
+
+QString dropped_file(const QMimeData* data) {
+    if (data == nullptr) return {};
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) return url.toLocalFile();
+    return {};
+}
 
 DrawingInputGate::DrawingInputGate(std::function<void(const QKeyEvent&)> on_key_press)
     : on_key_press_(std::move(on_key_press)) {}
@@ -94,6 +135,7 @@ bool DrawingInputGate::eventFilter(QObject* watched, QEvent* event) {
         if (watched != main_window_) held_.emplace_back(watched, event->clone());
         return true;
     }
+    if (take_drag_event(event, dropped_)) return true;
     if (is_held_input(event->type())) {
         held_.emplace_back(watched, event->clone());
         return true;

@@ -1,21 +1,28 @@
 // While the chart is drawn, the main window's key presses reach the shell at once and all other
-// user input waits: pump() hands the key presses over; pointer, wheel, touch and close requests,
-// and keys for other windows that existed when the drawing began (an open menu), are held and
-// delivered after it, in their order.
+// user input waits: pump() hands the key presses over; pointer, wheel, touch, context-menu and
+// close requests, shortcuts, and keys for other windows that existed when the drawing began (an
+// open menu), are held and delivered after it, in their order. A file dropped meanwhile is
+// taken at once (Qt's drop data is gone once the drop returns) and opened after the drawing.
 #pragma once
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QWindow>
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QEvent;
 class QKeyEvent;
+class QMimeData;
 
 namespace kurvilo {
+
+// The first local file among dropped URLs; empty when there is none (a link from a browser).
+QString dropped_file(const QMimeData* data);
 
 class DrawingInputGate : public QObject {
 public:
@@ -28,6 +35,8 @@ public:
     bool active() const { return active_; }
     // Dispatches waiting events now; true when a key press was among them.
     bool pump();
+    // The file last dropped during the drawing, once; empty when none was.
+    QString take_dropped_file() { return std::exchange(dropped_, QString()); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -41,6 +50,7 @@ private:
     QPointer<QWindow> main_window_;
     std::vector<QPointer<QWindow>> windows_;
     std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_;
+    QString dropped_;
 };
 
 }  // namespace kurvilo

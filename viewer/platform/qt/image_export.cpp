@@ -37,6 +37,12 @@ int refuse(const ExportUsageError& error) {
     return 2;
 }
 
+// Says why a file was not written (refused, or not writable); the exit status is 3.
+int not_written(const std::string& path, WriteResult result) {
+    std::fprintf(stderr, "kurvilo: %s\n", write_refusal_text(path, result).c_str());
+    return 3;
+}
+
 // The rows of the span (or, without span options, of the view the image shows) as a log.
 int write_rows_file(const ExportRequest& request, AppState& app, const std::optional<TimeSpan>& chosen) {
     const char* path = request.data_path.c_str();
@@ -56,8 +62,7 @@ int write_rows_file(const ExportRequest& request, AppState& app, const std::opti
         return 1;
     case RowExportOutcome::not_written: break;
     }
-    std::fprintf(stderr, "kurvilo: \"%s\" konnte nicht geschrieben werden\n", path);
-    return 1;
+    return not_written(request.data_path, result.write);
 }
 
 }  // namespace
@@ -117,9 +122,10 @@ int run_image_export(int argc, char** argv) {
         show_span(app.view, *span, window_plot(request->width).width);
     }
     const auto draw = [&](Surface& surface) { shell.on_paint(surface); };
-    if (format && !write_chart_image(request->image_path, *format, request->width, request->height, Qt::white, draw)) {
-        std::fprintf(stderr, "kurvilo: \"%s\" konnte nicht geschrieben werden\n", request->image_path.c_str());
-        return 1;
+    if (format) {
+        const WriteResult written =
+            write_chart_image(request->image_path, *format, request->width, request->height, Qt::white, draw);
+        if (!written) return not_written(request->image_path, written);
     }
     return request->data_path.empty() ? 0 : write_rows_file(*request, app, span);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/qt/chart_image.h"
 #include "platform/qt/chart_widget.h"
+#include "platform/qt/converter_output_box.h"
 #include "platform/qt/converter_progress.h"
 #include "platform/qt/dialog_views.h"
 #include "platform/qt/file_dialog.h"
@@ -41,14 +42,6 @@ namespace kurvilo {
 namespace {
 
 QString qt_text(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-// The first local file among dropped URLs; empty when there is none (a link from a browser).
-QString dropped_file(const QMimeData* data) {
-    if (data == nullptr) return {};
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile()) return url.toLocalFile();
-    return {};
-}
 
 }  // namespace
 
@@ -108,6 +101,10 @@ void MainWindow::message_box(const std::string& text, const std::string& title) 
     box.exec();
 }
 
+void MainWindow::show_converter_output(const std::string& output, const std::string& title) {
+    exec_converter_output_box(isVisible() ? this : nullptr, qt_text(title), qt_text(converter_output_excerpt(output)));
+}
+
 void MainWindow::set_status_text(const std::string& text) { client_->set_status_text(qt_text(text)); }
 
 void MainWindow::set_title(const std::string& text) {
@@ -141,6 +138,9 @@ void MainWindow::render() {
     }
     client_->show_drawing(nullptr);
     client_->show_image(image);
+    // Opened only now: the drawing's workers read the log that the open closes.
+    const QString dropped = gate_.take_dropped_file();
+    if (!dropped.isEmpty()) shell_.open_file(dropped.toStdString());
     const std::set<int> ticks = std::exchange(ticks_while_drawing_, {});
     for (const int id : ticks) {
         if (qt_timers_.count(id) != 0) shell_.on_timer(id);
@@ -260,7 +260,7 @@ std::optional<std::string> MainWindow::choose_file(const FileDialogRequest& requ
 }
 
 // The same drawing as a repaint of the window, on the window's background, at its client size.
-bool MainWindow::write_view_image(const std::string& path, ImageFormat format) {
+WriteResult MainWindow::write_view_image(const std::string& path, ImageFormat format) {
     return write_chart_image(path, format, client_->width(), client_->height(), client_->palette().color(QPalette::Base),
                              [this](Surface& surface) { shell_.on_paint(surface); });
 }

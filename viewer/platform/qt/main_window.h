@@ -37,6 +37,7 @@ public:
     void render_pending();
 
     void message_box(const std::string& text, const std::string& title) override;
+    void show_converter_output(const std::string& output, const std::string& title) override;
     void set_status_text(const std::string& text) override;
     void set_title(const std::string& text) override;
     void invalidate() override;
@@ -61,7 +62,7 @@ public:
     bool print_page(const std::string& document_name, const PagePainter& draw) override;
     void open_document(const std::string& path) override;
     std::optional<std::string> choose_file(const FileDialogRequest& request) override;
-    bool write_view_image(const std::string& path, ImageFormat format) override;
+    WriteResult write_view_image(const std::string& path, ImageFormat format) override;
     bool converter_running(const std::string& raw_name, std::int64_t elapsed_ms) override;
     void converter_ended() override;
 
