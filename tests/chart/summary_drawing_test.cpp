@@ -265,8 +265,8 @@ TEST(MillisecondViews, AOneKilohertzSineDrawsAsItsRowsAndTheAxisReadsMillisecond
         double seconds_per_pixel;
         std::vector<std::string> first_labels;
     } views[] = {
-        {0.001, {"12:00:02.52", "12:00:02.54", "12:00:02.56"}},
-        {0.01, {"12:00:02.6", "12:00:02.8", "12:00:03.0"}},
+        {0.001, {"00:02.52", "00:02.54", "00:02.56"}},
+        {0.01, {"00:02.6", "00:02.8", "00:03.0"}},
     };
     for (const auto& v : views) {
         app.view.window_start = first + Instant::from_microseconds(2500000);
@@ -288,7 +288,7 @@ TEST(MillisecondViews, AOneKilohertzSineDrawsAsItsRowsAndTheAxisReadsMillisecond
         }
         std::vector<std::string> labels;
         for (const RecordedText& t : by_rows.surface.texts)
-            if (t.font.escapement == 900 && t.text.starts_with("12:")) labels.push_back(t.text);
+            if (t.font.escapement == 900 && t.text.starts_with("00:0")) labels.push_back(t.text);
         ASSERT_GE(labels.size(), 3u) << v.seconds_per_pixel;
         EXPECT_EQ(std::vector<std::string>(labels.begin(), labels.begin() + 3), v.first_labels);
     }

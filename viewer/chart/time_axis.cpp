@@ -74,6 +74,14 @@ std::string format_numbers(const char* format, int a, int b, int c = 0) {
     return text;
 }
 
+// "hh:mm:ss"; below a second a step "mm:ss" and the fraction's digits the step needs, which
+// keeps the label within the band below the plot as long as today's labels (the date label
+// and the pointer readout tell the day and the hour).
+std::string time_label(const LocalTime& local, Instant t, int fraction_digits) {
+    if (fraction_digits == 0) return format_numbers("%02d:%02d:%02d", local.hour, local.minute, local.second);
+    return format_numbers("%02d:%02d", local.minute, local.second) + fraction_text(t, fraction_digits);
+}
+
 // Dates and months read upward at coarse scales, where horizontal labels would overlap.
 Font date_font(const Settings& settings, int u, double seconds_per_pixel) {
     return chart_font(settings, u, u, weight_normal,
@@ -207,8 +215,7 @@ void draw_time_axis(Surface& surface, const ChartLayout& layout, const ViewState
         if (spp < 1500 && local.hour % divisor == 0) {
             surface.draw_text(offset_by_units(x, -0.6, u),
                               offset_by_units(layout.axis_bottom, -7.5, u),
-                              format_numbers("%02d:%02d:%02d", local.hour, local.minute,
-                                             local.second) + fraction_text(t, fraction_digits),
+                              time_label(local, t, fraction_digits),
                               chart_font(settings, u, u, weight_normal, escapement_upward));
             // A day line at this tick covers the grid line whole; leaving the grid line out
             // keeps the day line on top on a surface that batches its lines by pen.
