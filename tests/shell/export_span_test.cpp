@@ -55,9 +55,12 @@ TEST(SpanDuration, CountAndUnit) {
     } cases[] = {
         {"24h", 86400}, {"7d", 7 * 86400}, {"90m", 5400}, {"30s", 30}, {"0h", std::nullopt},
         {"h", std::nullopt}, {"24", std::nullopt}, {"24H", std::nullopt}, {"-2d", std::nullopt},
-        {"1.5h", std::nullopt}, {"99999999999999d", std::nullopt},
+        {"1.5h", 5400}, {"99999999999999d", std::nullopt}, {"0,5m", 30}, {"1.s", std::nullopt},
+        {"1.5.5s", std::nullopt}, {".5s", std::nullopt}, {"0.0s", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(parse_duration(c.text), c.expected) << c.text;
+    EXPECT_EQ(parse_duration("0.25s"), Instant::from_microseconds(250000));
+    EXPECT_EQ(parse_duration("1,0000005s"), Instant::from_microseconds(1000000));
 }
 
 TEST(ChooseSpan, FromToAndLastInTheRecording) {

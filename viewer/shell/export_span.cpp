@@ -102,18 +102,30 @@ std::optional<Instant> parse_span_instant(std::string_view text) {
            Instant::from_microseconds(microseconds);
 }
 
-std::optional<std::int64_t> parse_duration(std::string_view text) {
+std::optional<Instant> parse_duration(std::string_view text) {
     if (text.size() < 2) return std::nullopt;
-    std::size_t at = 0;
+    const std::string_view number = text.substr(0, text.size() - 1);
+    const std::size_t mark = number.find_first_of(".,");
+    const std::string_view whole = number.substr(0, mark);
+    if (whole.empty()) return std::nullopt;
     std::int64_t count = 0;
-    while (at + 1 < text.size()) {
-        const char c = text[at++];
+    for (const char c : whole) {
         if (c < '0' || c > '9' || count > 1'000'000'000) return std::nullopt;
         count = count * 10 + (c - '0');
     }
-    if (count <= 0) return std::nullopt;
-    for (const DurationUnit& unit : duration_units)
-        if (text.back() == unit.letter) return count * unit.seconds;
+    std::int64_t fraction_us = 0;
+    if (mark != std::string_view::npos) {
+        const auto us = fraction_microseconds_of(number.substr(mark + 1));
+        if (!us) return std::nullopt;
+        fraction_us = *us;
+    }
+    if (count <= 0 && fraction_us == 0) return std::nullopt;
+    for (const DurationUnit& unit : duration_units) {
+        if (text.back() != unit.letter) continue;
+        // The microseconds must fit: a billion days is as far as a count goes.
+        if (count > INT64_MAX / microseconds_per_second / unit.seconds - 1) return std::nullopt;
+        return Instant(count * unit.seconds) + Instant::from_microseconds(fraction_us * unit.seconds);
+    }
     return std::nullopt;
 }
 

@@ -17,7 +17,7 @@ namespace kurvilo {
 struct SpanOptions {
     std::optional<Instant> from;
     std::optional<Instant> to;
-    std::optional<std::int64_t> last_seconds;
+    std::optional<Instant> last_seconds;  // the time back from the last row
     bool any() const { return from || to || last_seconds; }
 };
 
@@ -25,8 +25,9 @@ struct SpanOptions {
 // or the whole time, may be left out) as a local time; none for any other text, a date that
 // does not exist or one before 1900.
 std::optional<Instant> parse_span_instant(std::string_view text);
-// A whole positive number followed by s, m, h or d; none for any other text.
-std::optional<std::int64_t> parse_duration(std::string_view text);
+// A positive number (a fraction of 1 to 9 digits after a point or comma allowed) followed by
+// s, m, h or d; none for any other text.
+std::optional<Instant> parse_duration(std::string_view text);
 
 struct SpanChoice {
     std::optional<TimeSpan> span;
