@@ -1,8 +1,13 @@
 // The range scan of a large log, on one thread and split across the machine's cores, against
 // `wc -l` on the same file and against a straightforward fgets/sscanf/strtod scan of the same
-// rows, as ratios measured in one run. The file is read once beforehand so that every contender
+// rows, as ratios measured in one run; and the row pass against the exact-parse limit (the limit
+// reader) on one thread and on all cores, with a plain memchr and from_chars loop beside it as a
+// check that the limit is not padded. The file is read once beforehand so that every contender
 // finds it in the page cache.
-// Usage: scan_bench PATH (a log written by make_log, with whole seconds or with "ms")
+// With a second log of the same rows in another form (make_log ... iso), its one-thread row pass
+// is set against the first's, per row. Either may carry fractions of a second (make_log ... ms).
+// Usage: scan_bench PATH [OTHER_FORM_PATH] (logs written by make_log)
+#include "limit_reader.h"
 #include "logdata/log_file.h"
 #include "logdata/span_and_extremes.h"
 #include "shell/log_opening.h"
@@ -110,8 +115,8 @@ long peak_memory_kb() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: scan_bench LOG\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: scan_bench LOG [OTHER_FORM_LOG]\n");
         return 2;
     }
     const std::string path = argv[1];
@@ -155,7 +160,37 @@ int main(int argc, char** argv) {
                 " plain scan\n",
                 threads, split_s, wc_s / split_s, plain_s / split_s);
     std::printf("scan_range as opening runs it %7.3f s   %.1fx the plain scan\n", scan_s, plain_s / scan_s);
+    double sums[3] = {};
+    const double limit_one_s = best_seconds(3, [&] { sums[0] = kurvilo::limit_read(file, 1); });
+    const double limit_split_s = best_seconds(3, [&] { sums[1] = kurvilo::limit_read(file, threads); });
+    const double loop_s = best_seconds(3, [&] { sums[2] = kurvilo::plain_cell_loop(path); });
+    std::printf("limit reader, one thread %7.3f s   the row pass reaches %.2f of it (goal >= 0.8); the plain"
+                " memchr/from_chars loop %.3f s, the limit %.2fx that (at most 1.5x)\n",
+                limit_one_s, limit_one_s / one_s, loop_s, limit_one_s / loop_s);
+    std::printf("limit reader, %2u threads %7.3f s   the row pass reaches %.2f of it (goal >= 0.6)   (sums %.6g %.6g %.6g)\n",
+                threads, limit_split_s, limit_split_s / split_s, sums[0], sums[1], sums[2]);
     std::printf("peak memory %ld kB after opening, %ld kB after the scans; row index %zu blocks\n",
                 memory_before_scans, memory_after_scans, state.log.log_file->row_index().blocks().size());
+    if (argc == 3) {
+        const std::string other_path = argv[2];
+        if (std::system(("cat '" + other_path + "' >/dev/null").c_str()) != 0) return 1;
+        kurvilo::AppState other;
+        kurvilo::open_log(other, host, other_path, seams);
+        if (!other.log.log_file) return 1;
+        kurvilo::RowScan other_one;
+        const double other_s = best_seconds(3, [&] {
+            other_one = kurvilo::scan_rows(*other.log.log_file, other.log.channel_count, ';', 1);
+        });
+        const double per_row = one_s / static_cast<double>(one.rows);
+        const double other_per_row = other_s / static_cast<double>(other_one.rows);
+        std::printf("other form (%s): %ld rows, one thread %7.3f s, %.1f ns a row, %.3fx the first log's per row"
+                    " (goal <= 1.2x); same results: %s\n",
+                    other.log.found_form.c_str(), other_one.rows, other_s, other_per_row * 1e9,
+                    other_per_row / per_row,
+                    other_one.first == one.first && other_one.last == one.last && other_one.minimum == one.minimum &&
+                            other_one.maximum == one.maximum
+                        ? "yes"
+                        : "NO");
+    }
     return 0;
 }

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation tzdata locales
   xvfb xauth imagemagick poppler-utils xdotool
-  dpkg-dev file lintian qpdf
+  dpkg-dev file lintian qpdf xdg-utils desktop-file-utils
   gawk
 )
 

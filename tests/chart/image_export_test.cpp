@@ -1,5 +1,6 @@
 // The headless export as a user runs it: the kurvilo program with --export and no display.
 #include "run_kurvilo.h"
+#include "support/csv_forms.h"
 #include "support/second_user.h"
 
 #include <QImage>
@@ -9,6 +10,10 @@
 #include <cstdio>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
 
 #include <sys/stat.h>
 
@@ -63,7 +68,7 @@ TEST(ImageExport, WritesPdfAndSvgByTheirExtension) {
 TEST(ImageExport, FailsWithAClearMessage) {
     const auto missing = temp_log_path("missing.csv");
     const auto wrong = temp_log_path("wrong.csv");
-    write_text(wrong, "Date;Time;A\n20.10.2012;10:00:00;1\n");
+    write_text(wrong, "Date;Time;A\nheute;10:00:00;1\n");
     const auto empty = temp_log_path("empty.csv");
     write_text(empty, "Datum;Zeit;A\n");
     const auto log = temp_log_path("log.csv");
@@ -89,9 +94,9 @@ TEST(ImageExport, FailsWithAClearMessage) {
         {"--export " + quoted(png.string()) + " " + quoted(missing.string()), 1,
          "Datei konnte nicht geöffnet werden"},
         {"--export " + quoted(png.string()) + " " + quoted(wrong.string()), 1,
-         "Datei hat falsches Format (Spalte 1 ungleich Datum)!"},
+         "Datei hat falsches Format: in Zeile 2, Spalte 1 („heute“)"},
         {"--export " + quoted(png.string()) + " " + quoted(empty.string()), 1,
-         "In der Datei sind keine Daten enthalten!"},
+         "Die Datei enthält nur die Kopfzeile und keine Datenzeilen!"},
         {"--export " + quoted(temp_log_path("out.gif").string()) + " " + quoted(log.string()), 2,
          "unbekanntes Bildformat"},
         {"--export " + quoted(png.string()) + " --size 0x600 " + quoted(log.string()), 2,
@@ -235,9 +240,10 @@ TEST(ImageExport, ASpanFromTheSkippedHourKeepsTheRowsAfterIt) {
     EXPECT_EQ(std::count(body.begin(), body.end(), '\n'), 11);
 }
 
-// A comma-separated log opens only with separator 44, which the "kurvilo.ini" of its folder
-// sets; a bare name is found from the working directory, as the window finds it.
-TEST(ImageExport, ACommaLogOpensWithTheSeparatorOfItsFoldersSettings) {
+// A comma-separated log opens with separator 44, which the "kurvilo.ini" of its folder sets,
+// and without it too, its header telling the separator: the same chart either way. A bare name
+// is found from the working directory, as the window finds it.
+TEST(ImageExport, ACommaLogOpensWithTheSeparatorOfItsFoldersSettingsOrOfItsHeader) {
     const std::filesystem::path folder = temp_log_path("komma");
     const std::filesystem::path bare = temp_log_path("ohne");
     for (const auto& f : {folder, bare}) {
@@ -252,9 +258,63 @@ TEST(ImageExport, ACommaLogOpensWithTheSeparatorOfItsFoldersSettings) {
     EXPECT_EQ(run.errors, "");
     EXPECT_GT(count_in(exported(folder / "chart.png"), QRect(100, 20, 690, 371), red_pixel), 600);
 
-    const ExportRun refused = run_kurvilo("--export chart.png messung.csv", bare);
-    EXPECT_EQ(refused.exit_code, 1);
-    EXPECT_NE(refused.errors.find("Spalte 1 ungleich Datum"), std::string::npos) << refused.errors;
+    const ExportRun told = run_kurvilo("--export chart.png --size 800x560 messung.csv", bare);
+    ASSERT_EQ(told.exit_code, 0) << told.errors;
+    EXPECT_EQ(told.errors, "");
+    EXPECT_EQ(exported(bare / "chart.png"), exported(folder / "chart.png"));
+}
+
+// The rows of an exported log with each value cell as the number it holds ("gap" for none).
+std::vector<std::string> rows_of(const std::filesystem::path& log) {
+    std::vector<std::string> rows;
+    std::istringstream lines(test::read_all(log));
+    std::string line;
+    std::getline(lines, line);  // the header
+    while (std::getline(lines, line)) {
+        std::string row;
+        std::size_t start = 0;
+        for (int i = 0; start <= line.size(); ++i) {
+            const std::size_t end = std::min(line.find(';', start), line.size());
+            std::string cell = line.substr(start, end - start);
+            start = end + 1;
+            if (i >= 2) {
+                std::replace(cell.begin(), cell.end(), ',', '.');
+                char* number_end = nullptr;
+                const double value = std::strtod(cell.c_str(), &number_end);
+                cell = number_end == cell.c_str() ? "gap" : std::to_string(value);
+            }
+            row += cell + "|";
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Each CSV form of another program exports the chart of the equivalent log of our own form,
+// pixel for pixel; so does "--export-data" give the same rows.
+TEST(ImageExport, EachCsvFormGivesTheChartOfItsEquivalentLog) {
+    const std::filesystem::path own_png = temp_log_path("own.png");
+    const std::filesystem::path form_png = temp_log_path("form.png");
+    const std::filesystem::path own_log = temp_log_path("own.csv");
+    const std::filesystem::path form_log = temp_log_path("form.csv");
+    const std::filesystem::path own_rows = temp_log_path("own_rows.csv");
+    const std::filesystem::path form_rows = temp_log_path("form_rows.csv");
+    for (const test::CsvForm& form : test::csv_forms()) {
+        SCOPED_TRACE(form.name);
+        write_text(own_log, form.native);
+        write_text(form_log, form.file);
+        const ExportRun own = run_kurvilo("--export " + quoted(own_png.string()) + " --export-data " +
+                                          quoted(own_rows.string()) + " --size 640x400 " + quoted(own_log.string()));
+        ASSERT_EQ(own.exit_code, 0) << own.errors;
+        const ExportRun other = run_kurvilo("--export " + quoted(form_png.string()) + " --export-data " +
+                                            quoted(form_rows.string()) + " --size 640x400 " +
+                                            quoted(form_log.string()));
+        ASSERT_EQ(other.exit_code, 0) << other.errors;
+        EXPECT_EQ(other.errors, "");
+        EXPECT_TRUE(exported(form_png) == exported(own_png));
+        EXPECT_EQ(rows_of(own_rows).size(), 3u);
+        EXPECT_EQ(rows_of(form_rows), rows_of(own_rows));
+    }
 }
 
 // A log with a settings file of its own, saved for this very log, keeps its saved view: value

@@ -74,9 +74,6 @@ TEST_F(FilterDialogViewTest, ShowsTheRowsAndEditsTheSelectedOne) {
     EXPECT_EQ(list->item(1, 0)->text(), "logx");
     EXPECT_EQ(list->item(2, 0)->text(), "log");
 
-    QTest::keyClick(&view, Qt::Key_Escape);  // closes nothing
-    EXPECT_TRUE(view.isVisible());
-
     control<QCheckBox>(view, "IDC_TESTMODE")->click();
     control<QPushButton>(view, "IDOK")->click();
     EXPECT_EQ(view.result(), QDialog::Accepted);

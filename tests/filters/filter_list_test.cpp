@@ -13,10 +13,6 @@ using test::read_file;
 using test::ScratchDir;
 using test::write_file;
 
-bool operator==(const FilterEntry& a, const FilterEntry& b) {
-    return a.extension == b.extension && a.name == b.name && a.converter == b.converter && a.config == b.config;
-}
-
 class FilterFile : public ::testing::Test {
 protected:
     FilterFile() { env.set("USERPROFILE", dir.path()); }
@@ -127,20 +123,16 @@ TEST_F(FilterFile, AMissingFileGivesAnEmptyList) {
     EXPECT_TRUE(app.filters.empty());
 }
 
-TEST(FilterSearch, FirstMatchWithOnlyAToZFolded) {
-    AppState app;
-    append_filter(app, {"dat", "erster", "c1", ""});
-    append_filter(app, {"DAT", "zweiter", "c2", ""});
-    append_filter(app, {"ä1", "umlaut", "c3", ""});
-    struct Case {
-        const char* extension;
-        const char* found;  // nullptr: none
-    };
-    const Case cases[] = {{"dat", "erster"}, {"DaT", "erster"}, {"ä1", "umlaut"}, {"Ä1", nullptr},
-                          {"da", nullptr},    {"dat ", nullptr}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.extension);
-        const FilterEntry* f = find_filter(app.filters, c.extension);
+struct FoundFilter {
+    const char* path;
+    const char* found;  // the filter's name; nullptr: none
+};
+
+template <std::size_t n>
+void expect_found(const FilterList& filters, const FoundFilter (&cases)[n]) {
+    for (const FoundFilter& c : cases) {
+        SCOPED_TRACE(c.path);
+        const FilterEntry* f = find_filter_for_path(filters, c.path);
         if (c.found == nullptr) {
             EXPECT_EQ(f, nullptr);
         } else {
@@ -148,6 +140,33 @@ TEST(FilterSearch, FirstMatchWithOnlyAToZFolded) {
             EXPECT_EQ(f->name, c.found);
         }
     }
+}
+
+TEST(FilterSearch, FirstMatchWithOnlyAToZFolded) {
+    AppState app;
+    append_filter(app, {"dat", "erster", "c1", ""});
+    append_filter(app, {"DAT", "zweiter", "c2", ""});
+    append_filter(app, {"ä1", "umlaut", "c3", ""});
+    const FoundFilter cases[] = {{"/mess/a.dat", "erster"}, {"/mess/a.DaT", "erster"}, {"a.ä1", "umlaut"},
+                          {"a.Ä1", nullptr},         {"a.da", nullptr},         {"a.dat ", nullptr},
+                          {"/mess.dat/a", nullptr},  {"dat", nullptr}};
+    expect_found(app.filters, cases);
+}
+
+// An extension field with "*" or "?" is a pattern for the whole file name, so a logger's
+// "messung_*.csv" goes to its converter and every other .csv file opens as it is.
+TEST(FilterSearch, APatternMatchesTheWholeFileName) {
+    AppState app;
+    append_filter(app, {"messung_*.csv", "Logger", "c1", ""});
+    append_filter(app, {"raw??.*", "Kurz", "c2", ""});
+    append_filter(app, {"*.dat", "Rohdaten", "c3", ""});
+    const FoundFilter cases[] = {{"/mess/messung_0112.csv", "Logger"}, {"/mess/MESSUNG_.CSV", "Logger"},
+                          {"/mess/heizung.csv", nullptr},       {"/messung_1.csv/x.txt", nullptr},
+                          {"raw12.txt", "Kurz"},                {"raw1.txt", nullptr},
+                          {"/a/b.dat", "Rohdaten"},             {"/a/b.dat.bak", nullptr}};
+    expect_found(app.filters, cases);
+    EXPECT_EQ(open_dialog_choices(app.filters)[0], (FileType{"Logger", "messung_*.csv"}));
+    EXPECT_EQ(open_dialog_choices(app.filters)[2], (FileType{"Rohdaten", "*.dat"}));
 }
 
 // Without filters the built-in types; with filters those first, in list order, and the

@@ -12,6 +12,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -114,6 +115,73 @@ TEST_F(ImportEndToEnd, AFailedConversionShowsTheConvertersMessage) {
     EXPECT_EQ(host.message_boxes[0].title, "Fehler");  // rohwand's own text
     EXPECT_FALSE(host.message_boxes[0].text.empty());
     EXPECT_EQ(host.message_boxes[1].text, "Datei konnte nicht geöffnet werden");
+}
+
+#ifndef _WIN32
+// Loggers write ".csv": a "csv" filter whose converter fails on a file that is a log itself,
+// or writes no data, opens that file directly and says so in the status bar; the converter's
+// words go there, not into a box. (A filter that converts it is used: the tests above.)
+TEST_F(ImportEndToEnd, ALogThatTheFilterCannotConvertOpensDirectly) {
+    const std::string log = dir.file("heizung.csv");
+    std::filesystem::copy_file(examples + "/heizung.csv", log);
+    const struct {
+        const char* script;
+        const char* said;
+    } cases[] = {
+        {"echo 'Spalte Vorlauf fehlt!'; exit 1", "(Spalte Vorlauf fehlt!)"},
+        {"printf 'Datum;Zeit;A\\n' > \"$2\"", "(keine Daten)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const std::string converter = dir.file("conv");
+        write_file(converter, "#!/bin/sh\necho run >> '" + dir.file("runs") + "'\n" + c.script + "\n");
+        std::filesystem::permissions(converter, std::filesystem::perms::owner_all);
+        app.filters[0] = {"csv", "Logger", converter, ""};
+        const int before = runs();
+        open(log);
+        EXPECT_EQ(runs(), before + 1);
+        EXPECT_EQ(app.log.file_path, log);
+        EXPECT_EQ(app.log.channels[0].name, "Außentemperatur");
+        EXPECT_TRUE(host.message_boxes.empty()) << host.message_boxes[0].text;
+        EXPECT_EQ(app.log.found_form.rfind(std::string("Filter „Logger“ ohne Ergebnis ") + c.said, 0), 0u)
+            << app.log.found_form;
+        EXPECT_NE(app.log.found_form.find("Datei direkt geöffnet"), std::string::npos) << app.log.found_form;
+        // Opened again, the same, also where the converter's empty log counts as current.
+        open(log);
+        EXPECT_TRUE(host.message_boxes.empty());
+        EXPECT_NE(app.log.found_form.find("Datei direkt geöffnet"), std::string::npos) << app.log.found_form;
+    }
+}
+#endif
+
+// A pattern in the extension field converts the files it names and no others of the same
+// extension.
+TEST_F(ImportEndToEnd, APatternFilterConvertsOnlyTheFilesItMatches) {
+    app.filters[0].extension = "messung_*.csv";
+    const std::string named = dir.file("messung_07.csv");
+    std::filesystem::copy_file(raw, named);
+    const std::string log = dir.file("heizung.csv");
+    std::filesystem::copy_file(examples + "/heizung.csv", log);
+    open(log);
+    EXPECT_EQ(runs(), 0);
+    EXPECT_EQ(app.log.found_form, "");
+    open(named);
+    EXPECT_EQ(runs(), 1);
+    EXPECT_EQ(app.log.channels[0].name, "Vorlauf");
+    EXPECT_TRUE(host.message_boxes.empty());
+}
+
+// rohwand's warnings reach the user, and the chart opens after them.
+TEST_F(ImportEndToEnd, AConversionWithWarningsShowsThemAndOpensTheChart) {
+    {
+        std::ofstream out(raw, std::ios::app | std::ios::binary);
+        out << "kaputt\n";
+    }
+    open(raw);
+    EXPECT_EQ(app.log.channel_count, 5);
+    ASSERT_EQ(host.message_boxes.size(), 1u);
+    EXPECT_EQ(host.message_boxes[0].text.rfind("Warnung", 0), 0u) << host.message_boxes[0].text;
+    EXPECT_EQ(host.message_boxes[0].text.find("Beginne"), std::string::npos) << "the progress is left out";
 }
 
 }  // namespace

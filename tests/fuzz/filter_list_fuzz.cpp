@@ -20,8 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kurvilo::load_filter_list(app);
     const auto choices = kurvilo::open_dialog_choices(app.filters);
     if (choices.size() != app.filters.size() + 3) std::abort();  // the filters, then CSV, text and all files
+    // A file named after each plain extension finds that filter or an earlier one.
     for (std::size_t i = 0; i < app.filters.size(); ++i) {
-        const kurvilo::FilterEntry* found = kurvilo::find_filter(app.filters, app.filters[i].extension);
+        const std::string& extension = app.filters[i].extension;
+        if (extension.find_first_of("*?./\\") != std::string::npos) continue;
+        const kurvilo::FilterEntry* found = kurvilo::find_filter_for_path(app.filters, "/mess/a." + extension);
         if (found == nullptr || found > &app.filters[i]) std::abort();
     }
     return 0;

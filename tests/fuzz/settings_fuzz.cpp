@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const kurvilo::Settings& s = app.settings;
     const kurvilo::WindowRect rect{s.window_left, s.window_top, s.window_right, s.window_bottom};
-    const kurvilo::WindowGeometry g = kurvilo::fit_window_rect(rect, {0, 0, 1920, 1080});
+    const kurvilo::WindowGeometry g = kurvilo::fit_window_rect(rect, {0, 0, 1920, 1080}, {0, 0, 1920, 1080});
     const int grip = std::min(g.width, kurvilo::window_grip);
     if (g.width < kurvilo::window_size_min || g.width > kurvilo::window_size_max ||
         g.height < kurvilo::window_size_min || g.height > kurvilo::window_size_max ||

@@ -1,6 +1,7 @@
 // Logs that are not logs, or not as they should be: nothing crashes or hangs, and each gets the
 // messages of opening and scanning or the defined result named in its test.
 #include "logdata/log_file.h"
+#include "platform/text_encoding.h"
 #include "logdata/value_lookup.h"
 #include "open_log_bench.h"
 #include "shell/log_opening.h"
@@ -18,8 +19,9 @@ using test::local_instant;
 using test::LogBench;
 
 const std::string data_dir = KURVILO_TEST_DATA;
-constexpr const char* no_data = "In der Datei sind keine Daten enthalten!";
-constexpr const char* not_datum = "Datei hat falsches Format (Spalte 1 ungleich Datum)!";
+const std::string no_data = "In der Datei sind keine Daten enthalten!";
+
+bool starts_with(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
 
 std::string random_bytes(std::size_t size, unsigned seed) {
     std::mt19937 random(seed);
@@ -32,11 +34,15 @@ std::string only_message(const LogBench& bench) {
     return bench.host.message_boxes.size() == 1 ? bench.host.message_boxes[0].text : "(not one message)";
 }
 
-TEST(BadInput, BinaryGarbageIsRefusedAtTheHeader) {
+// The message quotes the cell that failed, cut short and readable, whatever bytes it held.
+TEST(BadInput, BinaryGarbageIsRefusedAtItsFirstRow) {
     LogBench bench;
     bench.open(random_bytes(3 << 20, 1));
     EXPECT_FALSE(bench.app.log.log_file);
-    EXPECT_EQ(only_message(bench), not_datum);
+    const std::string message = only_message(bench);
+    EXPECT_TRUE(starts_with(message, "Datei hat falsches Format: in Zeile 2, Spalte 1 („")) << message;
+    EXPECT_TRUE(is_valid_utf8(message));
+    EXPECT_LT(message.size(), 250u);
 }
 
 // Rows whose date cannot be read are passed over by the scan, so garbage after a good header
@@ -45,7 +51,10 @@ TEST(BadInput, BinaryGarbageAfterAGoodHeaderHoldsNoData) {
     LogBench bench;
     bench.open("Datum;Zeit;A;B\n" + random_bytes(3 << 20, 2));
     EXPECT_FALSE(bench.app.log.log_file);
-    EXPECT_EQ(only_message(bench), no_data);
+    const std::string message = only_message(bench);
+    EXPECT_TRUE(starts_with(message, no_data + "\nKeine Zeile ist lesbar: in Zeile 2, Spalte 1 („")) << message;
+    EXPECT_TRUE(is_valid_utf8(message));
+    EXPECT_LT(message.size(), 250u);
 }
 
 // A line is read as a C string: it ends at its first NUL byte.
@@ -82,13 +91,13 @@ TEST(BadInput, OverlongLinesAreReadInPieces) {
     EXPECT_EQ(lookup_value_at(bench.app), "A 01.01.2030 00:00:00 = 500.000000 Erl");
 }
 
-TEST(BadInput, ALineOfTensOfMegabytesHoldsNoData) {
+TEST(BadInput, AHeaderOfTensOfMegabytesHoldsNoData) {
     LogBench bench;
     std::string line = "Datum;Zeit;";
     while (line.size() < (48u << 20)) line += "Kanal;";
     bench.open(line);
     EXPECT_FALSE(bench.app.log.log_file);
-    EXPECT_EQ(only_message(bench), no_data);
+    EXPECT_EQ(only_message(bench), "Die Datei enthält nur die Kopfzeile und keine Datenzeilen!");
 }
 
 // A gigabyte in one line, made as a sparse file so that the test writes almost nothing: one
@@ -114,11 +123,15 @@ TEST(BadInput, LongHeaderCellsAndUnitsAreCut) {
     EXPECT_EQ(bench.app.log.channels[1].unit, std::string(31, 'u'));
 }
 
-TEST(BadInput, AByteOrderMarkIsRefusedAtTheHeader) {
+// A spreadsheet's UTF-8 export starts with a byte-order mark: it is passed over, and said so.
+TEST(BadInput, AByteOrderMarkIsPassedOver) {
     LogBench bench;
     open_log(bench.app, bench.host, data_dir + "/byte_order_mark.csv", bench.seams);
-    EXPECT_FALSE(bench.app.log.log_file);
-    EXPECT_EQ(only_message(bench), not_datum);
+    ASSERT_TRUE(bench.app.log.log_file);
+    EXPECT_TRUE(bench.host.message_boxes.empty());
+    ASSERT_EQ(bench.app.log.channel_count, 1);
+    EXPECT_EQ(bench.app.log.channels[0].name, "T1");
+    EXPECT_NE(bench.app.log.found_form.find("Byte-Order-Mark"), std::string::npos) << bench.app.log.found_form;
 }
 
 // Carriage returns alone end the lines of a file that has no line feed at all.
@@ -179,7 +192,7 @@ TEST(BadInput, ALogTruncatedWhileOpenIsReadAsItIsNow) {
     EXPECT_EQ(lookup_value_at(bench.app), "Suche nach: 20.10.2012, 19:08:00 --> Wert = 0.000000 ...");
     show_whole_file(bench.app, bench.host, bench.seams);
     EXPECT_FALSE(bench.app.log.log_file);
-    EXPECT_EQ(only_message(bench), no_data);
+    EXPECT_EQ(only_message(bench), no_data + "\nZeile 2 endet ohne Zeilenumbruch und wird nicht gelesen.");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -88,25 +89,10 @@ struct KeptBench {
         EXPECT_EQ(kept.value_range, fresh.value_range) << what;
         EXPECT_EQ(kept.value_offset, fresh.value_offset) << what;
         // A grown index has its blocks elsewhere, so the lines may be cut differently.
-        EXPECT_EQ(pixels(kept.lines), pixels(fresh.lines)) << what;
+        EXPECT_EQ(drawn_pixels(kept.lines), drawn_pixels(fresh.lines)) << what;
         return kept.bytes_read;
     }
     bool read_afresh(std::uint64_t bytes) const { return bytes > std::filesystem::file_size(log) / 2; }
-
-    // The pixels of the lines on the chart, each line stepped from end to end.
-    static std::set<std::tuple<int, int, Colour>> pixels(const std::vector<RecordedLine>& lines) {
-        std::set<std::tuple<int, int, Colour>> found;
-        for (const RecordedLine& line : lines) {
-            const int steps = std::max(std::abs(line.x1 - line.x0), std::abs(line.y1 - line.y0));
-            if (steps > 4000) continue;  // far beyond the chart
-            for (int k = 0; k <= steps; ++k) {
-                const double t = steps == 0 ? 0 : static_cast<double>(k) / steps;
-                found.insert({static_cast<int>(std::lround(line.x0 + t * (line.x1 - line.x0))),
-                              static_cast<int>(std::lround(line.y0 + t * (line.y1 - line.y0))), line.pen.colour});
-            }
-        }
-        return found;
-    }
 
     std::string kept_file() const { return *kept_index_path(log); }
 
@@ -185,12 +171,52 @@ TEST(KeptIndex, DamagedCutAndForeignKeptFilesArePassedOver) {
     }
 }
 
+// Kept files go when unused for 30 days, and beyond 1 GB in all the least recently used first;
+// taking a kept file counts as its use, and other files in the folder stay.
+TEST(KeptIndex, UnusedAndLeastRecentlyUsedKeptFilesArePurged) {
+    KeptBench bench;
+    bench.open(true);
+    const std::string taken = bench.kept_file();
+    const std::filesystem::path folder = std::filesystem::path(taken).parent_path();
+    const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+    const std::int64_t day = 86400;
+    struct File {
+        const char* name;
+        std::uint64_t size;
+        std::int64_t used_days_ago;
+        bool stays;
+    };
+    const File files[] = {
+        {"index-0000000000000001.kvi", 1000, 40, false},              // unused for 40 days
+        {"index-0000000000000002.kvi", 600'000'000, 3, false},        // beyond 1 GB, used longest ago
+        {"index-0000000000000003.kvi", 600'000'000, 2, true},
+        {"index-0000000000000004.kvi.new", 1000, 31, false},          // a write left behind
+        {"notes.txt", 1000, 400, true},                               // not a kept file
+    };
+    for (const File& f : files) {
+        const std::string path = (folder / f.name).string();
+        write_file(path, "");
+        std::filesystem::resize_file(path, f.size);  // sparse: no disk taken
+        ASSERT_TRUE(set_file_times(path, now - f.used_days_ago * day, now - f.used_days_ago * day));
+    }
+    // The log's own kept file, written 50 days ago, is taken now: that is a use.
+    ASSERT_TRUE(set_file_times(taken, now - 50 * day, now - 50 * day));
+    bench.open(true);
+    purge_kept_indexes(365 * day);
+    for (const File& f : files) EXPECT_EQ(std::filesystem::exists(folder / f.name), f.stays) << f.name;
+    EXPECT_TRUE(std::filesystem::exists(taken));
+    // A shorter expiry of the temporary files takes them too.
+    purge_kept_indexes(day);
+    EXPECT_FALSE(std::filesystem::exists(folder / files[2].name));
+    EXPECT_TRUE(std::filesystem::exists(taken));
+}
+
 // Every kept file is checked against a fresh reading of its log: the pixels of the chart drawn
 // from it are those of a chart from an empty cache.
 void expect_chart_of_a_fresh_read(KeptBench& bench, const std::string& what) {
     const Outcome kept = bench.open(true);
     const Outcome fresh = bench.open(false);
-    EXPECT_EQ(KeptBench::pixels(kept.lines), KeptBench::pixels(fresh.lines)) << what;
+    EXPECT_EQ(drawn_pixels(kept.lines), drawn_pixels(fresh.lines)) << what;
     EXPECT_EQ(kept.last, fresh.last) << what;
 }
 

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 
 namespace kurvilo {
 namespace {
@@ -123,43 +126,161 @@ TEST(OpenLog, ChannelListEndsAtTheFirstEmptyCell) {
     EXPECT_EQ(bench.app.log.channels[0].name, "A");
 }
 
-TEST(OpenLog, WrongHeadersAreRefusedWithTheirMessages) {
+// Each file that does not read says what is wrong with it, and the log that was open stays
+// open with its view and title; the failed file's settings are not loaded, and the open log's
+// settings are not written.
+TEST(OpenLog, EachBadFileSaysWhatIsWrongAndTheOpenLogStays) {
+    const std::string no_data = "In der Datei sind keine Daten enthalten!\n";
+    const std::string header_only = "Die Datei enthält nur die Kopfzeile und keine Datenzeilen!";
     const struct {
-        const char* header;
-        const char* message;
+        const char* content;
+        std::string message;
     } cases[] = {
-        {"datum;Zeit;A", "Datei hat falsches Format (Spalte 1 ungleich Datum)!"},
-        {" Datum;Zeit;A", "Datei hat falsches Format (Spalte 1 ungleich Datum)!"},
-        {"\xEF\xBB\xBF" "Datum;Zeit;A", "Datei hat falsches Format (Spalte 1 ungleich Datum)!"},
-        {"Datum,Zeit,A", "Datei hat falsches Format (Spalte 1 ungleich Datum)!"},
-        {"", "Datei hat falsches Format (Spalte 1 ungleich Datum)!"},
-        {"Datum;zeit;A", "Datei hat falsches Format (Spalte 2 ungleich Zeit)!"},
-        {"Datum", "Datei hat falsches Format (Spalte 2 ungleich Zeit)!"},
-        {"Datum;Zeit ;A", "Datei hat falsches Format (Spalte 2 ungleich Zeit)!"},
+        {"", "Die Datei ist leer!"},
+        {"Datum;Zeit;A\n", header_only},
+        {"Datum;Zeit;A", header_only},
+        {"Datum;Zeit;A\n\n\n", header_only},
+        {"20.10.2012;19:07:00;1\n20.10.2012;19:08:00;2\n",
+         "Die Datei hat keine Kopfzeile: Zeile 1 beginnt schon mit einem Datum („20.10.2012“). Die erste Zeile "
+         "muss die Spalten benennen!"},
+        {"2024-01-31T10:00:00Z,1\n",
+         "Die Datei hat keine Kopfzeile: Zeile 1 beginnt schon mit einem Datum („2024-01-31T10:00:00Z“). Die "
+         "erste Zeile muss die Spalten benennen!"},
+        {"Datum Zeit A\n20.10.2012 19:07:00 1\n",
+         "Die Kopfzeile lässt sich mit keinem der Trennzeichen „;“, „,“ und Tabulator in Spalten teilen!"},
+        {"Zeitpunkt;A\n\nabc;1\n",
+         "Datei hat falsches Format: in Zeile 3, Spalte 1 („abc“) steht kein Datum (TT.MM.JJJJ, JJJJ-MM-TT oder "
+         "JJJJ-MM-TTThh:mm:ss)!"},
+        {"Datum,Uhr,A\n20.10.2012,abends,1\n",
+         "Datei hat falsches Format: in Zeile 2, Spalte 2 („abends“) steht keine Uhrzeit (hh:mm:ss)!"},
+        {"Datum;Zeit;A\nno date in this line\n1.1.1860;00:00:00;5\n",
+         no_data + "Keine Zeile ist lesbar: in Zeile 2, Spalte 1 („no date in this line“) steht kein Datum der "
+                   "Form TT.MM.JJJJ."},
+        {"Datum;Zeit;A\n20.10.2012;19:07:00.5x;5\n",
+         no_data + "Keine Zeile ist lesbar: in Zeile 2, Spalte 2 („19:07:00.5x“) steht ein Sekundenbruchteil, der "
+                   "nicht aus 1 bis 9 Ziffern besteht."},
+        {"Datum;Zeit;A\n1.1.1860;00:00:00;5\n",
+         no_data + "Keine Zeile ist lesbar: in Zeile 2, Spalte 1 („1.1.1860“) steht ein Datum vor 1900, nach 9999 oder "
+                   "eines, das es nicht gibt."},
+        {"Datum;Zeit;A\n\n1.1.2013;0\n", no_data + "Keine Zeile ist lesbar: Zeile 3 ist zu kurz für eine Datenzeile."},
+        {"Datum;Zeit;A\n20.10.2012;19:07:00;21.5",
+         no_data + "Zeile 2 endet ohne Zeilenumbruch und wird nicht gelesen."},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
         LogBench bench;
-        bench.open(std::string(c.header) + "\n" + one_row);
-        EXPECT_FALSE(bench.app.log.log_file) << c.header;
-        EXPECT_EQ(bench.app.log.channel_count, 0) << c.header;
-        ASSERT_EQ(bench.host.message_boxes.size(), 1u) << c.header;
+        bench.open(std::string("Datum;Zeit;Alt\n") + one_row, "open.csv");
+        ASSERT_TRUE(bench.app.log.log_file);
+        bench.app.view.window_start += 60;
+        const ViewState view = bench.app.view;
+        const std::string title = bench.host.title;
+        int loads = 0;
+        bench.seams.load_settings = [&](AppState& app, Host&, const std::string&) {
+            ++loads;
+            app.settings.default_unit = "geladen";
+            app.view.window_start = 0;
+        };
+        const std::string bad = bench.dir.file("bad.csv");
+        test::write_file(bad, c.content);
+        open_log(bench.app, bench.host, bad, bench.seams);
+        ASSERT_EQ(bench.host.message_boxes.size(), 1u);
         EXPECT_EQ(bench.host.message_boxes[0].text, c.message);
-        EXPECT_EQ(bench.host.message_boxes[0].title, bench.path);
-        EXPECT_EQ(bench.settings_saves, 1) << "the log is closed, which writes the settings";
-        EXPECT_EQ(bench.host.status(), "keine Datei geladen!");
+        ASSERT_TRUE(bench.app.log.log_file);
+        EXPECT_EQ(bench.app.log.file_path, bench.path);
+        ASSERT_EQ(bench.app.log.channel_count, 1);
+        EXPECT_EQ(bench.app.log.channels[0].name, "Alt");
+        EXPECT_EQ(bench.host.title, title);
+        EXPECT_EQ(bench.app.view.window_start, view.window_start);
+        EXPECT_EQ(loads, 1);
+        EXPECT_EQ(bench.app.settings.default_unit, "Erl") << "the failed file's settings stay out";
+        EXPECT_EQ(bench.settings_saves, 0) << "the open log is not closed";
     }
 }
 
-TEST(OpenLog, AFileThatCannotBeOpenedLeavesNoLog) {
+// A slow first scan asks the host how it goes, with the bytes read of the file's size and the
+// time since it began, and opens the log when it ends.
+TEST(OpenLog, ASlowFirstScanReportsHowFarItGot) {
+    LogBench bench;
+    bench.seams.before_first_scan = [](LogFile&) { std::this_thread::sleep_for(std::chrono::milliseconds(300)); };
+    bench.open(std::string("Datum;Zeit;A\n") + one_row);
+    ASSERT_TRUE(bench.app.log.log_file);
+    ASSERT_GE(bench.host.opening_waits.size(), 3u);
+    for (std::size_t i = 0; i < bench.host.opening_waits.size(); ++i) {
+        const auto& wait = bench.host.opening_waits[i];
+        EXPECT_EQ(wait.total, std::filesystem::file_size(bench.path));
+        EXPECT_LE(wait.done, wait.total);
+        if (i > 0) {
+            EXPECT_GT(wait.elapsed_ms, bench.host.opening_waits[i - 1].elapsed_ms);
+        }
+    }
+    EXPECT_EQ(bench.host.opening_ends, 1);
+}
+
+// Stopping the scan of the next log keeps the open one, its view and title, without a message.
+TEST(OpenLog, AStoppedOpeningKeepsTheOpenLog) {
+    LogBench bench;
+    bench.open(std::string("Datum;Zeit;Alt\n") + one_row, "open.csv");
+    ASSERT_TRUE(bench.app.log.log_file);
+    const std::string title = bench.host.title;
+    bench.app.view.window_start += 60;
+    const Instant start = bench.app.view.window_start;
+    bench.seams.before_first_scan = [](LogFile&) { std::this_thread::sleep_for(std::chrono::milliseconds(200)); };
+    bench.host.cancel_opening = true;
+    const std::string next = bench.dir.file("next.csv");
+    test::write_file(next, std::string("Datum;Zeit;Neu\n") + one_row);
+    open_log(bench.app, bench.host, next, bench.seams);
+    ASSERT_FALSE(bench.host.opening_waits.empty());
+    EXPECT_TRUE(bench.host.message_boxes.empty());
+    ASSERT_TRUE(bench.app.log.log_file);
+    EXPECT_EQ(bench.app.log.channels[0].name, "Alt");
+    EXPECT_EQ(bench.host.title, title);
+    EXPECT_EQ(bench.app.view.window_start, start);
+    EXPECT_EQ(bench.host.status(), "Öffnen abgebrochen");
+    EXPECT_EQ(bench.settings_saves, 0);
+}
+
+// Without a log open before, a file that does not read leaves none.
+TEST(OpenLog, ABadFileLeavesNoLogWhenNoneWasOpen) {
+    LogBench bench;
+    bench.open("Datum;Zeit;A\n");
+    EXPECT_FALSE(bench.app.log.log_file);
+    EXPECT_EQ(bench.app.log.channel_count, 0);
+    EXPECT_EQ(bench.host.title, "");
+    EXPECT_EQ(bench.host.status(), "keine Datei geladen!");
+}
+
+TEST(OpenLog, AFileThatCannotBeOpenedKeepsTheOpenLog) {
     LogBench bench;
     bench.open(std::string("Datum;Zeit;A\n") + one_row);
     ASSERT_TRUE(bench.app.log.log_file);
     open_log(bench.app, bench.host, bench.dir.file("missing.csv"), bench.seams);
-    EXPECT_FALSE(bench.app.log.log_file);
-    EXPECT_EQ(bench.app.log.channel_count, 0);
+    EXPECT_TRUE(bench.app.log.log_file);
+    EXPECT_EQ(bench.app.log.channel_count, 1);
     ASSERT_EQ(bench.host.message_boxes.size(), 1u);
     EXPECT_EQ(bench.host.message_boxes[0].text, "Datei konnte nicht geöffnet werden");
     EXPECT_EQ(bench.host.message_boxes[0].title, "Fehler");
+}
+
+// Another file that reads closes the open one, whose settings are written with its own view.
+TEST(OpenLog, TheOpenLogsSettingsAreWrittenWithItsOwnViewOnceTheNextOpens) {
+    LogBench bench;
+    bench.open(std::string("Datum;Zeit;A\n") + one_row);
+    bench.app.view.window_start = 1234;
+    bench.app.settings.settings_path = "alt.ini";
+    std::vector<std::pair<std::string, Instant>> saved;
+    bench.seams.save_settings = [&](AppState& app, Host&) {
+        saved.emplace_back(app.settings.settings_path, app.view.window_start);
+    };
+    bench.seams.load_settings = [&](AppState& app, Host&, const std::string&) {
+        app.settings.settings_path = "neu.ini";
+        app.view.window_start = 99;
+    };
+    bench.open(std::string("Datum;Zeit;B\n") + one_row, "next.csv");
+    ASSERT_TRUE(bench.app.log.log_file);
+    EXPECT_EQ(bench.app.log.channels[0].name, "B");
+    EXPECT_EQ(saved, (std::vector<std::pair<std::string, Instant>>{{"alt.ini", 1234}}));
+    EXPECT_EQ(bench.app.settings.settings_path, "neu.ini");
+    EXPECT_EQ(bench.app.view.history_count, 0);
 }
 
 TEST(OpenLog, SeamsRunInOrderAndImportReplacesTheTarget) {

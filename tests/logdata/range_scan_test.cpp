@@ -124,7 +124,9 @@ TEST(ScanRange, WithoutAnyValueTheVerticalViewStays) {
     EXPECT_EQ(bench.app.view.seconds_per_pixel, 126.0);
 }
 
-TEST(ScanRange, ALogWithoutDataRowsIsClosedWithTheMessage) {
+// A log rewritten under the viewer to one without rows is closed by the next scan ("g&anze
+// Datei"), with the message; a file without rows from the start is not opened at all (log_open).
+TEST(ScanRange, ALogThatLostItsDataRowsIsClosedWithTheMessage) {
     const char* const logs[] = {
         "Datum;Zeit;A\n",
         "Datum;Zeit;A",
@@ -134,12 +136,16 @@ TEST(ScanRange, ALogWithoutDataRowsIsClosedWithTheMessage) {
     };
     for (const char* content : logs) {
         LogBench bench;
+        bench.open("Datum;Zeit;A\n20.10.2012;19:07:00;21.5\n20.10.2012;19:08:00;22.5\n");
+        ASSERT_TRUE(bench.app.log.log_file);
         bench.app.view.value_range = 25;
-        bench.open(content);
+        bench.host.invalidations = 0;
+        test::write_file(bench.path, content);
+        show_whole_file(bench.app, bench.host, bench.seams);
         EXPECT_FALSE(bench.app.log.log_file) << content;
         EXPECT_EQ(bench.app.log.channel_count, 0) << content;
         ASSERT_EQ(bench.host.message_boxes.size(), 1u) << content;
-        EXPECT_EQ(bench.host.message_boxes[0].text, "In der Datei sind keine Daten enthalten!");
+        EXPECT_EQ(bench.host.message_boxes[0].text.rfind("In der Datei sind keine Daten enthalten!", 0), 0u);
         EXPECT_EQ(bench.host.message_boxes[0].title, "Fehler");
         EXPECT_EQ(bench.host.status(), "keine Datei geladen!");
         EXPECT_EQ(bench.settings_saves, 1);

@@ -40,9 +40,30 @@ root=$work/root
 dpkg -x "$deb" "$root"
 examples=$root/usr/share/kurvilo/examples
 
-# The launcher offers Kurvilo for CSV and text files without taking them over.
+# The launcher offers Kurvilo for CSV files; it never claims plain text, which the measurement
+# report is opened as.
 desktop=$root/usr/share/applications/kurvilo.desktop
-grep -qx 'MimeType=text/csv;text/plain;' "$desktop" || fail "desktop file lacks the MIME types"
+grep -qx 'MimeType=text/csv;' "$desktop" || fail "desktop file lacks the MIME types"
+
+# Installed beside a text editor and a PDF viewer, Kurvilo becomes the default for neither: the
+# report and the manual open in them. The desktop files share one folder, as under /usr/share,
+# and sort after Kurvilo's there.
+apps=$work/xdg/applications
+mkdir -p "$apps" "$work/home"
+cp "$desktop" "$apps/"
+for app in texteditor:text/plain pdfviewer:application/pdf; do
+  printf '[Desktop Entry]\nType=Application\nName=%s\nExec=%s %%f\nMimeType=%s;\n' \
+    "${app%%:*}" "${app%%:*}" "${app#*:}" >"$apps/${app%%:*}.desktop"
+done
+update-desktop-database "$apps"
+for type in text/plain application/pdf; do
+  default=$(env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u KDE_FULL_SESSION -u GNOME_DESKTOP_SESSION_ID \
+    HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CONFIG_DIRS="$work/etc" \
+    XDG_DATA_HOME="$work/home/.local/share" XDG_DATA_DIRS="$work/xdg" xdg-mime query default "$type")
+  case $default in
+    kurvilo*|"") fail "xdg-mime names '$default' the default for $type" ;;
+  esac
+done
 grep -q '^Name\[de\]=\|^GenericName\[de\]=' "$desktop" || fail "desktop file lacks German names"
 if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$desktop"; fi
 
@@ -70,6 +91,10 @@ if command -v man >/dev/null; then
       grep -qx "$section" <<<"$text" || fail "$page(1) lacks the section $section"
     done
     grep -q -- "--version" <<<"$text" || fail "$page(1) does not name --version"
+  done
+  text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$root/usr/share/man/man1/kurvilo.1.gz" 2>/dev/null)
+  for option in --export --export-data --size --from --to --last --version --help /TOTAL; do
+    grep -qF -- "$option" <<<"$text" || fail "kurvilo(1) does not name $option"
   done
 fi
 

@@ -14,9 +14,13 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 help=$(env -u DISPLAY -u WAYLAND_DISPLAY "$kurvilo" --help)
 for form in 'kurvilo [LOGDATEI [EINSTELLUNGSDATEI]] [/TOTAL]' \
-            'kurvilo --export BILDDATEI [--size BREITExHOEHE] LOGDATEI' \
+            'kurvilo --export BILDDATEI [--export-data DATEI.csv] [--size BREITExHOEHE]' \
             'kurvilo --version' 'kurvilo --help'; do
   grep -qF -- "$form" <<<"$help" || fail "kurvilo --help lacks '$form'"
+done
+# Every option the command line takes is named.
+for option in --export --export-data --size --from --to --last --version --help /TOTAL; do
+  grep -qF -- "$option" <<<"$help" || fail "kurvilo --help does not name $option"
 done
 help=$("$rohwand" --help </dev/null)
 for form in 'rohwand <rohdatei> [configdatei] [zieldatei]' 'rohwand --version' 'rohwand --help'; do

@@ -219,32 +219,32 @@ protected:
     FakeHost host;
 };
 
-TEST_F(ReportFile, BesideTheExecutableThenHandedToTheDesktop) {
+// Never beside the program: run as root, that would write into a system folder.
+TEST_F(ReportFile, InTheTemporaryFolderNamedAfterTheExecutableThenHandedToTheDesktop) {
     struct Case {
         std::string executable;
-        std::string report;
+        std::string name;
     };
     std::filesystem::create_directories(programs.file("my.app"));
     const Case cases[] = {
-        {programs.file("kurvilo.exe"), programs.file("kurvilo_tmp.txt")},
-        {programs.file("kurvilo"), programs.file("kurvilo_tmp.txt")},          // no extension
-        {programs.file("my.app/kurvilo"), programs.file("my.app/kurvilo_tmp.txt")},  // a dot in a folder
-        {programs.file("a.b.c"), programs.file("a.b_tmp.txt")},
+        {programs.file("kurvilo.exe"), "kurvilo_tmp.txt"},
+        {programs.file("kurvilo"), "kurvilo_tmp.txt"},          // no extension
+        {programs.file("my.app/kurvilo"), "kurvilo_tmp.txt"},   // a dot in a folder
+        {programs.file("a.b.c"), "a.b_tmp.txt"},
+        {programs.file("gone/kurvilo"), "kurvilo_tmp.txt"},     // a folder that is not there
     };
     for (const Case& c : cases) {
         host.opened_documents.clear();
-        write_file(c.report, "an older, longer report that the new one replaces completely\n\n\n\n\n\n\n");
+        const std::string report = temp.file("kurvilo/" + c.name);
+        std::filesystem::create_directories(temp.file("kurvilo"));
+        std::filesystem::permissions(temp.file("kurvilo"), std::filesystem::perms::owner_all);
+        write_file(report, "an older, longer report that the new one replaces completely\n\n\n\n\n\n\n");
         write_measurement_report(app, host, anchor_on_second_row, c.executable);
-        EXPECT_EQ(host.opened_documents, std::vector<std::string>{c.report}) << c.executable;
-        EXPECT_EQ(read_file(c.report), text_mode(report_for_second_row())) << c.executable;
+        EXPECT_EQ(host.opened_documents, std::vector<std::string>{report}) << c.executable;
+        EXPECT_EQ(read_file(report), text_mode(report_for_second_row())) << c.executable;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(programs.path()))
+            EXPECT_FALSE(entry.is_regular_file()) << entry.path();
     }
-}
-
-TEST_F(ReportFile, TemporaryFolderWhenTheExecutablesFolderCannotBeWritten) {
-    write_measurement_report(app, host, anchor_on_second_row, programs.file("gone/kurvilo"));
-    const std::string report = temp.file("kurvilo/kurvilo_tmp.txt");
-    EXPECT_EQ(host.opened_documents, std::vector<std::string>{report});
-    EXPECT_EQ(read_file(report), text_mode(report_for_second_row()));
 }
 
 TEST_F(ReportFile, NothingOpenedWhenNoFileCanBeCreated) {

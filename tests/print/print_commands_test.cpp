@@ -12,6 +12,8 @@ namespace {
 class PrintCommands : public ::testing::Test {
 protected:
     PrintCommands() : shell(app, host, ShellSeams{}) {
+        env.set("TEMP", temp.path());
+        env.set("TMP", std::nullopt);
         shell.start_up({{programs.file("kurvilo")}, programs.file("kurvilo"), programs.path()});
         open_log_text(app, host, logs,
                       "Datum;Zeit;T1\n12.01.2026;10:00:00;1\n12.01.2026;10:01:00;2\n12.01.2026;10:02:00;3\n");
@@ -20,6 +22,8 @@ protected:
     }
     ScratchDir programs;
     ScratchDir logs;
+    ScratchDir temp;
+    EnvGuard env;
     AppState app;
     FakeHost host;
     Shell shell;
@@ -29,7 +33,7 @@ TEST_F(PrintCommands, ContextMenuPointGivesTheReportItsInstant) {
     host.origin = {300, 200};
     host.popup_choice = 924;
     shell.on_context_menu(300 + 100 + 61, 200 + 150);  // 61 seconds after the window's start
-    const std::string report = programs.file("kurvilo_tmp.txt");
+    const std::string report = temp.file("kurvilo/kurvilo_tmp.txt");
     ASSERT_EQ(host.opened_documents, std::vector<std::string>{report});
     EXPECT_EQ(read_file(report), text_mode("geklickt 12.01.2026 10:01:01\ngefunden 12.01.2026 10:02:00\n"
                                            "in Zeile Nr: 3\n============================\nT1 = 3.000000 Erl\n"));

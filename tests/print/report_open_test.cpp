@@ -1,6 +1,6 @@
 // "&Messe Werte" end to end on a real X display (run under Xvfb): a right click in the chart,
-// the context menu's item chosen by its accelerator, the report written beside the executable
-// and handed to the desktop's opener, here a stand-in xdg-open found first on PATH.
+// the context menu's item chosen by its accelerator, the report written into the temporary
+// folder and handed to the desktop's opener, here a stand-in xdg-open found first on PATH.
 #include "platform/qt/chart_widget.h"
 #include "platform/qt/main_window.h"
 
@@ -62,6 +62,8 @@ TEST(ReportOpen, RightClickWritesTheReportAndHandsItToTheDesktop) {
     std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
     EnvGuard env;
     env.set("PATH", bin + ":" + std::string(std::getenv("PATH")));
+    env.set("TEMP", scratch.file("temp"));
+    env.set("TMP", std::nullopt);
 
     x11_app();
     AppState state;
@@ -86,7 +88,7 @@ TEST(ReportOpen, RightClickWritesTheReportAndHandsItToTheDesktop) {
     QContextMenuEvent click(QContextMenuEvent::Mouse, at, client.mapToGlobal(at));
     QApplication::sendEvent(&client, &click);
 
-    const std::string report = programs + "/kurvilo_tmp.txt";
+    const std::string report = scratch.file("temp/kurvilo/kurvilo_tmp.txt");
     EXPECT_EQ(read_file(report),
               "geklickt 12.01.2026 10:00:02.035\ngefunden 12.01.2026 10:01:00\nin Zeile Nr: 2\n"
               "============================\nT1 = 22.500000 degC\nT2 = 4.000000 Erl\n");
@@ -98,14 +100,8 @@ TEST(ReportOpen, RightClickWritesTheReportAndHandsItToTheDesktop) {
     EXPECT_EQ(url.toLocalFile().toStdString(), report);
 }
 
-// With no opener on the system the user learns which file could not be shown, in a box.
-TEST(ReportOpen, NoOpenerOnThePathShowsAMessageBoxNamingTheFile) {
+void expect_message_naming_the_file(ScratchDir& scratch) {
     ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "runs on an X display (xvfb-run)";
-    ScratchDir scratch;
-    const std::string empty_bin = scratch.file("bin");
-    std::filesystem::create_directories(empty_bin);
-    EnvGuard env;
-    env.set("PATH", empty_bin);
 
     x11_app();
     AppState state;
@@ -117,16 +113,42 @@ TEST(ReportOpen, NoOpenerOnThePathShowsAMessageBoxNamingTheFile) {
     write_file(manual, "%PDF-1.4\n");
     QString title;
     QString text;
-    QTimer::singleShot(0, [&] {
+    // The opener's end is waited for in the event loop, and the box comes then, in a loop of
+    // its own: the timer answers it there.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             title = box->windowTitle();
             text = box->text();
             box->button(QMessageBox::Ok)->click();
         }
     });
+    answer.start(20);
     window.open_document(manual);
+    QElapsedTimer timer;
+    timer.start();
+    while (title.isEmpty() && timer.elapsed() < 10000) QTest::qWait(20);
     EXPECT_EQ(title.toStdString(), "Fehler");
     EXPECT_NE(text.toStdString().find(manual), std::string::npos) << text.toStdString();
+}
+
+
+// With no opener on the system, or one that finds no program for the file's type (xdg-open
+// ends with 3 then), the user learns which file could not be shown, in a box.
+TEST(ReportOpen, AFailingOrMissingOpenerShowsAMessageBoxNamingTheFile) {
+    for (const bool opener_there : {false, true}) {
+        SCOPED_TRACE(opener_there ? "xdg-open finds no program" : "no xdg-open");
+        ScratchDir scratch;
+        const std::string bin = scratch.file("bin");
+        std::filesystem::create_directories(bin);
+        if (opener_there) {
+            write_file(bin + "/xdg-open", "#!/bin/sh\nexit 3\n");
+            std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+        }
+        EnvGuard env;
+        env.set("PATH", bin);
+        expect_message_naming_the_file(scratch);
+    }
 }
 
 }  // namespace

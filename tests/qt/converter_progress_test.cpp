@@ -111,8 +111,8 @@ TEST_F(WindowWithConverter, AbbrechenStopsAHangingConverterAndOpensNothing) {
     watcher.stop();
 
     ASSERT_GE(seen.size(), 2u);
-    EXPECT_EQ(seen[0], "Konverter läuft …|Konverter läuft …|Messung 7.dat|seit 1 s");
-    EXPECT_EQ(seen[1], "Konverter läuft …|Konverter läuft …|Messung 7.dat|seit 2 s");
+    EXPECT_EQ(seen[0], "Konverter läuft …|Konverter läuft …|Messung 7.dat|seit 1 s, 0 kB geschrieben");
+    EXPECT_EQ(seen[1], "Konverter läuft …|Konverter läuft …|Messung 7.dat|seit 2 s, 0 kB geschrieben");
     EXPECT_EQ(answered.toStdString(), "Konvertierung abgebrochen");
     EXPECT_EQ(state.log.log_file, nullptr);
     EXPECT_EQ(shown_progress(), nullptr);

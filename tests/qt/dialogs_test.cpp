@@ -1,5 +1,5 @@
-// The dialog views on the offscreen platform: controls bound by their identifiers, Escape
-// ignored, the close box storing nothing.
+// The dialog views on the offscreen platform: controls bound by their identifiers, Escape and
+// the close box storing nothing.
 #include "platform/qt/channel_dialog.h"
 #include "platform/qt/goto_dialog.h"
 #include "platform/qt/licence_dialog.h"
@@ -95,7 +95,7 @@ protected:
     test::FakeHost host;
 };
 
-TEST_F(DialogViews, EscapeKeepsEveryDialogOpenAndTheCloseBoxEndsItWithZero) {
+TEST_F(DialogViews, EscapeAndTheCloseBoxEndEveryDialogWithZero) {
     const std::pair<const char*, std::function<std::unique_ptr<QDialog>()>> dialogs[] = {
         {"channel", [&] { return std::make_unique<ChannelDialog>(nullptr, state, 1); }},
         {"settings", [&] { return std::make_unique<SettingsDialog>(nullptr, state, host); }},
@@ -106,9 +106,13 @@ TEST_F(DialogViews, EscapeKeepsEveryDialogOpenAndTheCloseBoxEndsItWithZero) {
         const auto dialog = make();
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get())) << name;
+        dialog->setResult(1);
         press_escape(*dialog);
-        QTest::keyClick(dialog.get(), Qt::Key_Escape);
-        EXPECT_TRUE(dialog->isVisible()) << name;
+        EXPECT_FALSE(dialog->isVisible()) << name;
+        EXPECT_EQ(dialog->result(), 0) << name;
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get())) << name;
+        dialog->setResult(1);
         dialog->close();
         EXPECT_FALSE(dialog->isVisible()) << name;
         EXPECT_EQ(dialog->result(), 0) << name;

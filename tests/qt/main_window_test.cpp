@@ -97,7 +97,7 @@ TEST_F(QtMainWindow, TitleStatusAndMenuBar) {
          {{927, "g&anze Datei"}, {909, "&breiter"}, {910, "&schmaler"}, {912, "&höher"}, {913, "&niedriger"},
           {916, "&Gehe Zu Datum"}, {926, "z&urück"}, {0, ""}, {942, "&Werte anpassen"},
           {943, "Achsen je &Einheit"}}},
-        {"Kanal", {{930, "Alle &ein"}, {931, "Alle &aus"}, {933, "Stan&dart"}, {934, "E&xklusiv"}}},
+        {"Kanal", {{930, "Alle &ein"}, {931, "Alle &aus"}, {933, "Stan&dard"}, {934, "E&xklusiv"}}},
         {"E&xtras", {{929, "F&ilter"}, {914, "&Einstellungen"}}},
         {"&Hilfe", {{922, "&Handbuch"}, {915, "&Tastenbelegung"}, {911, "&Lizenz"}, {928, "Ü&ber"}}},
     };
@@ -124,7 +124,7 @@ TEST(QtContextMenus, TextsAndCommandNumbers) {
                                      {916, "&Gehe Zu Datum"}, {925, "&zentrieren"}, {926, "z&urück"}}));
     QMenu channels;
     fill_menu(channels, channel_context_menu);
-    EXPECT_EQ(items_of(channels), (Items{{930, "Alle &ein"}, {931, "Alle &aus"}, {933, "Stan&dart"},
+    EXPECT_EQ(items_of(channels), (Items{{930, "Alle &ein"}, {931, "Alle &aus"}, {933, "Stan&dard"},
                                          {932, "Ei&genschaften"}, {934, "E&xklusiv"}}));
 }
 

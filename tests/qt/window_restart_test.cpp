@@ -96,7 +96,7 @@ TEST_F(WindowRestart, TheViewAndTheWindowComeBackWithTheSameLog) {
         EXPECT_EQ(window->windowTitle().toStdString(), log + " - Kurvilo");
         const View whole = view_of(state);
 
-        window->move_window({60, 50, 960, 690});
+        window->move_window({60, 50, 760, 490});  // inside the 800 x 600 offscreen screen
         ChartWidget& client = window->client();
         QTest::keyClick(&client, '+');
         QTest::keyClick(&client, 'h');
@@ -114,7 +114,7 @@ TEST_F(WindowRestart, TheViewAndTheWindowComeBackWithTheSameLog) {
     ASSERT_NE(again.log.log_file, nullptr);
     EXPECT_EQ(view_of(again), left);
     EXPECT_EQ(window->window_rect(), rect);
-    EXPECT_EQ(window->client_width(), 900);
+    EXPECT_EQ(window->client_width(), 700);
 }
 
 TEST_F(WindowRestart, AnotherLogIsShownWholeAfterTheRestart) {

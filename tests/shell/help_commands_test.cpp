@@ -64,5 +64,31 @@ TEST_F(HelpCommands, FiltersOpenTheImportFilterDialogAndOkStoresIt) {
     EXPECT_EQ(state.filters[0].name, "Rohdaten");
 }
 
+// The list is written when OK stores a change, not only when the viewer ends.
+TEST(FilterCommand, OkWithAChangeWritesTheFilterList) {
+    AppState state;
+    test::FakeHost host;
+    int saves = 0;
+    ShellSeams seams;
+    seams.save_filter_list = [&](AppState&, Host&) { ++saves; };
+    Shell shell(state, host, seams);
+    const struct {
+        bool ok;
+        bool change;
+        int saves;
+    } cases[] = {{true, true, 1}, {true, false, 1}, {false, true, 1}};
+    for (const auto& c : cases) {
+        host.filter_dialog_script = [&c](FilterDialog& dialog) {
+            if (c.change) {
+                dialog.edit_fields({"dat", "Rohdaten", "rohwand", "config.txt"});
+                dialog.add();
+            }
+            return c.ok;
+        };
+        shell.on_command(929);
+        EXPECT_EQ(saves, c.saves);
+    }
+}
+
 }  // namespace
 }  // namespace kurvilo

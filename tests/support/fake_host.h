@@ -109,11 +109,17 @@ public:
         return {view_image_outcome};
     }
     // The converter is stopped once it has run cancel_converter_after_ms (none: never).
-    bool converter_running(const std::string& raw_name, std::int64_t elapsed_ms) override {
+    bool converter_running(const std::string& raw_name, std::int64_t elapsed_ms, std::uint64_t) override {
         converter_waits.push_back({raw_name, elapsed_ms});
         return !cancel_converter_after_ms || elapsed_ms < *cancel_converter_after_ms;
     }
     void converter_ended() override { ++converter_ends; }
+    // The opening's scan is stopped at the first question once cancel_opening is set.
+    bool opening_progress(std::uint64_t done, std::uint64_t total, std::int64_t elapsed_ms) override {
+        opening_waits.push_back({done, total, elapsed_ms});
+        return !cancel_opening;
+    }
+    void opening_ended() override { ++opening_ends; }
 
     bool timer_running(int id) const { return timers.count(id) != 0; }
 
@@ -156,6 +162,13 @@ public:
     std::vector<std::pair<std::string, std::int64_t>> converter_waits;  // raw name, elapsed ms
     std::optional<std::int64_t> cancel_converter_after_ms;
     int converter_ends = 0;
+    struct OpeningWait {
+        std::uint64_t done, total;
+        std::int64_t elapsed_ms;
+    };
+    std::vector<OpeningWait> opening_waits;
+    bool cancel_opening = false;
+    int opening_ends = 0;
 };
 
 }  // namespace kurvilo::test

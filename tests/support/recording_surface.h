@@ -4,8 +4,13 @@
 
 #include "platform/surface.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace kurvilo::test {
@@ -79,5 +84,21 @@ private:
     Colour background_ = 0xFFFFFF;
     int next_order_ = 0;
 };
+
+// The pixels of the lines on the chart, each line stepped from end to end: two drawings that
+// cut their lines differently still cover the same pixels.
+inline std::set<std::tuple<int, int, Colour>> drawn_pixels(const std::vector<RecordedLine>& lines) {
+    std::set<std::tuple<int, int, Colour>> found;
+    for (const RecordedLine& line : lines) {
+        const int steps = std::max(std::abs(line.x1 - line.x0), std::abs(line.y1 - line.y0));
+        if (steps > 4000) continue;  // far beyond the chart
+        for (int k = 0; k <= steps; ++k) {
+            const double t = steps == 0 ? 0 : static_cast<double>(k) / steps;
+            found.insert({static_cast<int>(std::lround(line.x0 + t * (line.x1 - line.x0))),
+                          static_cast<int>(std::lround(line.y0 + t * (line.y1 - line.y0))), line.pen.colour});
+        }
+    }
+    return found;
+}
 
 }  // namespace kurvilo::test

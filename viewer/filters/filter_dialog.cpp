@@ -104,9 +104,12 @@ std::vector<FileType> FilterDialog::config_file_types() {
     return {{"Textdateien", "*.txt"}, {"CSV-Dateien", "*.csv"}, {"alle Dateien", "*.*"}};
 }
 
-void run_filter_dialog(AppState& app, Host& host) {
+bool run_filter_dialog(AppState& app, Host& host) {
     FilterDialog dialog(app, app.filter_dialog_row);
-    if (host.show_filter_dialog(dialog)) dialog.store(app);
+    if (!host.show_filter_dialog(dialog)) return false;
+    const FilterList before = app.filters;
+    dialog.store(app);
+    return app.filters != before;
 }
 
 }  // namespace kurvilo

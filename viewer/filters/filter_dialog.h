@@ -58,7 +58,8 @@ private:
     bool test_mode_ = false;
 };
 
-// Command "F&ilter": shows the dialog and stores it when it is closed with "OK".
-void run_filter_dialog(AppState& app, Host& host);
+// Command "F&ilter": shows the dialog and stores it when it is closed with "OK"; true when that
+// changed the filter list.
+bool run_filter_dialog(AppState& app, Host& host);
 
 }  // namespace kurvilo

@@ -32,6 +32,31 @@ bool equal_without_case(std::string_view a, std::string_view b) {
     return true;
 }
 
+bool is_pattern(std::string_view extension) { return extension.find_first_of("*?") != std::string_view::npos; }
+
+// The whole name against a pattern of "*" (any run of characters) and "?" (one character),
+// letters A to Z without case.
+bool matches_pattern(std::string_view pattern, std::string_view name) {
+    std::size_t p = 0, n = 0;
+    std::size_t star = std::string_view::npos, resume = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || fold_letter(pattern[p]) == fold_letter(name[n]))) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            resume = n;
+        } else if (star != std::string_view::npos) {
+            p = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
 std::optional<FilterEntry> split_filter_line(std::string_view line, char separator) {
     std::string_view fields[3];
     for (auto& field : fields) {
@@ -94,9 +119,13 @@ void free_filter_list(AppState& app) { app.filters.clear(); }
 
 void append_filter(AppState& app, FilterEntry entry) { app.filters.push_back(std::move(entry)); }
 
-const FilterEntry* find_filter(const FilterList& filters, std::string_view extension) {
+const FilterEntry* find_filter_for_path(const FilterList& filters, std::string_view path) {
+    const std::string_view name = file_name_of(path);
+    const std::size_t dot = path.rfind('.');
     for (const FilterEntry& f : filters) {
-        if (equal_without_case(f.extension, extension)) return &f;
+        if (is_pattern(f.extension) ? matches_pattern(f.extension, name)
+                                    : dot != std::string_view::npos && equal_without_case(f.extension, path.substr(dot + 1)))
+            return &f;
     }
     return nullptr;
 }
@@ -105,7 +134,7 @@ const FilterEntry* find_filter(const FilterList& filters, std::string_view exten
 // filter still opens ordinary logs by their type.
 std::vector<FileType> open_dialog_choices(const FilterList& filters) {
     std::vector<FileType> choices;
-    for (const FilterEntry& f : filters) choices.push_back({f.name, "*." + f.extension});
+    for (const FilterEntry& f : filters) choices.push_back({f.name, is_pattern(f.extension) ? f.extension : "*." + f.extension});
     choices.push_back({"CSV-Dateien", "*.csv"});
     choices.push_back({"Textdateien", "*.txt"});
     choices.push_back({"alle Dateien", "*.*"});

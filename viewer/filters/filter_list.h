@@ -30,11 +30,13 @@ void load_filter_list(AppState& app);
 void save_filter_list(const AppState& app);
 void free_filter_list(AppState& app);
 void append_filter(AppState& app, FilterEntry entry);
-// The first filter whose extension equals the text, letters A to Z compared without case.
-const FilterEntry* find_filter(const FilterList& filters, std::string_view extension);
+// The first filter for the file at path: a plain extension equals the text after the path's
+// last "."; an extension field with "*" or "?" (messung_*.csv, *.dat) is a pattern the whole
+// file name must match. Letters A to Z are compared without case.
+const FilterEntry* find_filter_for_path(const FilterList& filters, std::string_view path);
 
-// The file types of the open dialog: every filter's name with "*." and its extension, then
-// all files; without filters CSV files, text files and all files.
+// The file types of the open dialog: every filter's name with "*." and its extension (a
+// pattern as it stands), then CSV files, text files and all files.
 std::vector<FileType> open_dialog_choices(const FilterList& filters);
 
 }  // namespace kurvilo

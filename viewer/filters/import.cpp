@@ -2,6 +2,7 @@
 #include "filters/import.h"
 
 #include "filters/filter_list.h"
+#include "logdata/log_open.h"
 #include "platform/files.h"
 #include "platform/ownership.h"
 #include "platform/paths.h"
@@ -100,16 +101,42 @@ ConverterRun run_converter(Host& host, const std::string& command_line, const st
             target_grew_ms = progress.elapsed_ms;
         }
         hung = std::min(progress.quiet_ms, progress.elapsed_ms - target_grew_ms) >= quiet_limit_ms;
-        return !hung && host.converter_running(raw_name, progress.elapsed_ms);
+        return !hung && host.converter_running(raw_name, progress.elapsed_ms, target_size);
     });
     host.converter_ended();
-    if (result.cancelled) return {result, hung};
-    if (!result.started) {
-        host.message_box("Der Befehlsinterpreter konnte nicht gestartet werden:\n" + command_line, "Fehler");
-    } else if (result.exit_status != 0) {
-        host.show_converter_output(failure_text(result), "Fehler");
+    return {result, result.cancelled && hung};
+}
+
+// The warnings a converter printed on a run that ended well: rohwand's lines beginning with
+// "Warnung" (the rest is its progress).
+std::string warning_lines(const CommandResult& result) {
+    const std::string output = decode_file_text(result.output);
+    std::string warnings;
+    std::size_t start = 0;
+    while (start < output.size()) {
+        std::size_t end = output.find('\n', start);
+        if (end == std::string::npos) end = output.size();
+        std::string_view line = std::string_view(output).substr(start, end - start);
+        if (const std::size_t back = line.rfind('\r'); back != std::string_view::npos) line = line.substr(back + 1);
+        if (line.rfind("Warnung", 0) == 0) warnings.append(line).append("\n");
+        start = end + 1;
     }
-    return {result, false};
+    if (!warnings.empty()) warnings.pop_back();
+    return warnings;
+}
+
+// A failed conversion of a file that reads as a log itself: the file opens as it is, and what
+// the converter said goes to the status bar with it.
+bool open_directly_instead(AppState& app, const FilterEntry& filter, const std::string& raw_path,
+                           const CommandResult& result, std::string& target) {
+    if (!file_reads_as_log(raw_path, static_cast<char>(app.settings.separator))) return false;
+    target = raw_path;
+    std::string said = !result.started ? std::string("kein Befehlsinterpreter")
+                       : result.exit_status == 0 ? std::string("keine Daten")
+                                                 : failure_text(result);
+    std::replace(said.begin(), said.end(), '\n', ' ');
+    app.import_note = "Filter „" + filter.name + "“ ohne Ergebnis (" + said + "), Datei direkt geöffnet";
+    return true;
 }
 
 // The names the viewer gives its temporary logs and their side files.
@@ -258,9 +285,7 @@ bool prepare_import(AppState& app, Host& host, const std::string& raw_path, std:
 bool prepare_import_with_quiet_limit(AppState& app, Host& host, const std::string& raw_path, std::string& target,
                                      std::int64_t quiet_limit_ms) {
     if (app.filters.empty()) return true;
-    const std::size_t dot = raw_path.rfind('.');
-    if (dot == std::string::npos) return true;
-    const FilterEntry* filter = find_filter(app.filters, std::string_view(raw_path).substr(dot + 1));
+    const FilterEntry* filter = find_filter_for_path(app.filters, raw_path);
     if (filter == nullptr || filter->converter.empty()) return true;
 
     std::string log = target;
@@ -274,7 +299,12 @@ bool prepare_import_with_quiet_limit(AppState& app, Host& host, const std::strin
     if (named == -1) log = fallback_target();
     target = log;
     const bool test_mode = app.settings.converter_test_mode != 0;
-    if (!test_mode && target_is_current(raw_path, target)) return true;
+    if (!test_mode && target_is_current(raw_path, target)) {
+        // An earlier conversion that gave no log: the file still opens as it is.
+        if (!file_reads_as_log(target, static_cast<char>(app.settings.separator)))
+            open_directly_instead(app, *filter, raw_path, CommandResult{true, 0, {}, false}, target);
+        return true;
+    }
 
     const auto command_line = converter_command_line(*filter, raw_path, target);
     if (!command_line) {
@@ -304,9 +334,19 @@ bool prepare_import_with_quiet_limit(AppState& app, Host& host, const std::strin
         }
         return false;
     }
-    if (raw_before && result.started && result.exit_status == 0 && is_own_regular_file(target)) {
-        write_file_bytes(source_note_path(target), source_note(raw_path, *raw_before));
+    const bool ran = result.started && result.exit_status == 0 && is_own_regular_file(target);
+    if (ran && raw_before) write_file_bytes(source_note_path(target), source_note(raw_path, *raw_before));
+    if (!ran || !file_reads_as_log(target, static_cast<char>(app.settings.separator))) {
+        if (open_directly_instead(app, *filter, raw_path, result, target)) return true;
+        if (!result.started) {
+            host.message_box("Der Befehlsinterpreter konnte nicht gestartet werden:\n" + *command_line, "Fehler");
+        } else if (result.exit_status != 0) {
+            host.show_converter_output(failure_text(result), "Fehler");
+        }
+        return true;
     }
+    if (const std::string warnings = warning_lines(result); !warnings.empty())
+        host.show_converter_output(warnings, "Warnungen des Konverters");
     return true;
 }
 

@@ -12,6 +12,7 @@ struct FilterEntry {
     std::string name;       // file-type name in the open dialog
     std::string converter;  // command text put into the command line as it stands; empty: none
     std::string config;     // configuration file handed to the converter; may be empty
+    bool operator==(const FilterEntry&) const = default;
 };
 
 }  // namespace kurvilo

@@ -2,12 +2,14 @@
 // line the way every log reader of the viewer reads it, with the sparse row index beside it.
 #pragma once
 
+#include "logdata/log_form.h"
 #include "logdata/row_index.h"
 
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -36,6 +38,12 @@ struct LineRead {
     bool has_line_feed = false;  // the read ended with its line's end
 };
 
+// The text of the whole line that begins at start in bytes, by read_line's rules for a file whose
+// lines end in line_end: up to the line end, a carriage return before a line feed dropped, cut
+// at its first NUL byte. None when bytes hold no line end after start, or when the line is too
+// long for one read (read_line reads it in pieces).
+std::optional<std::string_view> whole_line_at(std::string_view bytes, std::size_t start, char line_end);
+
 class LogFile {
 public:
     // Null when the file cannot be opened.
@@ -60,6 +68,11 @@ public:
     std::uint64_t position() const { return buffer_offset_ + begin_; }
     // Reads the next line or piece of a long line. The text stays valid until the next call.
     LineRead read_line();
+    // From now on lines are read in the log's own form: line 1 as header, every other line
+    // rewritten from form (offsets stay those of the file). Second readers made later too.
+    void read_in_form(const LogForm& form, std::string header);
+    // Lines are rewritten: bytes read past the line reader are not the rows the readers see.
+    bool rows_rewritten() const { return form_ != nullptr; }
 
     // A second reader of the same file, with a read position of its own (for reading parts of
     // the file on several threads at once); it starts at the first line.
@@ -86,6 +99,9 @@ public:
     bool on_opening_thread() const { return std::this_thread::get_id() == opening_thread_; }
     // Bytes read from the file so far by this reader and all the others of the same file.
     std::uint64_t bytes_read() const;
+    // From now on this reader and all the others of the same file read nothing more, as at the
+    // end of the file (any thread may call it).
+    void stop_reading();
 
     // When the path names another file than the one open (the log was replaced by a rename),
     // that one is opened in its place and read from its first line; false when it is the same
@@ -102,6 +118,13 @@ private:
     LogFile(std::shared_ptr<BinaryFile> file, std::string path, char line_end);
     bool fill();
     void detect_line_end();
+    LineRead read_file_line();
+
+    struct FormOfRows {
+        LogForm form;
+        std::string header;
+        bool rows_as_they_stand;
+    };
 
     std::shared_ptr<BinaryFile> file_;
     std::string path_;
@@ -116,6 +139,8 @@ private:
     bool at_end_ = false;         // the last block read ended the file
     char line_end_ = '\n';        // '\r' for a file whose lines end in carriage returns only
     RowIndex index_;
+    std::shared_ptr<const FormOfRows> form_;  // none for a log of the viewer's own form
+    std::string rewritten_;                   // the last rewritten row
     std::vector<std::unique_ptr<LogFile>> part_readers_;
     std::unique_ptr<WorkerPool> scan_pool_;  // last: its workers use the readers above
     std::atomic<int> index_users_{0};

@@ -17,6 +17,9 @@ namespace kurvilo {
 // the one the settings recorded (whose view they hold).
 std::optional<RowScan> open_log_file(AppState& state, Host& host, const std::string& path, const LogSeams& seams);
 
+// The file at path opens as a log: its form reads and one of its first rows has an instant.
+bool file_reads_as_log(const std::string& path, char separator);
+
 // Releases the open log (writing the settings file first); also called when none is open.
 void close_log(AppState& state, Host& host, const LogSeams& seams);
 

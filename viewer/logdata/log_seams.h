@@ -13,6 +13,8 @@
 
 namespace kurvilo {
 
+class LogFile;
+
 struct LogSeams {
     // Finds and loads the settings that belong to log_path (may change separator, the view,
     // recorded_file_path and the window rectangle).
@@ -25,6 +27,9 @@ struct LogSeams {
     // Where the row index of the log at this path is kept between openings; none (or an empty
     // function) keeps nothing.
     std::function<std::optional<std::string>(const std::string& log_path)> kept_index_path;
+    // Runs on the scan's thread before the first scan of a log being opened reads it; tests
+    // make the scan slow with it to see the progress and the cancel. None: nothing.
+    std::function<void(LogFile& file)> before_first_scan;
 };
 
 }  // namespace kurvilo

@@ -4,15 +4,12 @@
 
 #include "logdata/kept_index.h"
 #include "logdata/log_file.h"
+#include "logdata/log_form.h"
 #include "logdata/log_open.h"
 
 namespace kurvilo {
 
-namespace {
-
-// The rows' results from the kept index when it fits the log as it is now, else from a scan,
-// which is then kept.
-RowScan kept_or_scanned_rows(LogFile& file, int channel_count, char separator, const LogSeams& seams) {
+RowScan scan_log_rows(LogFile& file, int channel_count, char separator, const LogSeams& seams) {
     const std::optional<std::string> kept = seams.kept_index_path ? seams.kept_index_path(file.path()) : std::nullopt;
     if (kept) {
         if (const std::optional<RowScan> taken = take_kept_index(file, *kept, channel_count, separator)) return *taken;
@@ -22,17 +19,35 @@ RowScan kept_or_scanned_rows(LogFile& file, int channel_count, char separator, c
     return found;
 }
 
-}  // namespace
+std::string no_rows_message(LogFile& file, char separator) {
+    std::string message = "In der Datei sind keine Daten enthalten!";
+    file.rewind();
+    if (file.read_line().reached_end) return message;
+    for (unsigned long long line = 2;; ++line) {
+        const LineRead read = file.read_line();
+        const bool blank = read.text.find_first_not_of(" \t\r") == std::string_view::npos;
+        if (read.reached_end && blank) break;
+        if (blank) continue;
+        if (read.reached_end) {
+            message += "\nZeile " + std::to_string(line) + " endet ohne Zeilenumbruch und wird nicht gelesen.";
+        } else {
+            message += "\nKeine Zeile ist lesbar: " + unread_row_reason(read.text, line, separator) + ".";
+        }
+        break;
+    }
+    file.rewind();
+    return message;
+}
 
 std::optional<RowScan> scan_range(AppState& state, Host& host, const LogSeams& seams) {
     if (!state.log.log_file) return std::nullopt;
     reset_log_bounds(state.log);
     LogFile& file = *state.log.log_file;
     host.set_status_text("Minima/Maxima werden gesucht, bitte warten!");
-    const RowScan found = kept_or_scanned_rows(file, state.log.channel_count,
-                                               static_cast<char>(state.settings.separator), seams);
+    const char separator = static_cast<char>(state.settings.separator);
+    const RowScan found = scan_log_rows(file, state.log.channel_count, separator, seams);
     if (found.rows == 0) {
-        host.message_box("In der Datei sind keine Daten enthalten!", "Fehler");
+        host.message_box(no_rows_message(file, separator), "Fehler");
         close_log(state, host, seams);
         return std::nullopt;
     }

@@ -44,6 +44,7 @@ struct LogState {
     std::vector<Channel> channels;      // channel_count + 2 records; the two spares stay zeroed
     Instant first_instant = 0;
     Instant last_instant = 0;
+    std::string found_form;             // what was found in a file of another form; empty for a log of our own
 
     LogState();
     ~LogState();
@@ -127,6 +128,7 @@ struct AppState {
     Settings settings;
     std::vector<FilterEntry> filters;      // import filters in file order (read and written by filters/filter_list.h)
     std::int32_t filter_dialog_row = -1;   // the filter dialog's current row, kept between openings
+    std::string import_note;               // what the import step did instead, for the status bar of the log it opens
 };
 
 // Resets the recording's bounds before a scan or an opening reads the rows.

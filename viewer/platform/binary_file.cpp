@@ -31,6 +31,7 @@ std::unique_ptr<BinaryFile> BinaryFile::adopt(std::FILE* file) {
 BinaryFile::~BinaryFile() { std::fclose(file_); }
 
 std::size_t BinaryFile::read_at(std::uint64_t offset, char* buffer, std::size_t size) {
+    if (stopped_) return 0;
 #ifdef _WIN32
     std::lock_guard<std::mutex> lock(seek_and_read_);
     if (_fseeki64(file_, static_cast<long long>(offset), SEEK_SET) != 0) return 0;

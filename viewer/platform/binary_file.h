@@ -33,6 +33,9 @@ public:
     bool is_at(const std::string& path) const;
     // Bytes read from the file so far, by every reader of it.
     std::uint64_t bytes_read() const { return bytes_read_; }
+    // Every read from now on, by any thread, reads nothing, as at the end of the file: a scan
+    // that is no longer wanted ends at its next block.
+    void stop_reads() { stopped_ = true; }
 
 private:
     friend class ArrayMemory;  // maps the file's bytes
@@ -40,6 +43,7 @@ private:
 
     std::FILE* file_;
     std::atomic<std::uint64_t> bytes_read_{0};
+    std::atomic<bool> stopped_{false};
 #ifdef _WIN32
     std::mutex seek_and_read_;  // Windows streams have no positioned read
 #endif

@@ -121,17 +121,33 @@ public:
     // window's background) into an image file through the safe writer.
     virtual WriteResult write_view_image(const std::string& path, ImageFormat format) = 0;
 
-    // Asked again and again while a converter runs, with the milliseconds since it started.
-    // A window shows after about a second a small modal window "Konverter läuft …" with
-    // raw_name, the time elapsed and "Abbrechen", and keeps it (and itself) painted; false
-    // once "Abbrechen" was pressed. Without a window the converter is simply waited for.
-    virtual bool converter_running(const std::string& raw_name, std::int64_t elapsed_ms) {
+    // Asked again and again while a converter runs, with the milliseconds since it started and
+    // the bytes its log holds so far. A window shows after about a second a small modal window
+    // "Konverter läuft …" with raw_name, the time elapsed, the bytes written and "Abbrechen",
+    // and keeps it (and itself) painted; false once "Abbrechen" was pressed. Without a window
+    // the converter is simply waited for.
+    virtual bool converter_running(const std::string& raw_name, std::int64_t elapsed_ms, std::uint64_t written) {
         (void)raw_name;
         (void)elapsed_ms;
+        (void)written;
         return true;
     }
     // The converter has ended or was stopped: that window closes.
     virtual void converter_ended() {}
+
+    // Asked again and again while the first scan of a log being opened runs, with the bytes
+    // read of the file's size and the milliseconds since it began. A window shows after about
+    // half a second a progress bar in the status bar with the share and the time left and
+    // "Abbrechen", keeps itself painted, and holds all other input; false once Escape or
+    // "Abbrechen" was pressed. Without a window the scan is simply waited for.
+    virtual bool opening_progress(std::uint64_t done, std::uint64_t total, std::int64_t elapsed_ms) {
+        (void)done;
+        (void)total;
+        (void)elapsed_ms;
+        return true;
+    }
+    // The scan has ended or was stopped: the progress bar goes.
+    virtual void opening_ended() {}
 };
 
 }  // namespace kurvilo

@@ -79,7 +79,10 @@ void Shell::run(Command command) {
     case Command::load_settings: load_settings_from_dialog(state_, host_); break;
     case Command::save_settings: save_settings_from_dialog(state_, host_); break;
     case Command::save_palette: export_palette(state_, host_); break;
-    case Command::filters: run_filter_dialog(state_, host_); break;
+    case Command::filters:
+        // Written at once, so that a second window, or a crash, does not lose the change.
+        if (run_filter_dialog(state_, host_) && seams_.save_filter_list) seams_.save_filter_list(state_, host_);
+        break;
     case Command::manual: open_manual(host_, executable_path()); break;
     case Command::about: show_about_box(host_); break;
     case Command::print: print_chart(state_, host_); break;

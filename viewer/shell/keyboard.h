@@ -20,7 +20,7 @@ inline constexpr const char* key_help_text =
     "<Strg>- Pfeil links oder rechts: um einen großen Schritt\n"
     "Pfeil hoch oder runter: Verschieben vertikal um ein Zehntel\n"
     "+: horizontal Vergrößern, -: horizontal Verkleinern\n"
-    "h: vertikal Vergrößern (höher), n: vertikal Verkleinern (hiedriger)\n"
+    "h: vertikal Vergrößern (höher), n: vertikal Verkleinern (niedriger)\n"
     "<Umschalt>- Pfeil links: zurück zur vorherigen Ansicht\n"
     "w: Werte an die Ansicht anpassen\n"
     "<Strg>- Mausrad: vertikal Zoomen um den Mauszeiger\n"

@@ -112,11 +112,8 @@ std::optional<std::string> write_report_file(const std::string& executable_path,
     const std::string name = executable_name.empty()
                                  ? std::string(report_fallback_name)
                                  : with_ending_for_extension(executable_name, report_suffix);
-    if (!executable_name.empty()) {
-        const std::string beside = executable_path.substr(0, executable_path.size() - executable_name.size()) + name;
-        if (write_report(beside, text)) return beside;
-    }
-    // Only a folder no one else can write to, so no planted link redirects the report.
+    // Only a folder no one else can write to, so no planted link redirects the report; never the
+    // program's folder, which may be a system folder when the viewer runs as root.
     const std::optional<std::string> temp = private_temp_folder(true).path;
     if (!temp) return std::nullopt;
     const std::string in_temp = join_path(*temp, name);

@@ -19,11 +19,9 @@ inline constexpr double report_value_without_number = 1234.56;
 // When no row lies at or after the instant, the report says so after its first line.
 std::string measurement_report_text(AppState& app, Instant clicked);
 
-// Writes the report beside the executable, its name from the last "." of the file name on
-// replaced by "_tmp.txt" ("_tmp.txt" appended to a name without one), or, when that file cannot
-// be created (a program installed in a folder the user cannot write), under the same name in
-// the temporary folder. Each use overwrites it. Gives the path written; none when neither
-// could be created.
+// Writes the report into the temporary folder, named after the executable: its name from the
+// last "." of the file name on replaced by "_tmp.txt" ("_tmp.txt" appended to a name without
+// one). Each use overwrites it. Gives the path written; none when it could not be created.
 std::optional<std::string> write_report_file(const std::string& executable_path, const std::string& text);
 
 // The command: the report for the instant at zoom_anchor_x, opened with the desktop's program

@@ -59,7 +59,7 @@ inline constexpr MenuItem view_items[] = {
 inline constexpr MenuItem channel_items[] = {
     item(Command::all_on, "Alle &ein"),
     item(Command::all_off, "Alle &aus"),
-    item(Command::default_visibility, "Stan&dart"),
+    item(Command::default_visibility, "Stan&dard"),
     item(Command::exclusive, "E&xklusiv"),
 };
 inline constexpr MenuItem extras_items[] = {
@@ -86,7 +86,7 @@ inline constexpr MenuItem view_context_items[] = {
 inline constexpr MenuItem channel_context_items[] = {
     item(Command::all_on, "Alle &ein"),
     item(Command::all_off, "Alle &aus"),
-    item(Command::default_visibility, "Stan&dart"),
+    item(Command::default_visibility, "Stan&dard"),
     item(Command::channel_properties, "Ei&genschaften"),
     item(Command::exclusive, "E&xklusiv"),
 };

@@ -21,13 +21,18 @@ std::string version_text() { return std::string("kurvilo ") + program_version + 
 std::string help_text() {
     return "Aufruf:\n"
            "  kurvilo [LOGDATEI [EINSTELLUNGSDATEI]] [/TOTAL]\n"
-           "  kurvilo --export BILDDATEI [--size BREITExHOEHE] LOGDATEI\n"
+           "  kurvilo --export BILDDATEI [--export-data DATEI.csv] [--size BREITExHOEHE]\n"
+           "          [--from \"TT.MM.JJJJ hh:mm:ss\"] [--to \"TT.MM.JJJJ hh:mm:ss\" | --last 24h] LOGDATEI\n"
+           "  kurvilo --export-data DATEI.csv [--from ...] [--to ... | --last ...] LOGDATEI\n"
            "  kurvilo --version\n"
            "  kurvilo --help\n"
            "\n"
            "Zeigt ein Messprotokoll als Kurven über der Zeit. /TOTAL passt bei jeder\n"
            "Größenänderung des Fensters die ganze Aufzeichnung ein. --export zeichnet das Bild\n"
            "ohne Fenster in eine PNG-, PDF- oder SVG-Datei (Standardgröße 800x600).\n"
+           "--export-data schreibt die Zeilen des Zeitraums als Aufzeichnung. --from und --to\n"
+           "begrenzen den Zeitraum; --last nimmt eine Dauer mit s, m, h oder d, von der letzten\n"
+           "Zeile zurück gezählt.\n"
            "Shows a measurement log as curves over time; see kurvilo(1).\n";
 }
 

@@ -25,6 +25,7 @@ public:
     // Shows the text and paints it at once, before the event loop runs again.
     void set_status_text(const QString& text);
     QString status_text() const;
+    QStatusBar* status_bar() const { return status_bar_; }
     void move_arrow_button(int command, int x, int y);
     QAbstractButton* arrow_button(int command) const;
 

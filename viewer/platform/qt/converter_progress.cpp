@@ -24,11 +24,13 @@ ConverterProgress::ConverterProgress(QWidget* owner, const QString& raw_name)
     cancel->setObjectName(QStringLiteral("cancel"));
     layout->addWidget(cancel, 0, Qt::AlignRight);
     connect(cancel, &QPushButton::clicked, this, [this] { cancelled_ = true; });
-    show_elapsed(0);
+    show_elapsed(0, 0);
 }
 
-void ConverterProgress::show_elapsed(std::int64_t elapsed_ms) {
-    elapsed_->setText(QStringLiteral("seit %1 s").arg(elapsed_ms / 1000));
+void ConverterProgress::show_elapsed(std::int64_t elapsed_ms, std::uint64_t written) {
+    const QString bytes = written < (1u << 20) ? QStringLiteral("%1 kB").arg(written / 1024)
+                                               : QStringLiteral("%1 MB").arg(written >> 20);
+    elapsed_->setText(QStringLiteral("seit %1 s, %2 geschrieben").arg(elapsed_ms / 1000).arg(bytes));
 }
 
 void ConverterProgress::reject() { cancelled_ = true; }

@@ -17,7 +17,7 @@ class ConverterProgress : public QDialog {
 public:
     ConverterProgress(QWidget* owner, const QString& raw_name);
 
-    void show_elapsed(std::int64_t elapsed_ms);
+    void show_elapsed(std::int64_t elapsed_ms, std::uint64_t written);
     // "Abbrechen" or the close box was used.
     bool cancelled() const { return cancelled_; }
 

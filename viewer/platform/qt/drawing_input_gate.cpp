@@ -3,6 +3,8 @@
 // a drawing that reads the open log.
 #include "platform/qt/drawing_input_gate.h"
 
+#include "platform/qt/held_input.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QDropEvent>
@@ -17,28 +19,6 @@
 namespace kurvilo {
 
 namespace {
-
-bool is_held_input(QEvent::Type type) {
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TabletPress:
-    case QEvent::TabletMove:
-    case QEvent::TabletRelease:
-    case QEvent::Close:
-    case QEvent::Shortcut:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // A drag over the window is answered at once, as the window answers it (a local file is
 // welcome); the drop's path is kept for the end of the drawing.

@@ -13,6 +13,7 @@
 #include "platform/qt/filter_dialog.h"
 #include "platform/qt/key_translation.h"
 #include "platform/qt/menu_builder.h"
+#include "platform/qt/opening_progress.h"
 #include "platform/qt/painter_surface.h"
 #include "platform/qt/printer.h"
 #include "platform/window_geometry.h"
@@ -31,6 +32,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QProcess>
 #include <QScreen>
 #include <QTimerEvent>
 #include <QUrl>
@@ -178,8 +180,10 @@ void MainWindow::move_window(const WindowRect& rect) {
     if (!created_) return;
     if (isMaximized() || isMinimized() || isFullScreen()) showNormal();
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
-    const WindowGeometry g = fit_window_rect(
-        rect, {desktop.left(), desktop.top(), desktop.left() + desktop.width(), desktop.top() + desktop.height()});
+    const QScreen* on = QGuiApplication::screenAt(QPoint(rect.left, rect.top));
+    const QRect screen = (on ? on : QGuiApplication::primaryScreen())->availableGeometry();
+    const auto area = [](const QRect& r) { return DesktopArea{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; };
+    const WindowGeometry g = fit_window_rect(rect, area(desktop), area(screen));
     move(g.x, g.y);
     resize(g.width, g.height);
     invalidate();
@@ -250,9 +254,27 @@ bool MainWindow::print_page(const std::string& document_name, const PagePainter&
 }
 
 void MainWindow::open_document(const std::string& path) {
-    // Without an opener (xdg-utils missing) Qt would only write a line on standard error.
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(qt_text(path))))
-        message_box("Kein Programm zum Öffnen dieser Datei gefunden:\n" + path, "Fehler");
+    const std::string no_program = "Kein Programm zum Öffnen dieser Datei gefunden:\n" + path;
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // xdg-open ends with an error when no program takes the file's type; Qt would start it and
+    // not look. It may also run as long as the program it started, so it is waited for here,
+    // without blocking the window.
+    auto* opener = new QProcess(this);
+    opener->setStandardInputFile(QProcess::nullDevice());
+    opener->setProcessChannelMode(QProcess::ForwardedChannels);
+    connect(opener, &QProcess::finished, this, [this, opener, no_program](int code, QProcess::ExitStatus status) {
+        opener->deleteLater();
+        if (status != QProcess::NormalExit || code != 0) message_box(no_program, "Fehler");
+    });
+    connect(opener, &QProcess::errorOccurred, this, [this, opener, no_program](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;
+        opener->deleteLater();
+        message_box(no_program, "Fehler");
+    });
+    opener->start(QStringLiteral("xdg-open"), {QUrl::fromLocalFile(qt_text(path)).toString(QUrl::FullyEncoded)});
+#else
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(qt_text(path)))) message_box(no_program, "Fehler");
+#endif
 }
 
 std::optional<std::string> MainWindow::choose_file(const FileDialogRequest& request) {
@@ -267,19 +289,30 @@ WriteResult MainWindow::write_view_image(const std::string& path, ImageFormat fo
 
 // A converter that ends within a second blocks the window as it always did; after that the
 // progress window shows, and the events it and the main window need are handled here.
-bool MainWindow::converter_running(const std::string& raw_name, std::int64_t elapsed_ms) {
+bool MainWindow::converter_running(const std::string& raw_name, std::int64_t elapsed_ms, std::uint64_t written) {
     constexpr std::int64_t quiet_ms = 1000;
     if (elapsed_ms < quiet_ms) return true;
     if (!converter_progress_) {
         converter_progress_ = std::make_unique<ConverterProgress>(isVisible() ? this : nullptr, qt_text(raw_name));
         converter_progress_->show();
     }
-    converter_progress_->show_elapsed(elapsed_ms);
+    converter_progress_->show_elapsed(elapsed_ms, written);
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return !converter_progress_->cancelled();
 }
 
 void MainWindow::converter_ended() { converter_progress_.reset(); }
+
+// An opening that ends within half a second blocks the window as it always did; after that the
+// progress shows in the status bar.
+bool MainWindow::opening_progress(std::uint64_t done, std::uint64_t total, std::int64_t elapsed_ms) {
+    constexpr std::int64_t quiet_ms = 500;
+    if (elapsed_ms < quiet_ms || !created_) return true;
+    if (!opening_progress_) opening_progress_ = std::make_unique<OpeningProgress>(client_->status_bar());
+    return opening_progress_->show_progress(done, total, elapsed_ms);
+}
+
+void MainWindow::opening_ended() { opening_progress_.reset(); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     shell_.on_destroy();

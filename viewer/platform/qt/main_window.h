@@ -19,6 +19,7 @@ namespace kurvilo {
 
 class ChartWidget;
 class ConverterProgress;
+class OpeningProgress;
 
 class MainWindow : public QMainWindow, public Host {
     Q_OBJECT
@@ -63,8 +64,10 @@ public:
     void open_document(const std::string& path) override;
     std::optional<std::string> choose_file(const FileDialogRequest& request) override;
     WriteResult write_view_image(const std::string& path, ImageFormat format) override;
-    bool converter_running(const std::string& raw_name, std::int64_t elapsed_ms) override;
+    bool converter_running(const std::string& raw_name, std::int64_t elapsed_ms, std::uint64_t written) override;
     void converter_ended() override;
+    bool opening_progress(std::uint64_t done, std::uint64_t total, std::int64_t elapsed_ms) override;
+    void opening_ended() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -88,6 +91,7 @@ private:
     std::map<int, int> qt_timers_;  // shell timer id -> Qt timer id
     std::set<int> ticks_while_drawing_;
     std::unique_ptr<ConverterProgress> converter_progress_;  // while a converter runs long
+    std::unique_ptr<OpeningProgress> opening_progress_;      // while a first scan runs long
 };
 
 }  // namespace kurvilo

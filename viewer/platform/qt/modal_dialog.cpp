@@ -1,5 +1,5 @@
-// Escape is swallowed here because QDialog would reject on it, and a dialog of the viewer
-// closes only by "OK" or by its close box.
+// Escape closes a dialog as its close box does: nothing is stored and the result is 0. QDialog
+// would do so too, but only while a button has not taken the key for itself.
 #include "platform/qt/modal_dialog.h"
 
 #include <QFontMetrics>
@@ -13,6 +13,7 @@ ModalDialog::ModalDialog(QWidget* parent) : QDialog(parent) { setModal(true); }
 void ModalDialog::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Cancel)) {
         event->accept();
+        done(0);
         return;
     }
     QDialog::keyPressEvent(event);

@@ -1,5 +1,5 @@
 // The frame all dialogs of the viewer share: modal over the main window, "OK" ends them with
-// result 1, the close box with 0, and the Escape key does nothing at all.
+// result 1, the close box and the Escape key with 0.
 #pragma once
 
 #include <QDialog>

@@ -51,7 +51,7 @@ constexpr LabelledField step_rows[] = {
     {"großer Schritt sec", "IDC_BIGSTEP"},
 };
 constexpr LabelledField tail_rows[] = {
-    {"Standarteinheit", "IDC_DEFUNIT"},
+    {"Standardeinheit", "IDC_DEFUNIT"},
     {"Refreshzeit (sek)", "IDC_REFRESHTIME"},
     {"TempVerfall (sek)", "IDC_TEMPAGE"},
 };
