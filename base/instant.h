@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <climits>
 #include <iosfwd>
 #include <type_traits>
 
@@ -13,10 +14,16 @@ namespace kurvilo {
 inline constexpr std::int64_t microseconds_per_second = 1000000;
 
 struct Instant {
+    static constexpr std::int64_t seconds_max = INT64_MAX / microseconds_per_second;
     std::int64_t microseconds = 0;
 
     constexpr Instant() = default;
-    constexpr Instant(std::int64_t seconds) : microseconds(seconds * microseconds_per_second) {}
+    // Seconds beyond the range of microseconds saturate (a year 2^31 in a raw file must not
+    // overflow).
+    constexpr Instant(std::int64_t seconds)
+        : microseconds(seconds > seconds_max    ? seconds_max * microseconds_per_second
+                       : seconds < -seconds_max ? -seconds_max * microseconds_per_second
+                                                : seconds * microseconds_per_second) {}
     // A double would be cut to whole seconds unseen: say which unit is meant instead.
     template <typename F, typename = std::enable_if_t<std::is_floating_point_v<F>>>
     Instant(F) = delete;
