@@ -24,7 +24,7 @@ namespace {
 std::string generated_log(int rows) {
     std::string log = "Datum;Zeit;T1#000000FF#1#degC;T2;T3;T4#0000FF00#1#bar;T5;T6;T7;T8\n";
     log.reserve(static_cast<std::size_t>(rows) * 104);
-    const Instant start = local_instant(2012, 10, 1);
+    const std::int64_t start = local_instant(2012, 10, 1);
     for (int i = 0; i < rows; ++i) {
         const std::time_t t = static_cast<std::time_t>(start + i);
         std::tm local{};
