@@ -20,21 +20,21 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <limits>
-#include <mutex>
-#include <vector>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <memory>
+#include <mutex>
 #include <system_error>
+#include <vector>
 
 namespace kurvilo {
 
 namespace {
 
 // The kept file's version, raised whenever what it holds, or how a log reads, changes: files of
-// other versions are passed over.
-constexpr char kept_index_version[3] = {'0', '0', '5'};
+// other versions are passed over. 006: instants in microseconds.
+constexpr char kept_index_version[3] = {'0', '0', '6'};
 constexpr char magic[8] = {'K', 'V', 'I', 'D', 'X', kept_index_version[0], kept_index_version[1],
                            kept_index_version[2]};
 // The most a kept file may take, as a share of its log.
@@ -128,29 +128,31 @@ bool get_found(ByteReader& in, RowScan& found) {
     return true;
 }
 
-std::int64_t utc_offset_at(Instant t) { return local_seconds(local_time_of(t)) - t; }
+// In whole seconds: a zone's offsets change on whole seconds.
+std::int64_t utc_offset_at(std::int64_t t) { return local_seconds(local_time_of(Instant(t))) - t; }
 
 // The time zone the instants were made in, over the log's span: its UTC offset at the start
 // and each change of it with the second it happens, so that two zones with the same offsets
 // there (UTC and London in winter) read the same instants, and any other difference tells.
-std::uint64_t zone_fingerprint(Instant first, Instant last) {
+std::uint64_t zone_fingerprint(Instant first_instant, Instant last_instant) {
+    const std::int64_t first = whole_seconds(first_instant), last = whole_seconds(last_instant);
     // A quarter of a day finds every change; a span of centuries is looked at in fewer steps.
-    constexpr Instant finest_step = 6 * 3600;
-    constexpr Instant most_steps = 40000;
-    const Instant step = std::max(finest_step, (last - first) / most_steps + 1);
+    constexpr std::int64_t finest_step = 6 * 3600;
+    constexpr std::int64_t most_steps = 40000;
+    const std::int64_t step = std::max(finest_step, (last - first) / most_steps + 1);
     std::uint64_t hash = fnv1a("zone");
     const auto mix = [&hash](std::int64_t value) {
         hash = fnv1a(std::string_view(reinterpret_cast<const char*>(&value), sizeof value)) ^ (hash * 1099511628211ull);
     };
     std::int64_t offset = utc_offset_at(first);
     mix(offset);
-    for (Instant t = first; t < last; t += step) {
-        const Instant next = std::min(last, t + step);
+    for (std::int64_t t = first; t < last; t += step) {
+        const std::int64_t next = std::min(last, t + step);
         const std::int64_t later = utc_offset_at(next);
         if (later == offset) continue;
-        Instant before = t, after = next;  // the change lies after before, at or before after
+        std::int64_t before = t, after = next;  // the change lies after before, at or before after
         while (after - before > 1) {
-            const Instant middle = before + (after - before) / 2;
+            const std::int64_t middle = before + (after - before) / 2;
             (utc_offset_at(middle) == offset ? before : after) = middle;
         }
         mix(after);
@@ -252,13 +254,23 @@ std::optional<RowScan> take_kept_index(LogFile& log, const std::string& kept_pat
             keep_index(log, kept_path, channel_count, separator, found);
     }
     log.rewind();
+    // Its use, for the purge: the least recently used kept files go first.
+    std::error_code ignored;
+    std::filesystem::last_write_time(fs_path(kept_path), std::filesystem::file_time_type::clock::now(), ignored);
     return found;
 }
 
 void purge_kept_indexes(std::int64_t expiry_s) {
     const std::optional<std::string> folder = private_kept_folder(false);
     if (!folder) return;
-    const std::int64_t cut_off = static_cast<std::int64_t>(std::time(nullptr)) - expiry_s;
+    const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+    const std::int64_t cut_off = now - std::min(expiry_s, kept_unused_s);
+    struct Kept {
+        std::string path;
+        std::int64_t used = 0;  // when it was last written or taken
+        std::uint64_t size = 0;
+    };
+    std::vector<Kept> kept;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(fs_path(*folder), error)) {
         const auto u8name = entry.path().filename().u8string();
@@ -269,7 +281,17 @@ void purge_kept_indexes(std::int64_t expiry_s) {
         if (!kept_name || entry.symlink_status(error).type() != std::filesystem::file_type::regular) continue;
         const std::string path = join_path(*folder, name);
         const auto times = file_times(path);
-        if (times && times->accessed < cut_off) std::filesystem::remove(fs_path(path), error);
+        if (!times) continue;
+        const std::int64_t used = std::max(times->modified, times->accessed);
+        if (used < cut_off) std::filesystem::remove(fs_path(path), error);
+        else kept.push_back({path, used, times->size});
+    }
+    // Beyond the bound, the least recently used go.
+    std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.used > b.used; });
+    std::uint64_t total = 0;
+    for (const Kept& file : kept) {
+        total += file.size;
+        if (total > most_kept_bytes) std::filesystem::remove(fs_path(file.path), error);
     }
 }
 
@@ -311,6 +333,8 @@ void keep_index(LogFile& log, const std::string& kept_path, int channel_count, c
     }
     std::filesystem::rename(fs_path(temporary), fs_path(kept_path), error);
     if (error) std::filesystem::remove(fs_path(temporary), error);
+    // The new file may take the kept files beyond their bound.
+    purge_kept_indexes(kept_unused_s);
 }
 
 }  // namespace kurvilo

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -36,6 +37,12 @@ struct LineRead {
     std::uint64_t next_offset = 0;  // file offset where the next read begins
     bool has_line_feed = false;  // the read ended with its line's end
 };
+
+// The text of the whole line that begins at start in bytes, by read_line's rules for a file whose
+// lines end in line_end: up to the line end, a carriage return before a line feed dropped, cut
+// at its first NUL byte. None when bytes hold no line end after start, or when the line is too
+// long for one read (read_line reads it in pieces).
+std::optional<std::string_view> whole_line_at(std::string_view bytes, std::size_t start, char line_end);
 
 class LogFile {
 public:
@@ -88,8 +95,12 @@ public:
     // and timers are handled on this thread): the index is then neither extended nor rebuilt,
     // a rewind leaves the part readers alone, and the log is not closed (debug builds assert it).
     bool index_in_use() const { return index_users_ > 0; }
-    // Debug builds: the call comes from the thread that opened the log (the window's).
+    // Debug builds: the call comes from the thread that owns the log: the one that opened it
+    // (the window's), or the thread it was handed to.
     bool on_opening_thread() const { return std::this_thread::get_id() == opening_thread_; }
+    // The calling thread owns the log from now on: the first scan runs on a thread of its own
+    // while the window's thread only asks how far it got, and the window takes it back after.
+    void hand_to_this_thread() { opening_thread_ = std::this_thread::get_id(); }
     // Bytes read from the file so far by this reader and all the others of the same file.
     std::uint64_t bytes_read() const;
     // From now on this reader and all the others of the same file read nothing more, as at the
