@@ -218,6 +218,39 @@ TEST(ImageExport, AKeptIndexOfAnotherTimeZoneIsPassedOver) {
     }
 }
 
+// A log edited in its middle and grown since its index was kept: the export checks the kept
+// bytes before it draws its one picture, and draws what an export from an empty cache draws.
+TEST(ImageExport, AnEditInTheMiddleOfAGrownLogIsSeenBeforeThePicture) {
+    const auto log = temp_log_path("grown.csv");
+    const auto rows = [](int first, int count) {
+        std::string text;
+        for (int i = first; i < first + count; ++i) {
+            char row[96];
+            std::snprintf(row, sizeof row, "%02d.10.2012;%02d:%02d:%02d;%.3f;%d\n", 1 + i / 86400, i / 3600 % 24,
+                          i / 60 % 60, i % 60, 20 + 10 * std::sin(i / 900.0), i % 50);
+            text += row;
+        }
+        return text;
+    };
+    std::string text = "Datum;Zeit;A#000000FF;B#00FF0000\n" + rows(0, 100000);
+    write_text(log, text);
+    const auto cache = temp_log_path("grown-cache");
+    const std::string kept_cache = "XDG_CACHE_HOME=" + quoted(cache.string());
+    const auto png = temp_log_path("grown.png");
+    const auto fresh_png = temp_log_path("grown-fresh.png");
+    const std::string args = " --size 1200x600 " + quoted(log.string());
+    ASSERT_EQ(run_kurvilo("--export " + quoted(png.string()) + args, process_temp_folder(), kept_cache).exit_code, 0);
+    ASSERT_FALSE(std::filesystem::is_empty(cache / "kurvilo")) << "an index was kept";
+    const std::size_t middle = text.find('\n', text.size() / 2) + 1;
+    const std::size_t cell = text.find(';', text.find(';', middle) + 1) + 1;
+    text.replace(cell, 2, "95");  // A jumps to the top of the chart in one row
+    write_text(log, text + rows(100000, 100));
+    ASSERT_EQ(run_kurvilo("--export " + quoted(png.string()) + args, process_temp_folder(), kept_cache).exit_code, 0);
+    ASSERT_EQ(run_kurvilo("--export " + quoted(fresh_png.string()) + args, process_temp_folder(),
+                          "XDG_CACHE_HOME=" + quoted(temp_log_path("grown-empty-cache").string())).exit_code, 0);
+    EXPECT_EQ(exported(png), exported(fresh_png));
+}
+
 // A span that begins in the hour the clock skips keeps the rows from the first instant after it.
 TEST(ImageExport, ASpanFromTheSkippedHourKeepsTheRowsAfterIt) {
     const auto log = temp_log_path("spring.csv");
