@@ -1,9 +1,11 @@
 // Render benchmark: the chart of a large log drawn into an 800 x 600 image at the whole file,
 // one month, one week, one day at its start, middle and end, and 256 s a pixel (as many rows
 // to a column as the finest summary block holds: the view that reads most), each as a ratio
-// to the range scan and to `wc -l` of the same file in the same run; the bytes each repaint
+// to the range scan and to `wc -l` of the same file in the same run, with plain curves, with
+// one dashed, one dotted and one highlighted channel, and in pair mode; the bytes each repaint
 // reads (from /proc/self/io) against the bytes of the rows in its view; how long a key press
-// takes to end a whole-file drawing; follow steps after 100,000 appended rows each; reopening
+// takes to end a whole-file drawing; follow steps (with the styled channels) after 100,000
+// appended rows each; reopening
 // the log unchanged and after that growth (with the kept index, in the temporary folder); and
 // the memory of the summaries. Run it under `taskset -c 0` for the one-core figures.
 // Usage: render_bench LOG (a log written by make_log; it is appended to and cut back)
@@ -199,27 +201,45 @@ int run(const char* log_path) {
     const std::size_t summary_bytes = app.log.log_file->row_index().summaries().memory_bytes();
     std::printf("summaries and index: %.1f MB, %.2f %% of the log\n", summary_bytes / 1e6,
                 100.0 * summary_bytes / static_cast<double>(file_bytes));
-    std::printf("%-22s %9s %9s %9s %12s\n", "800 x 600 view", "repaint", "/ scan", "/ wc -l", "read / rows");
     QImage image(width, height, QImage::Format_RGB32);
-    for (const View& view : views) {
-        auto set_view = [&] {
-            app.view = whole;
-            app.view.window_start = view.window_start;
-            app.view.seconds_per_pixel = view.seconds_per_pixel;
-        };
-        const unsigned long long before = bytes_read();
-        set_view();
-        draw(app, host, image);
-        const double read = static_cast<double>(bytes_read() - before);
-        // The rows in view, for rows evenly spread over the file.
-        const double in_view = std::min(1.0, view.seconds_per_pixel * plot_width / span) * file_bytes;
-        const double seconds = median_seconds([&] {
+    // The views' table for the log as the window shows it after mode() is applied.
+    const auto view_table = [&](const char* title, const std::function<void()>& mode) {
+        std::printf("%s\n%-22s %9s %9s %9s %12s\n", title, "800 x 600 view", "repaint", "/ scan", "/ wc -l",
+                    "read / rows");
+        for (const View& view : views) {
+            auto set_view = [&] {
+                app.view = whole;
+                app.view.window_start = view.window_start;
+                app.view.seconds_per_pixel = view.seconds_per_pixel;
+                mode();
+            };
+            const unsigned long long before = bytes_read();
             set_view();
             draw(app, host, image);
-        });
-        std::printf("%-22s %6.1f ms %7.2f %% %7.2f %% %11.3f\n", view.name, seconds * 1000,
-                    100 * seconds / scan, 100 * seconds / wc, read / in_view);
-    }
+            const double read = static_cast<double>(bytes_read() - before);
+            // The rows in view, for rows evenly spread over the file.
+            const double in_view = std::min(1.0, view.seconds_per_pixel * plot_width / span) * file_bytes;
+            const double seconds = median_seconds([&] {
+                set_view();
+                draw(app, host, image);
+            });
+            std::printf("%-22s %6.1f ms %7.2f %% %7.2f %% %11.3f\n", view.name, seconds * 1000,
+                        100 * seconds / scan, 100 * seconds / wc, read / in_view);
+        }
+    };
+    view_table("plain curves:", [] {});
+    // One dashed, one dotted and one highlighted channel (the first three after T1).
+    const auto styled = [&app] {
+        app.log.channels[1].line_style = static_cast<int>(PenStyle::dash);
+        app.log.channels[2].line_style = static_cast<int>(PenStyle::dot);
+        app.view.highlighted_channel = 3;
+    };
+    view_table("one dashed, one dotted, one highlighted channel:", styled);
+    view_table("pair mode (with those channels):", [&app, &styled] {
+        styled();
+        app.view.pair_mode = 1;
+    });
+    app.view.pair_mode = 0;
 
     // "&Werte anpassen" (942): the extremes of the rows in view from the summaries, rows read
     // only at the view's edges.
@@ -257,8 +277,8 @@ int run(const char* log_path) {
     host.disarm();
     app.curve_reading.use_summaries = true;
 
-    // Following, five times over: 100,000 rows appended, then the follow step in the whole-file
-    // view (the End key reads them into the index and its summaries and places the view at the
+    // Following, five times over, with the styled channels: 100,000 rows appended, then the
+    // follow step in the whole-file view (the End key reads them into the index and its summaries and places the view at the
     // newest row) and the chart drawn again. Reopening is measured after the first 1 % growth.
     constexpr int appended_rows = 100000;
     std::vector<double> follows;
@@ -268,6 +288,7 @@ int run(const char* log_path) {
     for (int round = 0; round < runs; ++round) {
         append_rows(log_path, last + static_cast<Instant>(round) * appended_rows, appended_rows);
         app.view = whole;
+        styled();
         const unsigned long long before_follow = bytes_read();
         const auto follow_start = Clock::now();
         jump_to_end(app, host);

@@ -1,10 +1,13 @@
 // The range scan of a large log, on one thread and split across the machine's cores, against
 // `wc -l` on the same file and against a straightforward fgets/sscanf/strtod scan of the same
-// rows, as ratios measured in one run. The file is read once beforehand so that every contender
+// rows, as ratios measured in one run; and the row pass against the exact-parse limit (the limit
+// reader) on one thread and on all cores, with a plain memchr and from_chars loop beside it as a
+// check that the limit is not padded. The file is read once beforehand so that every contender
 // finds it in the page cache.
 // With a second log of the same rows in another form (make_log ... iso), its one-thread row pass
 // is set against the first's, per row.
 // Usage: scan_bench PATH [OTHER_FORM_PATH] (logs written by make_log)
+#include "limit_reader.h"
 #include "logdata/log_file.h"
 #include "logdata/span_and_extremes.h"
 #include "shell/log_opening.h"
@@ -147,6 +150,15 @@ int main(int argc, char** argv) {
                 " plain scan\n",
                 threads, split_s, wc_s / split_s, plain_s / split_s);
     std::printf("scan_range as opening runs it %7.3f s   %.1fx the plain scan\n", scan_s, plain_s / scan_s);
+    double sums[3] = {};
+    const double limit_one_s = best_seconds(3, [&] { sums[0] = kurvilo::limit_read(file, 1); });
+    const double limit_split_s = best_seconds(3, [&] { sums[1] = kurvilo::limit_read(file, threads); });
+    const double loop_s = best_seconds(3, [&] { sums[2] = kurvilo::plain_cell_loop(path); });
+    std::printf("limit reader, one thread %7.3f s   the row pass reaches %.2f of it (goal >= 0.8); the plain"
+                " memchr/from_chars loop %.3f s, the limit %.2fx that (at most 1.5x)\n",
+                limit_one_s, limit_one_s / one_s, loop_s, limit_one_s / loop_s);
+    std::printf("limit reader, %2u threads %7.3f s   the row pass reaches %.2f of it (goal >= 0.6)   (sums %.6g %.6g %.6g)\n",
+                threads, limit_split_s, limit_split_s / split_s, sums[0], sums[1], sums[2]);
     std::printf("peak memory %ld kB after opening, %ld kB after the scans; row index %zu blocks\n",
                 memory_before_scans, memory_after_scans, state.log.log_file->row_index().blocks().size());
     if (argc == 3) {

@@ -2,10 +2,14 @@
 // a growing log, the key abort and the row index's agreement with a read from the first line.
 #include "chart/plot_curves.h"
 #include "chart_fixture.h"
+#include "far_out_cells.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <optional>
 #include <string>
 
 namespace kurvilo::test {
@@ -150,12 +154,58 @@ TEST(Curves, FarOffScaleValuesAreCutBackAlongTheirSegments) {
                      "20.10.2012;10:02:00;6\n"
                      "20.10.2012;12:00:00;1e307\n");
     bench.render();
-    // Up far beyond the device and down again, cut where the coordinates end; the last row's
-    // height overflows to infinity, so it is no point at all.
+    // Up far beyond the device and down again, cut a little beyond the plot where the true
+    // segments cross; the last row's height overflows to infinity, so it is no point at all.
     const std::vector<Segment> found = segments(bench.surface, red);
     ASSERT_EQ(found.size(), 2u);
-    EXPECT_EQ(found[0], (Segment{100, 470, 100, -(1 << 24)}));
-    EXPECT_EQ(found[1], (Segment{219, -(1 << 24), 220, 470}));
+    const int cut_top = 20 - (1 << 16);
+    EXPECT_EQ(found[0], (Segment{100, 470, 100, cut_top}));
+    EXPECT_EQ(found[1], (Segment{220, cut_top, 220, 470}));
+}
+
+// The part of a line inside the plot's clip (x 100..789, y 20..521): none when it misses it.
+std::optional<std::array<double, 4>> inside_clip(const Segment& s) {
+    double t0 = 0, t1 = 1;
+    const double dx = s[2] - s[0], dy = s[3] - s[1];
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {s[0] - 100.0, 789.0 - s[0], s[1] - 20.0, 521.0 - s[1]};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0) {
+            if (q[k] < 0) return std::nullopt;
+        } else if (p[k] < 0) {
+            t0 = std::max(t0, q[k] / p[k]);
+        } else {
+            t1 = std::min(t1, q[k] / p[k]);
+        }
+    }
+    if (t0 > t1) return std::nullopt;
+    return std::array<double, 4>{s[0] + t0 * dx, s[1] + t0 * dy, s[0] + t1 * dx, s[1] + t1 * dy};
+}
+
+bool within_a_pixel(const std::array<double, 4>& got, const std::array<int, 4>& want) {
+    const auto near = [](double a, double b) { return std::abs(a - b) <= 1; };
+    const auto same = [&](int a, int b, int c, int d) {
+        return near(got[a], want[0]) && near(got[b], want[1]) && near(got[c], want[2]) && near(got[d], want[3]);
+    };
+    return same(0, 1, 2, 3) || same(2, 3, 0, 1);
+}
+
+// What the clip shows of every line is, to within one pixel, where the true segments run in it.
+TEST(Curves, FarOutCellsAreCutWhereTheirSegmentsCrossThePlotsEdge) {
+    for (const FarOutCase& c : far_out_cases()) {
+        CurveBench bench(far_out_log(c));
+        bench.render();
+        std::vector<std::array<double, 4>> shown;
+        for (const Segment& line : segments(bench.surface, red)) {
+            for (const int v : line) EXPECT_LE(std::abs(v), 1 << 17) << c.cell << ": cut near the plot";
+            if (const auto part = inside_clip(line)) shown.push_back(*part);
+        }
+        ASSERT_EQ(shown.size(), c.visible.size()) << c.cell;
+        for (std::size_t k = 0; k < shown.size(); ++k)
+            EXPECT_TRUE(within_a_pixel(shown[k], c.visible[k]))
+                << c.cell << " line " << k << ": " << shown[k][0] << "," << shown[k][1] << " - " << shown[k][2] << ","
+                << shown[k][3];
+    }
 }
 
 TEST(Curves, PairModeDrawsTheSumOnTheDoubledAxis) {

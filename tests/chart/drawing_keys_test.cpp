@@ -31,9 +31,9 @@ public:
 
 constexpr int rows = 300000;
 
-// One row every second; style 1 (dashed) makes every row be read, 0 lets the summaries serve.
-std::string large_log(int style) {
-    std::string log = "Datum;Zeit;A#000000FF#1#V#" + std::to_string(style) + ";B#00FF0000\n";
+// One row every second, channel A dashed.
+std::string large_log() {
+    std::string log = "Datum;Zeit;A#000000FF#1#V#1;B#00FF0000\n";
     const Instant start = local_instant(2012, 10, 1);
     for (int i = 0; i < rows; ++i) {
         const std::time_t t = static_cast<std::time_t>(start + i);
@@ -49,8 +49,10 @@ std::string large_log(int style) {
 }
 
 struct KeyBench {
-    explicit KeyBench(int style) {
-        open_fixture_log(app, host, large_log(style));
+    // Without summaries, every row is read.
+    explicit KeyBench(bool summaries) {
+        open_fixture_log(app, host, large_log());
+        app.curve_reading.use_summaries = summaries;
         EXPECT_TRUE(app.log.log_file);
         host.log = app.log.log_file.get();
         app.curve_reading.workers = 1;
@@ -76,7 +78,7 @@ struct KeyBench {
 };
 
 TEST(DrawingKeys, EveryRowReadLooksAtTheKeyboardOftenAndAKeyEndsTheDrawing) {
-    KeyBench bench(1);  // the whole file in view, every row read
+    KeyBench bench(false);  // the whole file in view, every row read
     const std::uint64_t whole = bench.render();
     ASSERT_GT(whole, bench.app.log.log_file->file_size() / 2);
     ASSERT_GE(bench.host.bytes_at_pumps.size(), 10u);
@@ -94,7 +96,7 @@ TEST(DrawingKeys, EveryRowReadLooksAtTheKeyboardOftenAndAKeyEndsTheDrawing) {
 }
 
 TEST(DrawingKeys, SummariesOfTheWholeFileAreTakenInPiecesWithLooksBetween) {
-    KeyBench bench(0);
+    KeyBench bench(true);
     const std::uint64_t whole = bench.render();
     // Only the blocks at column edges are read (in a log this small, most of them).
     EXPECT_LT(whole, bench.app.log.log_file->file_size() * 3 / 4);
@@ -135,7 +137,7 @@ public:
 TEST(DrawingKeys, RowsAppendedDuringADrawingAreTakenInPastTheIndexItsWorkersRead) {
     AppState app;
     AppendingHost host;
-    host.path = open_fixture_log(app, host, large_log(0), "growing.csv").string();
+    host.path = open_fixture_log(app, host, large_log(), "growing.csv").string();
     ASSERT_TRUE(app.log.log_file);
     app.curve_reading.workers = 2;
     host.app = &app;

@@ -1,6 +1,7 @@
 // The chart on a real QImage through the painter surface: curve pixels in the channels'
 // colours on their rows, one pixel wide, and a black day line at midnight's column.
 #include "chart_fixture.h"
+#include "far_out_cells.h"
 #include "offscreen_application.h"
 #include "platform/qt/painter_surface.h"
 
@@ -119,6 +120,55 @@ TEST(PainterSurface, GatheredLinesCoverExactlyThePixelsOfSingleLines) {
             for (int px = 0; px < 120; ++px)
                 ASSERT_EQ(gathered.pixel(px, py), single.pixel(px, py))
                     << "round " << round << " at " << px << "," << py;
+    }
+}
+
+// The chart of a log with one far-out cell, drawn by the painter: every pixel of the curve lies
+// within one pixel of the true segments' pixels in the plot, and every one of those within one
+// pixel of the curve's.
+TEST(PainterSurface, FarOutCellsDrawTheTrueSegmentsInsideThePlot) {
+    offscreen_application();
+    for (const FarOutCase& c : far_out_cases()) {
+        AppState app;
+        FakeHost host;
+        open_fixture_log(app, host, far_out_log(c));
+        ASSERT_TRUE(app.log.log_file);
+        app.view.seconds_per_pixel = 1;
+        app.view.value_range = 60;
+        app.view.value_offset = 0;
+        app.view.window_start = app.log.first_instant;
+        QImage drawn(800, 690, QImage::Format_RGB32);
+        QImage wanted(800, 690, QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        wanted.fill(Qt::white);
+        {
+            QPainter painter(&drawn);
+            PainterSurface surface(painter, drawn.width(), drawn.height());
+            render_chart(app, host, surface, window_frame, 10);
+        }
+        {
+            QPainter painter(&wanted);
+            painter.setClipRect(QRect(100, 20, 690, 502));
+            painter.setPen(QPen(Qt::red, 1, Qt::SolidLine, Qt::SquareCap));
+            for (const auto& [x0, y0, x1, y1] : c.visible) painter.drawLine(x0, y0, x1, y1);
+        }
+        // Whether image has a red pixel within one pixel of (x, y).
+        const auto red_near = [](const QImage& image, int x, int y) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (image.pixel(x + dx, y + dy) == red) return true;
+            return false;
+        };
+        int strays = 0;
+        int missing = 0;
+        for (int y = 20; y < 522; ++y) {
+            for (int x = 100; x < 790; ++x) {
+                strays += drawn.pixel(x, y) == red && !red_near(wanted, x, y);
+                missing += wanted.pixel(x, y) == red && !red_near(drawn, x, y);
+            }
+        }
+        EXPECT_EQ(strays, 0) << c.cell;
+        EXPECT_EQ(missing, 0) << c.cell;
     }
 }
 

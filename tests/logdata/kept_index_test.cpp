@@ -16,6 +16,7 @@
 #include <cmath>
 #include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -192,6 +193,46 @@ TEST(KeptIndex, DamagedCutAndForeignKeptFilesArePassedOver) {
         EXPECT_GT(taken.bytes_read, std::filesystem::file_size(bench.log) / 2) << name << ": scanned afresh";
         bench.expect_fresh_results(name);
     }
+}
+
+// Kept files go when unused for 30 days, and beyond 1 GB in all the least recently used first;
+// taking a kept file counts as its use, and other files in the folder stay.
+TEST(KeptIndex, UnusedAndLeastRecentlyUsedKeptFilesArePurged) {
+    KeptBench bench;
+    bench.open(true);
+    const std::string taken = bench.kept_file();
+    const std::filesystem::path folder = std::filesystem::path(taken).parent_path();
+    const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+    const std::int64_t day = 86400;
+    struct File {
+        const char* name;
+        std::uint64_t size;
+        std::int64_t used_days_ago;
+        bool stays;
+    };
+    const File files[] = {
+        {"index-0000000000000001.kvi", 1000, 40, false},              // unused for 40 days
+        {"index-0000000000000002.kvi", 600'000'000, 3, false},        // beyond 1 GB, used longest ago
+        {"index-0000000000000003.kvi", 600'000'000, 2, true},
+        {"index-0000000000000004.kvi.new", 1000, 31, false},          // a write left behind
+        {"notes.txt", 1000, 400, true},                               // not a kept file
+    };
+    for (const File& f : files) {
+        const std::string path = (folder / f.name).string();
+        write_file(path, "");
+        std::filesystem::resize_file(path, f.size);  // sparse: no disk taken
+        ASSERT_TRUE(set_file_times(path, now - f.used_days_ago * day, now - f.used_days_ago * day));
+    }
+    // The log's own kept file, written 50 days ago, is taken now: that is a use.
+    ASSERT_TRUE(set_file_times(taken, now - 50 * day, now - 50 * day));
+    bench.open(true);
+    purge_kept_indexes(365 * day);
+    for (const File& f : files) EXPECT_EQ(std::filesystem::exists(folder / f.name), f.stays) << f.name;
+    EXPECT_TRUE(std::filesystem::exists(taken));
+    // A shorter expiry of the temporary files takes them too.
+    purge_kept_indexes(day);
+    EXPECT_FALSE(std::filesystem::exists(folder / files[2].name));
+    EXPECT_TRUE(std::filesystem::exists(taken));
 }
 
 // Every kept file is checked against a fresh reading of its log: the pixels of the chart drawn

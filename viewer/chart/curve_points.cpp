@@ -10,39 +10,26 @@ namespace kurvilo {
 
 namespace {
 
-// Inside this range pixel positions are drawn as they are; the devices are far smaller.
-constexpr double coordinate_limit = 1 << 24;
-
-bool inside_limit(double x, double y) {
-    return std::abs(x) <= coordinate_limit && std::abs(y) <= coordinate_limit;
-}
-
-// Moves the ends of the segment onto the square of coordinate_limit (Liang-Barsky); false when
-// the segment lies wholly outside it.
-bool cut_to_limit(double& x0, double& y0, double& x1, double& y1) {
-    const double dx = x1 - x0;
-    const double dy = y1 - y0;
-    double enter = 0;
-    double leave = 1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x0 + coordinate_limit, coordinate_limit - x0, y0 + coordinate_limit,
-                         coordinate_limit - y0};
-    for (int k = 0; k < 4; ++k) {
-        if (p[k] == 0) {
-            if (q[k] < 0) return false;
-            continue;
-        }
-        const double r = q[k] / p[k];
-        if (p[k] < 0) enter = std::max(enter, r);
-        else leave = std::min(leave, r);
-    }
-    if (enter > leave) return false;
-    const double sx = x0;
-    const double sy = y0;
-    x0 = std::trunc(sx + enter * dx);
-    y0 = std::trunc(sy + enter * dy);
-    x1 = std::trunc(sx + leave * dx);
-    y1 = std::trunc(sy + leave * dy);
+// Cuts the segment's ends to the band low <= u <= high of one coordinate u (v the other): an end
+// beyond it moves to where the segment crosses the band's edge, u there exactly and v at the
+// same share of the way, a share taken from u's difference to the edge, so that an end at 1e300
+// costs v no precision. False when the segment misses the band.
+bool cut_to_band(double& u0, double& v0, double& u1, double& v1, double low, double high) {
+    if (std::max(u0, u1) < low || std::min(u0, u1) > high) return false;
+    const double su = u0;
+    const double sv = v0;
+    const double eu = u1;
+    const double ev = v1;
+    // Halved, so that the differences of ends at the largest finite heights stay finite.
+    const auto at_edge = [&](double& u, double& v, double edge) {
+        v = sv + (ev - sv) * ((0.5 * edge - 0.5 * su) / (0.5 * eu - 0.5 * su));
+        u = edge;
+    };
+    // Cut from the same start for both ends, so that the first cut does not move the second.
+    if (u0 < low) at_edge(u0, v0, low);
+    else if (u0 > high) at_edge(u0, v0, high);
+    if (u1 < low) at_edge(u1, v1, low);
+    else if (u1 > high) at_edge(u1, v1, high);
     return true;
 }
 
@@ -69,22 +56,18 @@ CurvePoint pair_point(std::string_view cell, std::string_view partner_cell, bool
     return point_for_value((a + b) / 2 - scale.value_offset / 2, invalid, channel_offset, scale);
 }
 
-std::optional<PixelLine> device_line(double x0, double y0, double x1, double y1) {
-    // A vertical segment is cut exactly: the cut along a segment loses its precision when the
-    // ends lie very far out, and a column's vertical runs must come out the same however they
-    // are joined.
-    if (x0 == x1 && std::abs(x0) <= coordinate_limit) {
-        if ((y0 > coordinate_limit && y1 > coordinate_limit) || (y0 < -coordinate_limit && y1 < -coordinate_limit))
-            return std::nullopt;
-        y0 = std::clamp(y0, -coordinate_limit, coordinate_limit);
-        y1 = std::clamp(y1, -coordinate_limit, coordinate_limit);
-        return PixelLine{{static_cast<int>(x0), static_cast<int>(y0)}, {static_cast<int>(x1), static_cast<int>(y1)}};
-    }
-    if (!inside_limit(x0, y0) || !inside_limit(x1, y1)) {
-        if (!cut_to_limit(x0, y0, x1, y1)) return std::nullopt;
-    }
-    return PixelLine{{static_cast<int>(x0), static_cast<int>(y0)},
-                     {static_cast<int>(x1), static_cast<int>(y1)}};
+std::optional<PixelLine> device_line(double x0, double y0, double x1, double y1, const CutBox& box) {
+    // Heights first: a far-out cell lies far out in y, and once its end is in the band of the
+    // box's rows, both coordinates are of a plain size and the cut at the columns is exact as
+    // well. A vertical line is cut exactly, so that a column's vertical runs come out the same
+    // however they are joined.
+    if (!cut_to_band(y0, x0, y1, x1, box.top, box.bottom) || !cut_to_band(x0, y0, x1, y1, box.left, box.right))
+        return std::nullopt;
+    const auto point = [&box](double x, double y) {
+        return PixelPoint{static_cast<int>(std::clamp(std::round(x), box.left, box.right)),
+                          static_cast<int>(std::clamp(std::round(y), box.top, box.bottom))};
+    };
+    return PixelLine{point(x0, y0), point(x1, y1)};
 }
 
 }  // namespace kurvilo

@@ -54,9 +54,19 @@ inline CurvePoint value_point(double a, double channel_offset, const CurveScale&
 CurvePoint pair_point(std::string_view cell, std::string_view partner_cell, bool partner_exists,
                       bool may_be_marked, double channel_offset, const CurveScale& scale);
 
-// The device line between two pixel positions (whole numbers, possibly far outside any
-// device): an end beyond the range of device coordinates is cut back along the segment. None
-// when the segment lies wholly outside that range.
-std::optional<PixelLine> device_line(double x0, double y0, double x1, double y1);
+// The device area lines are cut to, its edges included: the plot's clip and a margin wider
+// than any pen, so that inside the clip a cut line draws the whole segment's pixels, to within
+// one.
+struct CutBox {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+};
+
+// The device line between two pixel positions (whole numbers, possibly very far out, as a
+// far-out cell gives them), cut to box where the true segment crosses its edge, to within half a
+// pixel. None when the segment misses box.
+std::optional<PixelLine> device_line(double x0, double y0, double x1, double y1, const CutBox& box);
 
 }  // namespace kurvilo

@@ -85,15 +85,19 @@ CurveRowRule::CurveRowRule(const AppState& app, const ChartLayout& layout)
         if ((!pairs || i % 2 == 0) && channel.visible != 0) {
             curves.push_back(i);
             merge_columns.push_back(pen_style_of(channel.line_style) == PenStyle::solid);
-            thin_pens.push_back(i != app.view.highlighted_channel);
         }
     }
     scale.plot_height = layout.plot_height;
+    // The plot's clip (the frame's right edge, one row below plot_bottom) and a margin far wider
+    // than any pen: the lines of ordinary views reach the surface as they are, and the painter
+    // draws coordinates of this size exactly.
+    constexpr double margin = 1 << 16;
+    cut_box = {layout.plot_left - margin, layout.plot_bottom - layout.plot_height - margin,
+               layout.frame.right - 1 + margin, layout.plot_bottom + 1 + margin};
     scale.value_range = app.view.value_range;
     scale.value_offset = app.view.value_offset;
     scale.commas_as_points = decimal_commas(separator);
-    summaries = app.curve_reading.use_summaries && !pairs &&
-                std::all_of(merge_columns.begin(), merge_columns.end(), [](bool solid) { return solid; });
+    summaries = app.curve_reading.use_summaries && !pairs;
 }
 
 std::vector<CurvePoint> all_curve_points(const CurveRowRule& rule, std::string_view text,
@@ -121,13 +125,15 @@ double pixel_column(const CurveRowRule& rule, Instant instant) {
 CurvePartBuilder::CurvePartBuilder(const CurveRowRule& rule, CurveState start)
     : rule_(rule), now_(start), merged_(rule.curves.size()), verticals_(rule.curves.size()) {
     part_.lines.resize(rule.curves.size());
+    part_.solid_lines.resize(rule.curves.size());
     part_.end = std::move(start);
 }
 
-void CurvePartBuilder::add_line(std::size_t slot, double x0, double y0, double x1, double y1) {
-    const std::optional<PixelLine> line = device_line(x0, y0, x1, y1);
+void CurvePartBuilder::add_line(std::size_t slot, double x0, double y0, double x1, double y1, bool solid) {
+    const std::optional<PixelLine> line = device_line(x0, y0, x1, y1, rule_.cut_box);
     if (!line) return;
     if (rule_.merge_columns[slot]) merged_[slot].add_line(line->from, line->to);
+    else if (solid) part_.solid_lines[slot].push_back(*line);
     else part_.lines[slot].push_back(*line);
 }
 
@@ -220,7 +226,13 @@ bool CurvePartBuilder::add_block(const ColumnBlock& block) {
         // curves' rows lie within what the two columns draw anyway.
         const double bottom = rule_.plot_bottom;
         for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot) {
-            if (block.low[slot * most_runs] == block.high[slot * most_runs]) {
+            if (!rule_.merge_columns[slot]) {
+                // A styled curve's rows are drawn as if all lay in the first column, a pixel
+                // at most from where they lie.
+                add_styled_column(slot, x1, block);
+                const double y = bottom - std::trunc(block.last[slot].y);
+                add_line(slot, x1, y, x1 + 1, y);
+            } else if (block.low[slot * most_runs] == block.high[slot * most_runs]) {
                 const double y = bottom - block.low[slot * most_runs];
                 add_line(slot, x1, y, x1 + 1, y);
             } else if (block.monotone[slot] && block.has_edge_rows) {
@@ -236,6 +248,10 @@ bool CurvePartBuilder::add_block(const ColumnBlock& block) {
         return true;
     }
     for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot) {
+        if (!rule_.merge_columns[slot]) {
+            add_styled_column(slot, x1, block);
+            continue;
+        }
         for (std::size_t q = 0; q < block.runs[slot]; ++q) {
             const double low = block.low[slot * most_runs + q];
             const double high = block.high[slot * most_runs + q];
@@ -246,6 +262,31 @@ bool CurvePartBuilder::add_block(const ColumnBlock& block) {
     return true;
 }
 
+// Each run from its end nearer the point before it (the first point, for the first run) to its
+// other end, and from the last run on to the last point: every pixel row a run spans, in one
+// chain where no gap parts the runs.
+void CurvePartBuilder::add_styled_column(std::size_t slot, double x, const ColumnBlock& block) {
+    const double bottom = rule_.plot_bottom;
+    const CurvePoint& first = block.first[slot];
+    const CurvePoint& last = block.last[slot];
+    const std::size_t runs = block.runs[slot];
+    double at = first.invalid ? bottom - block.low[slot * most_runs] : bottom - std::trunc(first.y);
+    const auto line_to = [&](double y, bool solid) {
+        if (y != at) add_line(slot, x, at, x, y, solid);
+        at = y;
+    };
+    for (std::size_t q = 0; q < runs; ++q) {
+        const double low = bottom - block.low[slot * most_runs + q];
+        const double high = bottom - block.high[slot * most_runs + q];
+        // A gap before this run: the chain begins anew at its nearer end.
+        if (q > 0) at = std::abs(at - low) <= std::abs(at - high) ? low : high;
+        const bool low_first = std::abs(at - low) <= std::abs(at - high);
+        line_to(low_first ? low : high, false);
+        line_to(low_first ? high : low, block.turning[slot * most_runs + q] != 0);
+    }
+    if (runs > 0 && !last.invalid) line_to(bottom - std::trunc(last.y), false);
+}
+
 CurvePart CurvePartBuilder::take() {
     for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot) {
         flush_vertical(slot);
@@ -254,13 +295,15 @@ CurvePart CurvePartBuilder::take() {
     CurvePart taken = std::move(part_);
     part_ = CurvePart();
     part_.lines.resize(rule_.curves.size());
+    part_.solid_lines.resize(rule_.curves.size());
     part_.end = taken.end;
     return taken;
 }
 
 namespace {
 
-// Heights within this size leave every segment between them uncut by the coordinate limit.
+// A straddling block is taken from its summary only at heights and columns within this size;
+// far-out ones are rare and read raw.
 constexpr double plain_height = 1 << 20;
 
 // The pixel rows a run of values spans: trunc of its lowest and its highest height. Heights grow
@@ -275,6 +318,14 @@ bool run_heights(const ChannelValues& v, double offset, const CurveScale& scale,
     return true;
 }
 
+// A run whose first or last value is no extreme, or whose first and last are the same one,
+// both rose and fell.
+bool surely_turns(const ChannelValues& v) {
+    const bool rising = v.first == v.minimum && v.last == v.maximum;
+    const bool falling = v.first == v.maximum && v.last == v.minimum;
+    return !rising && !falling;
+}
+
 // The first and last points and the runs' pixel rows of the visible curves in block j; false
 // when a curve's cells are too mixed to be summarised or a height is not finite.
 bool take_curve_runs(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j,
@@ -285,6 +336,7 @@ bool take_curve_runs(const CurveRowRule& rule, const SummaryLevel& level, std::s
     block.runs.resize(count);
     block.low.resize(count * most_runs);
     block.high.resize(count * most_runs);
+    block.turning.resize(count * most_runs);
     const int channels = rule.channel_count;
     for (std::size_t slot = 0; slot < count; ++slot) {
         const std::size_t channel = static_cast<std::size_t>(rule.curves[slot]);
@@ -299,6 +351,7 @@ bool take_curve_runs(const CurveRowRule& rule, const SummaryLevel& level, std::s
             const CurveScale& scale = rule.channel_scales[channel];
             if (!run_heights(v, offset, scale, block.low[slot * most_runs + q], block.high[slot * most_runs + q]))
                 return false;
+            block.turning[slot * most_runs + q] = surely_turns(v);
             if (q == 0 && !runs.first_gap) block.first[slot] = value_point(v.first, offset, scale);
             if (q + 1 == runs.runs && !runs.last_gap) block.last[slot] = value_point(v.last, offset, scale);
         }
@@ -373,6 +426,7 @@ bool ColumnJoin::finish(const CurveRowRule& rule, ColumnBlock& block) {
         const JoinedRuns& runs = runs_[slot];
         block.runs[slot] = static_cast<unsigned char>(runs.count);
         for (std::size_t q = 0; q < runs.count; ++q) {
+            block.turning[slot * most_runs + q] = surely_turns(runs.values[q]);
             block.low[slot * most_runs + q] = heights_[(slot * most_runs + q) * 2];
             block.high[slot * most_runs + q] = heights_[(slot * most_runs + q) * 2 + 1];
         }
@@ -417,33 +471,23 @@ bool straddling_block(const CurveRowRule& rule, const SummaryLevel& level, std::
 
 namespace {
 
-// The text of the line beginning at start in bytes, as the reader reads it when the line ends
-// in a line feed: none for a line without one or too long for one read.
-std::optional<std::string_view> line_at(std::string_view bytes, std::size_t start) {
-    const std::size_t end = bytes.find('\n', start);
-    if (end == std::string_view::npos) return std::nullopt;
-    std::string_view text = bytes.substr(start, end - start);
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    if (text.size() >= max_read_chars) return std::nullopt;
-    return text.substr(0, text.find('\0'));
-}
-
-// Finds the edge inside bytes, whose first line begins a row in column: before begins the
-// last row there, after the first row in the next column (bytes.size() when none is).
-void find_edge(std::string_view bytes, const CurveRowRule& rule, double column, std::size_t& before,
+// Finds the edge inside bytes, whose first line begins a row in column and whose lines end in
+// line_end: before begins the last row there, after the first row in the next column
+// (bytes.size() when none is).
+void find_edge(std::string_view bytes, char line_end, const CurveRowRule& rule, double column, std::size_t& before,
                std::size_t& after, bool& unreadable) {
     before = 0;
     after = bytes.size();
     unreadable = false;
     for (;;) {
-        const std::size_t middle = bytes.find('\n', before + (after - before) / 2);
+        const std::size_t middle = bytes.find(line_end, before + (after - before) / 2);
         std::size_t next = middle == std::string_view::npos ? after : middle + 1;
         if (next >= after) {
-            const std::size_t line_end = bytes.find('\n', before);
-            next = line_end == std::string_view::npos ? after : line_end + 1;
+            const std::size_t end = bytes.find(line_end, before);
+            next = end == std::string_view::npos ? after : end + 1;
             if (next >= after) return;
         }
-        const std::optional<std::string_view> text = line_at(bytes, next);
+        const std::optional<std::string_view> text = whole_line_at(bytes, next, line_end);
         if (!text) {
             unreadable = true;
             return;
@@ -463,6 +507,10 @@ bool read_edge_rows(LogFile& reader, const CurveRowRule& rule, const SummarySpan
     // The bytes of a file of another form are not the rows the line reader gives.
     if (reader.rows_rewritten()) return false;
     thread_local std::string kept;
+    const char line_end = reader.line_end();
+    const auto line_at = [line_end](std::string_view bytes, std::size_t start) {
+        return whole_line_at(bytes, start, line_end);
+    };
     const std::uint64_t size = span.end - span.offset;
     std::uint64_t from = 0;
     std::uint64_t to = size;
@@ -482,8 +530,8 @@ bool read_edge_rows(LogFile& reader, const CurveRowRule& rule, const SummarySpan
         std::uint64_t at = span.offset + from;  // where bytes begin in the file
         if (from > 0 || to < size) {
             // The window begins and ends inside rows: the whole rows in it.
-            const std::size_t first_end = from > 0 ? bytes.find('\n') : 0;
-            const std::size_t last_end = bytes.rfind('\n');
+            const std::size_t first_end = from > 0 ? bytes.find(line_end) : 0;
+            const std::size_t last_end = bytes.rfind(line_end);
             const bool whole_row = first_end != std::string_view::npos && last_end != std::string_view::npos &&
                                    last_end >= first_end;
             if (!whole_row) {
@@ -501,7 +549,7 @@ bool read_edge_rows(LogFile& reader, const CurveRowRule& rule, const SummarySpan
         const std::optional<std::string_view> head = line_at(bytes, 0);
         const bool starts_before =
             head && pixel_column(rule, row_instant(*head, rule.separator)) == block.column;
-        if (starts_before) find_edge(bytes, rule, block.column, before, after, unreadable);
+        if (starts_before) find_edge(bytes, line_end, rule, block.column, before, after, unreadable);
         if (unreadable) return false;
         // The edge lies inside the window when the row after it begins there and ends in it.
         const bool found = starts_before && after < bytes.size() && line_at(bytes, after);

@@ -34,8 +34,8 @@ struct CurveRowRule {
     bool pairs = false;
     int channel_count = 0;
     std::vector<int> curves;              // channel of each visible curve, in channel order
-    std::vector<bool> merge_columns;      // of each visible curve: its pen is solid
-    std::vector<bool> thin_pens;          // of each visible curve: its pen is one pixel wide
+    std::vector<bool> merge_columns;      // of each visible curve: its pen is solid (else styled:
+                                          // its summarised columns are drawn as one chain)
     std::vector<double> channel_offsets;  // offset of every channel
     CurveScale scale;                     // the single scale
     std::vector<CurveScale> channel_scales;  // of every channel: its strip's, or the single one
@@ -44,8 +44,9 @@ struct CurveRowRule {
     int plot_left = 0;
     int plot_bottom = 0;
     int right_edge = 0;  // drawing ends after the first segment that starts here or beyond
-    // Blocks inside one column may be taken from their summaries: solid pens only (a dash
-    // pattern runs on over every row's point), and no pair mode (a pair's sum has no summary).
+    CutBox cut_box;      // lines are cut to it
+    // Blocks inside one column may be taken from their summaries: not in pair mode (a pair's
+    // sum has no summary).
     bool summaries = false;
 };
 
@@ -78,6 +79,9 @@ struct ColumnBlock {
     std::vector<unsigned char> runs;  // of each visible curve
     std::vector<double> low;          // most_runs for each visible curve: trunc of the smallest
     std::vector<double> high;         // and of the largest height of each run
+    // most_runs for each visible curve: the run's values surely both rise and fall (its first or
+    // last value is no extreme, or both are the same one).
+    std::vector<unsigned char> turning;
     // A straddling block: of each visible curve whether its heights never fall or never rise,
     // and, once read, the points of the rows on either side of the column edge and where those
     // rows begin in the file.
@@ -149,6 +153,9 @@ void keep_tail(ColumnBlock& block);
 // The lines a stretch of rows adds to each visible curve.
 struct CurvePart {
     std::vector<std::vector<PixelLine>> lines;  // of each visible curve
+    // Of each visible curve: lines of a styled curve to be drawn with a solid pen of its colour
+    // and width.
+    std::vector<std::vector<PixelLine>> solid_lines;
     std::size_t rows = 0;                       // rows taken in
     std::size_t raw_rows = 0;                   // of them read from the file
     std::size_t blocks = 0;                     // summary blocks taken in
@@ -171,15 +178,19 @@ public:
 
 private:
     void add_segment(std::size_t slot, double x0, const CurvePoint& from, double x1, const CurvePoint& to);
-    void add_line(std::size_t slot, double x0, double y0, double x1, double y1);
+    void add_line(std::size_t slot, double x0, double y0, double x1, double y1, bool solid = false);
     // The vertical line in column x from one row's point to a later one's, the rows between
     // them lying in that column with heights that never turn (nothing when on one pixel row).
     void add_run(std::size_t slot, double x, const CurvePoint& from, const CurvePoint& to);
     void take_instant(Instant instant, std::size_t rows);
-    // A vertical line of a summarised block: joined with the one before it in the same column
-    // where they meet or overlap (the same pixels, a solid pen being all summaries have).
+    // A vertical line of a summarised block of a solid curve: joined with the one before it in
+    // the same column where they meet or overlap (the same pixels).
     void add_vertical(std::size_t slot, double x, double y0, double y1);
     void flush_vertical(std::size_t slot);
+    // A styled curve's summarised rows in column x, from point first through its runs' rows to
+    // point last, as one chain of lines, so that the dash pattern runs on along them; a run
+    // whose values turn is drawn solid, as its many rows' dashes over the same pixels draw it.
+    void add_styled_column(std::size_t slot, double x, const ColumnBlock& block);
     bool check_right_edge(double x0);
 
     const CurveRowRule& rule_;

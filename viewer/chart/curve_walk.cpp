@@ -4,6 +4,37 @@
 // pool some stretches ahead of the drawing, so a key-down leaves little work behind and no
 // stretch waits for any but the ones before it; a stretch no worker has begun when the drawing
 // reaches it is walked by the drawing itself.
+//
+// A stretch's pieces are planned (PiecePlan) a few ahead of their taking (StretchWalk). Terms:
+// - straddling block: a finest block whose rows lie in one column and the next, in time order,
+//   with no gaps;
+// - a solid curve of it turns when its rows lie on more than one pixel row and its heights both
+//   rise and fall; it runs through the edge when they lie on more than one and never turn (a
+//   styled curve, dashed or dotted, does neither: it is drawn from the summary as it is);
+// - edge rows: its last row in the first column and its first row in the next, read from the file;
+// - a column draws over a curve's rows when the vertical lines that column surely draws for
+//   that curve (the runs of the summarised blocks wholly inside it and the joins between them)
+//   cover those rows' pixel rows. Then the curve's lines between those rows in that column and
+//   the next add no pixel, whatever the pen's width: a wide pen widens them and the vertical
+//   lines alike.
+//
+// A piece's states (PieceState):
+//   raw             its rows are read;
+//   summary         taken from its summary: rows in one column, or a straddling block whose
+//                   turning curves both columns draw over;
+//   open            a straddling block whose next column is still being gathered;
+//   open_head_read  the same, its first column not drawing over its turning curves;
+//   head_summary    cut at the edge: the rows before it from the summary, the others read;
+//   head_read       cut at the edge: the rows before it read, the others from the summary.
+// Transitions; at most one piece is open, and it is settled once the column after it is
+// complete (another column begins, a raw piece is planned, or the stretch ends):
+//   straddling block planned -> summary (no curve turns, the edge rows it needs at hand)
+//                             | open | open_head_read
+//   open                     -> summary (the next column draws over its turning curves)
+//                             | head_summary (it does not, and the edge rows are read)
+//                             | raw (the edge rows cannot be read)
+//   open_head_read           -> head_read (the next column draws over its turning curves) | raw
+// Only settled pieces are taken.
 #include "chart/curve_walk.h"
 
 #include "chart/chart_layout.h"
@@ -13,6 +44,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <chrono>
 #include <cmath>
 #include <deque>
@@ -36,17 +68,14 @@ constexpr std::size_t stretches_per_worker = 4;
 constexpr std::size_t most_blocks_per_stretch = 1024;
 constexpr auto keyboard_look_while_waiting = std::chrono::milliseconds(2);
 
-// Where a straddling block is cut at its column edge: its rows on one side come from the
-// summary, those on the other are read.
-enum class EdgeCut { none, read_after, read_before };
+// A piece's state (see the file's opening comment).
+enum class PieceState { raw, summary, open, open_head_read, head_summary, head_read };
 
 struct Piece {
-    bool raw = false;
-    bool pending = false;   // a straddling block the next column has still to settle
-    EdgeCut cut = EdgeCut::none;
-    std::size_t block = 0;  // a summary, in the thread's block store
-    std::size_t finest = 0; // a straddling block's finest block
-    PartBoundary boundary;  // raw rows, or where a straddling block's rows are read from if need be
+    PieceState state = PieceState::raw;
+    std::size_t block = 0;   // all but a raw piece: its block, in the thread's block store
+    std::size_t finest = 0;  // a straddling block's finest block
+    PartBoundary boundary;   // raw rows, or where a straddling block's rows are read from if need be
 };
 
 // The blocks of a thread's walks, kept for the next ones, so that a summary costs no
@@ -126,43 +155,52 @@ struct Stretch {
     std::future<void> ready = done.get_future();
 };
 
-// The walk of one stretch on one thread, with that thread's reader.
-class StretchWalk {
+// The pieces of one stretch, planned a few ahead of their taking: whether a straddling block
+// may come from its summary is known only once the column after it is complete.
+class PiecePlan {
 public:
-    StretchWalk(LogFile& reader, const CurveRowRule& rule, const RowSummaries& summaries,
-                const Stretch& stretch, const std::atomic<bool>& stop)
-        : reader_(reader), rule_(rule), summaries_(summaries), base_(summaries.level(0)), stop_(stop),
-          from_(stretch.from), prior_(stretch.prior), next_(stretch.first), end_(stretch.end) {
+    PiecePlan(LogFile& reader, const CurveRowRule& rule, const RowSummaries& summaries, const Stretch& stretch)
+        : reader_(reader), rule_(rule), summaries_(summaries), base_(summaries.level(0)), from_(stretch.from),
+          prior_(stretch.prior), next_(stretch.first), end_(stretch.end) {
         use_summaries_ = rule.summaries && summaries_.channel_count() == rule.channel_count;
-        run_.emplace(rule, stretch.start != nullptr ? *stretch.start : state_before(stretch));
         drawn_.start(0, rule.curves.size());
     }
 
-    ~StretchWalk() {
+    ~PiecePlan() {
         for (const Piece& piece : ahead_)
-            if (!piece.raw) store_.give_back(piece.block);
+            if (piece.state != PieceState::raw) store_.give_back(piece.block);
     }
-    StretchWalk(const StretchWalk&) = delete;
-    StretchWalk& operator=(const StretchWalk&) = delete;
+    PiecePlan(const PiecePlan&) = delete;
+    PiecePlan& operator=(const PiecePlan&) = delete;
 
-    // The stretch's parts in file order; the last ends at the right edge when the view ends in it.
-    std::vector<CurvePart> run() {
-        bool drawing = true;
-        while (drawing && !stop_.load(std::memory_order_relaxed)) {
-            while (planning_ && (front_pending() || ahead_.size() < most_pieces_ahead)) plan();
-            if (ahead_.empty()) break;
-            drawing = take_front();
-        }
-        if (drawing) hand_over_summaries();
-        return std::move(parts_);
+    // Plans on until the front piece is settled and enough pieces lie ahead; false when no
+    // piece is left to take.
+    bool plan_ahead() {
+        while (more_ && (front_open() || ahead_.size() < most_pieces_ahead)) plan();
+        return !ahead_.empty();
     }
+
+    // The front piece, settled; its block (all but a raw piece's) goes back with give_back.
+    Piece take_front() {
+        assert(!ahead_.empty() && !is_open(ahead_.front().state));
+        Piece piece = ahead_.front();
+        ahead_.pop_front();
+        assert(holds_open_piece() == (open_ != nullptr));
+        return piece;
+    }
+    ColumnBlock& block(const Piece& piece) { return store_[piece.block]; }
+    void give_back(const Piece& piece) { store_.give_back(piece.block); }
 
 private:
-    // Where the curves stand after the read before the stretch.
-    CurveState state_before(const Stretch& stretch) {
-        reader_.seek(stretch.prior);
-        reader_.read_no_further_than(stretch.from);
-        return curve_state(rule_, reader_.read_line().text);
+    static bool is_open(PieceState state) { return state == PieceState::open || state == PieceState::open_head_read; }
+    bool front_open() const { return !ahead_.empty() && is_open(ahead_.front().state); }
+    // The invariant behind open_: at most one piece is open, and open_ points at it.
+    bool holds_open_piece() const {
+        std::size_t open = 0;
+        for (const Piece& piece : ahead_)
+            if (is_open(piece.state)) ++open;
+        assert(open <= 1);
+        return open == 1 && open_ != nullptr && is_open(open_->state);
     }
 
     // The drawing ends at the latest inside a block whose rows all lie at or beyond the right
@@ -172,48 +210,45 @@ private:
                to_pixel(pixel_column(rule_, span.earliest)) >= rule_.right_edge;
     }
 
-    bool front_pending() const { return !ahead_.empty() && ahead_.front().pending; }
-
     // The walk stands after a summarised piece ending at column with the curves at points.
     void stand_at(double column, const std::vector<CurvePoint>& points) {
-        end_known_ = true;
-        end_column_ = column;
-        end_points_ = points;
+        planned_end_.known = true;
+        planned_end_.column = column;
+        planned_end_.points = points;
     }
 
     // The join from where the walk stands into the first rows of a piece in column.
     void note_join(double column, const std::vector<CurvePoint>& first) {
         if (drawn_.column() != column) drawn_.start(column, rule_.curves.size());
-        if (!end_known_ || end_column_ != column) return;
+        if (!planned_end_.known || planned_end_.column != column) return;
         for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot)
-            if (!end_points_[slot].invalid && !first[slot].invalid)
-                drawn_.add(slot, std::trunc(end_points_[slot].y), std::trunc(first[slot].y));
+            if (!planned_end_.points[slot].invalid && !first[slot].invalid)
+                drawn_.add(slot, std::trunc(planned_end_.points[slot].y), std::trunc(first[slot].y));
     }
 
-    // A straddling block's curve whose rows do not all lie on one pixel row and whose heights
-    // turn: only the lines of other rows can stand for its rows.
-    static bool turns(const ColumnBlock& block, std::size_t slot) {
-        return block.low[slot * most_runs] != block.high[slot * most_runs] && !block.monotone[slot];
+    // A styled curve neither turns nor runs through the edge: its rows are drawn from the
+    // summary in any case.
+    bool turns(const ColumnBlock& block, std::size_t slot) const {
+        return rule_.merge_columns[slot] && block.low[slot * most_runs] != block.high[slot * most_runs] &&
+               !block.monotone[slot];
+    }
+    bool runs_through_edge(const ColumnBlock& block, std::size_t slot) const {
+        return rule_.merge_columns[slot] && block.low[slot * most_runs] != block.high[slot * most_runs] &&
+               block.monotone[slot];
     }
 
-    // A straddling block's curve whose heights never turn and do not all lie on one pixel row:
-    // it runs through the rows at the edge.
-    static bool runs_through_edge(const ColumnBlock& block, std::size_t slot) {
-        return block.low[slot * most_runs] != block.high[slot * most_runs] && block.monotone[slot];
-    }
-
-    // The rows of the curves of block that picks lie within what column draws anyway.
-    template <typename Picks>
-    bool drawn_over(const ColumnBlock& block, double column, const Picks& picks) {
+    // column draws over the rows of the curves of block that picks (turns or runs_through_edge).
+    bool drawn_over(const ColumnBlock& block, double column,
+                    bool (PiecePlan::*picks)(const ColumnBlock&, std::size_t) const) {
         for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot) {
-            if (!picks(block, slot)) continue;
-            if (drawn_.column() != column || !rule_.thin_pens[slot] ||
+            if (!(this->*picks)(block, slot)) continue;
+            if (drawn_.column() != column ||
                 !drawn_.covers(slot, block.low[slot * most_runs], block.high[slot * most_runs]))
                 return false;
         }
         return true;
     }
-    bool drawn_over(const ColumnBlock& block, double column) { return drawn_over(block, column, turns); }
+    bool drawn_over(const ColumnBlock& block, double column) { return drawn_over(block, column, &PiecePlan::turns); }
 
     bool any_turns(const ColumnBlock& block) const {
         for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot)
@@ -221,49 +256,51 @@ private:
         return false;
     }
 
-    // Some curve of block needs the rows at the edge, unless both columns draw over its rows.
+    // Some curve of block runs through the edge: it needs the edge rows, unless both columns
+    // draw over its rows.
     bool needs_edge_rows(const ColumnBlock& block) const {
         for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot)
             if (runs_through_edge(block, slot)) return true;
         return false;
     }
 
-    // The pending straddling block, once the column after it is known: from its summary when
-    // that column draws over its rows too; else its rows from the edge on are read, when its
-    // first column draws over the ones before; else all are. Curves that run through the edge
-    // take the rows at the edge, unless this column draws over their rows as well.
-    void settle_pending() {
-        if (pending_ == nullptr) return;
-        Piece& piece = *pending_;
-        pending_ = nullptr;
-        piece.pending = false;
+    // The open piece, once the column after it is complete (the transitions of the file's
+    // opening comment). Curves that run through the edge take the edge rows, unless this
+    // column draws over their rows as well.
+    void settle_open() {
+        if (open_ == nullptr) return;
+        Piece& piece = *open_;
+        open_ = nullptr;
+        assert(is_open(piece.state));
         ColumnBlock& block = store_[piece.block];
+        assert(block.straddles);
         const double next = block.column + 1;
         const SummarySpan& span = base_.spans[piece.finest];
-        const bool edge_rows_ready = block.has_edge_rows || drawn_over(block, next, runs_through_edge) ||
+        const bool edge_rows_ready = block.has_edge_rows || drawn_over(block, next, &PiecePlan::runs_through_edge) ||
                                      read_edge_rows(reader_, rule_, span, block);
-        if (edge_rows_ready) {
-            if (drawn_over(block, next)) return;
-            if (piece.cut == EdgeCut::none && (block.has_edge_rows || read_edge_rows(reader_, rule_, span, block))) {
-                piece.cut = EdgeCut::read_after;
-                return;
-            }
+        if (edge_rows_ready && drawn_over(block, next)) {
+            piece.state = piece.state == PieceState::open ? PieceState::summary : PieceState::head_read;
+            return;
+        }
+        if (edge_rows_ready && piece.state == PieceState::open &&
+            (block.has_edge_rows || read_edge_rows(reader_, rule_, span, block))) {
+            piece.state = PieceState::head_summary;
+            return;
         }
         store_.give_back(piece.block);
-        piece.raw = true;
-        piece.cut = EdgeCut::none;
+        piece.state = PieceState::raw;
     }
 
-    // A piece in column comes next: the pending block is settled unless column is the one after
+    // A piece in column comes next: the open piece is settled unless column is the one after
     // it, whose rows are still being gathered.
-    void settle_pending_before(double column) {
-        if (pending_ != nullptr && column != store_[pending_->block].column + 1) settle_pending();
+    void settle_open_before(double column) {
+        if (open_ != nullptr && column != store_[open_->block].column + 1) settle_open();
     }
 
-    void take_summary(Piece piece, std::size_t next, const SummarySpan& span) {
+    void add_summary(Piece piece, std::size_t next, const SummarySpan& span) {
         const ColumnBlock& block = store_[piece.block];
         if (!rule_.curves.empty()) {
-            settle_pending_before(block.column);
+            settle_open_before(block.column);
             note_join(block.column, block.first);
             for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot)
                 for (std::size_t q = 0; q < block.runs[slot]; ++q)
@@ -297,6 +334,7 @@ private:
     bool plan_summary(std::size_t k) {
         if (!use_summaries_) return false;
         Piece piece;
+        piece.state = PieceState::summary;
         piece.block = store_.take();
         ColumnBlock& block = store_[piece.block];
         const SummarySpan* span = nullptr;
@@ -329,12 +367,12 @@ private:
                 next = joined_next;
             }
         }
-        take_summary(std::move(piece), next, *span);
+        add_summary(std::move(piece), next, *span);
         return true;
     }
 
-    // Finest block k as a straddling block: from its summary, or cut at its edge where the
-    // column it starts in does not draw over its rows (the next column decides later).
+    // Finest block k as a straddling block: settled from its summary at once when no curve
+    // turns and the edge rows it needs are at hand, else open.
     bool plan_straddling(std::size_t k) {
         if (!use_summaries_) return false;
         Piece piece;
@@ -344,27 +382,29 @@ private:
             store_.give_back(piece.block);
             return false;
         }
-        settle_pending_before(block.column);
+        settle_open_before(block.column);
         note_join(block.column, block.first);
         // The column it starts in is complete now: it settles the block before.
-        settle_pending();
+        settle_open();
         const SummarySpan& span = base_.spans[k];
-        // Where the first column does not draw over the rows of a curve that turns, the rows up
-        // to the edge are read; where it draws over those of the curves that run through the
-        // edge, whether their edge rows are needed waits for the next column.
-        if (!drawn_over(block, block.column)) piece.cut = EdgeCut::read_before;
+        // Where the first column does not draw over the turning curves, the rows up to the edge
+        // are read; where it draws over those that run through the edge, whether their edge
+        // rows are needed waits for the next column.
+        const bool reads_head = !drawn_over(block, block.column);
         const bool needs_edges = needs_edge_rows(block);
-        const bool edge_rows_wait = needs_edges && drawn_over(block, block.column, runs_through_edge);
-        if ((piece.cut == EdgeCut::read_before || (needs_edges && !edge_rows_wait)) &&
-            !read_edge_rows(reader_, rule_, span, block)) {
+        const bool edge_rows_wait = needs_edges && drawn_over(block, block.column, &PiecePlan::runs_through_edge);
+        if ((reads_head || (needs_edges && !edge_rows_wait)) && !read_edge_rows(reader_, rule_, span, block)) {
             store_.give_back(piece.block);
             return false;
         }
+        const bool open = any_turns(block) || (needs_edges && !block.has_edge_rows);
+        // Only a turning curve keeps the first column from drawing over the block.
+        assert(open || !reads_head);
+        piece.state = !open ? PieceState::summary : reads_head ? PieceState::open_head_read : PieceState::open;
         piece.boundary = {span.offset, prior_, span.end};
         piece.finest = k;
-        piece.pending = any_turns(block) || (needs_edges && !block.has_edge_rows);
         ahead_.push_back(piece);
-        if (piece.pending) pending_ = &ahead_.back();
+        if (open) open_ = &ahead_.back();
         drawn_.start(block.column + 1, rule_.curves.size());
         stand_at(block.column + 1, block.last);
         next_ = k + 1;
@@ -382,29 +422,81 @@ private:
     void plan() {
         const auto& spans = base_.spans;
         if (next_ >= end_) {
-            settle_pending();
-            planning_ = false;
+            settle_open();
+            more_ = false;
             return;
         }
         // A block the search ended inside, or one whose summary cannot stand for it, is read raw
         // with the ones after it that are no better.
         if (from_ == spans[next_].offset && (plan_summary(next_) || plan_straddling(next_))) return;
-        settle_pending();
+        settle_open();
         const std::size_t first = next_;
         for (;;) {
             const bool last = ends_drawing(spans[next_]);
             ++next_;
-            if (last) planning_ = false;
+            if (last) more_ = false;
             if (last || next_ >= end_ || next_ - first >= blocks_per_raw_piece || may_be_summarised(next_))
                 break;
         }
         Piece piece;
-        piece.raw = true;
         piece.boundary = {from_, prior_, spans[next_ - 1].end};
         ahead_.push_back(std::move(piece));
-        end_known_ = false;
+        planned_end_.known = false;
         from_ = spans[next_ - 1].end;
         prior_ = spans[next_ - 1].last_offset;
+    }
+
+    // Where the last piece planned ends, when it was summarised.
+    struct PlannedEnd {
+        bool known = false;
+        double column = 0;
+        std::vector<CurvePoint> points;
+    };
+
+    LogFile& reader_;  // for the edge rows
+    const CurveRowRule& rule_;
+    const RowSummaries& summaries_;
+    const SummaryLevel& base_;
+    bool use_summaries_ = false;
+    std::uint64_t from_;    // where the next piece begins
+    std::uint64_t prior_;   // where the read before it begins
+    std::size_t next_;      // the finest block the next piece begins in
+    std::size_t end_;       // the finest block after the stretch
+    bool more_ = true;      // pieces are left to plan
+    std::deque<Piece> ahead_;
+    Piece* open_ = nullptr;  // in ahead_, which keeps its place as pieces come and go at the ends
+    DrawnRows drawn_;
+    PlannedEnd planned_end_;
+    BlockStore& store_ = block_store;
+    ColumnBlock& scratch_ = scratch_block;
+    ColumnJoin& join_ = column_join;
+};
+
+// The walk of one stretch on one thread, with that thread's reader: takes the planned pieces
+// in file order into lines.
+class StretchWalk {
+public:
+    StretchWalk(LogFile& reader, const CurveRowRule& rule, const RowSummaries& summaries,
+                const Stretch& stretch, const std::atomic<bool>& stop)
+        : plan_(reader, rule, summaries, stretch), reader_(reader), rule_(rule), stop_(stop) {
+        run_.emplace(rule, stretch.start != nullptr ? *stretch.start : state_before(stretch));
+    }
+
+    // The stretch's parts in file order; the last ends at the right edge when the view ends in it.
+    std::vector<CurvePart> run() {
+        bool drawing = true;
+        while (drawing && !stop_.load(std::memory_order_relaxed) && plan_.plan_ahead())
+            drawing = take(plan_.take_front());
+        if (drawing) hand_over_summaries();
+        return std::move(parts_);
+    }
+
+private:
+    // Where the curves stand after the read before the stretch.
+    CurveState state_before(const Stretch& stretch) {
+        reader_.seek(stretch.prior);
+        reader_.read_no_further_than(stretch.from);
+        return curve_state(rule_, reader_.read_line().text);
     }
 
     void hand_over_summaries() {
@@ -414,35 +506,41 @@ private:
     }
 
     // False once the drawing reached the right edge.
-    bool take_front() {
-        Piece piece = std::move(ahead_.front());
-        ahead_.pop_front();
-        if (piece.cut != EdgeCut::none) return take_cut(piece);
-        if (!piece.raw) {
-            const bool go_on = run_->add_block(store_[piece.block]);
-            store_.give_back(piece.block);
+    bool take(const Piece& piece) {
+        switch (piece.state) {
+        case PieceState::raw: return read_part(piece.boundary);
+        case PieceState::summary: {
+            const bool go_on = run_->add_block(plan_.block(piece));
+            plan_.give_back(piece);
             if (!go_on || ++summaries_taken_ == summaries_per_piece) hand_over_summaries();
             return go_on;
         }
-        return read_part(piece.boundary);
+        case PieceState::head_summary:
+        case PieceState::head_read: return take_cut(piece);
+        case PieceState::open:
+        case PieceState::open_head_read: break;
+        }
+        assert(!"an open piece is never taken");
+        return false;
     }
 
     // A straddling block cut at its edge: the rows on one side from its summary, those on the
     // other read.
     bool take_cut(const Piece& piece) {
-        ColumnBlock& block = store_[piece.block];
+        ColumnBlock& block = plan_.block(piece);
+        assert(block.straddles && block.has_edge_rows);
         const PartBoundary& whole = piece.boundary;
         const std::uint64_t before = block.edge_before_offset;
         const std::uint64_t after = block.edge_after_offset;
         bool go_on = false;
-        if (piece.cut == EdgeCut::read_after) {
+        if (piece.state == PieceState::head_summary) {
             keep_head(block);
             go_on = run_->add_block(block) && read_part({after, before, whole.end});
         } else if (read_part({whole.offset, whole.prior_offset, after})) {
             keep_tail(block);
             go_on = run_->add_block(block);
         }
-        store_.give_back(piece.block);
+        plan_.give_back(piece);
         return go_on;
     }
 
@@ -454,29 +552,13 @@ private:
         return !parts_.back().reached_right_edge;
     }
 
+    PiecePlan plan_;
     LogFile& reader_;
     const CurveRowRule& rule_;
-    const RowSummaries& summaries_;
-    const SummaryLevel& base_;
     const std::atomic<bool>& stop_;
-    bool use_summaries_ = false;
-    std::uint64_t from_;    // where the next piece begins
-    std::uint64_t prior_;   // where the read before it begins
-    std::size_t next_;      // the finest block the next piece begins in
-    std::size_t end_;       // the finest block after the stretch
-    bool planning_ = true;
-    std::deque<Piece> ahead_;
-    Piece* pending_ = nullptr;  // in ahead_, which keeps its place as pieces come and go at the ends
-    DrawnRows drawn_;
-    bool end_known_ = false;    // where the last piece planned ends, when it was summarised
-    double end_column_ = 0;
-    std::vector<CurvePoint> end_points_;
     std::optional<CurvePartBuilder> run_;  // the summaries' lines, from the last raw piece on
     std::vector<CurvePart> parts_;
     std::size_t summaries_taken_ = 0;
-    BlockStore& store_ = block_store;
-    ColumnBlock& scratch_ = scratch_block;
-    ColumnJoin& join_ = column_join;
 };
 
 // Where the view's stretches begin, in finest blocks from first on, and where the last ends:

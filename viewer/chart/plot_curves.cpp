@@ -88,20 +88,45 @@ std::vector<Pen> curve_pens(const AppState& app, const CurveRowRule& rule) {
     return pens;
 }
 
-// Hands the parts' lines to the surface in file order and decides when drawing ends.
+// The order the curves are drawn in, each above the ones before: legend order, the
+// highlighted curve on top of all, whichever way its lines were worked out.
+std::vector<std::size_t> stacking_order(const AppState& app, const CurveRowRule& rule) {
+    std::vector<std::size_t> order;
+    std::size_t highlighted = rule.curves.size();
+    for (std::size_t slot = 0; slot < rule.curves.size(); ++slot) {
+        if (rule.curves[slot] == app.view.highlighted_channel) highlighted = slot;
+        else order.push_back(slot);
+    }
+    if (highlighted < rule.curves.size()) order.push_back(highlighted);
+    return order;
+}
+
+// Lines held before they are drawn: a view's lines from summaries come to far fewer; a view
+// read raw with more is drawn in batches of this many, each in stacking order.
+constexpr std::size_t most_held_lines = 1 << 18;
+
+// Takes the parts' lines in file order, holds them and draws them curve by curve in stacking
+// order, and decides when drawing ends.
 class PartDrawer : public PieceSink {
 public:
     PartDrawer(AppState& app, Host& host, Surface& surface, const CurveRowRule& rule, std::vector<Rect> clips)
-        : log_(app.log), host_(host), surface_(surface), pens_(curve_pens(app, rule)), clips_(std::move(clips)) {}
+        : log_(app.log), host_(host), surface_(surface), pens_(curve_pens(app, rule)), clips_(std::move(clips)),
+          order_(stacking_order(app, rule)), held_(rule.curves.size()), held_solid_(rule.curves.size()) {
+        for (Pen pen : pens_) {
+            pen.style = PenStyle::solid;
+            solid_pens_.push_back(pen);
+        }
+    }
 
     // False once the part reached the right edge or a key-down came.
     bool draw(const CurvePart& part) override {
         for (std::size_t slot = 0; slot < pens_.size(); ++slot) {
-            if (part.lines[slot].empty()) continue;
-            if (!clips_.empty()) surface_.set_clip(clips_[slot]);
-            surface_.set_pen(pens_[slot]);
-            surface_.draw_lines(part.lines[slot]);
+            held_[slot].insert(held_[slot].end(), part.lines[slot].begin(), part.lines[slot].end());
+            held_solid_[slot].insert(held_solid_[slot].end(), part.solid_lines[slot].begin(),
+                                     part.solid_lines[slot].end());
+            held_count_ += part.lines[slot].size() + part.solid_lines[slot].size();
         }
+        if (held_count_ > most_held_lines) draw_held();
         // A growing log extends the recording.
         if (part.rows > 0) log_.last_instant = std::max(log_.last_instant, part.latest);
         if (part.reached_right_edge) return false;
@@ -119,12 +144,35 @@ public:
         return host_.pump_keyboard();
     }
 
+    // The lines held so far onto the surface.
+    void draw_held() {
+        for (const std::size_t slot : order_) {
+            if (!clips_.empty() && (!held_[slot].empty() || !held_solid_[slot].empty())) surface_.set_clip(clips_[slot]);
+            if (!held_[slot].empty()) {
+                surface_.set_pen(pens_[slot]);
+                surface_.draw_lines(held_[slot]);
+                held_[slot].clear();
+            }
+            if (!held_solid_[slot].empty()) {
+                surface_.set_pen(solid_pens_[slot]);
+                surface_.draw_lines(held_solid_[slot]);
+                held_solid_[slot].clear();
+            }
+        }
+        held_count_ = 0;
+    }
+
 private:
     LogState& log_;
     Host& host_;
     Surface& surface_;
     std::vector<Pen> pens_;
     std::vector<Rect> clips_;  // of each curve, with the strips shown: its strip's rows
+    std::vector<std::size_t> order_;
+    std::vector<Pen> solid_pens_;               // of each visible curve: its pen drawing solid
+    std::vector<std::vector<PixelLine>> held_;  // of each visible curve
+    std::vector<std::vector<PixelLine>> held_solid_;
+    std::size_t held_count_ = 0;
     std::size_t rows_since_look_ = 0;
     std::size_t blocks_since_look_ = 0;
 };
@@ -221,6 +269,7 @@ void CurvePlot::draw(Surface& surface) {
             draw_rest_in_order(file, rest, drawer);
             state = rest.take().end;
         }
+        drawer.draw_held();
         // The scratch fields end with the last row drawn.
         for (std::size_t slot = 0; slot < rule.curves.size(); ++slot) {
             Channel& channel = app_.log.channels[rule.curves[slot]];

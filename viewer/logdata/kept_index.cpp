@@ -20,13 +20,13 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <limits>
-#include <mutex>
-#include <vector>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <memory>
+#include <mutex>
 #include <system_error>
+#include <vector>
 
 namespace kurvilo {
 
@@ -274,6 +274,9 @@ std::optional<RowScan> take_kept_index(LogFile& log, const std::string& kept_pat
                                              channel_count, separator, found, std::nullopt};
     }
     log.rewind();
+    // Its use, for the purge: the least recently used kept files go first.
+    std::error_code ignored;
+    std::filesystem::last_write_time(fs_path(kept_path), std::filesystem::file_time_type::clock::now(), ignored);
     return found;
 }
 
@@ -289,7 +292,14 @@ void keep_checked_index(LogFile& log, const UnverifiedKept& checked) {
 void purge_kept_indexes(std::int64_t expiry_s) {
     const std::optional<std::string> folder = private_temp_folder(false).path;
     if (!folder) return;
-    const std::int64_t cut_off = static_cast<std::int64_t>(std::time(nullptr)) - expiry_s;
+    const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+    const std::int64_t cut_off = now - std::min(expiry_s, kept_unused_s);
+    struct Kept {
+        std::string path;
+        std::int64_t used = 0;  // when it was last written or taken
+        std::uint64_t size = 0;
+    };
+    std::vector<Kept> kept;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(fs_path(*folder), error)) {
         const auto u8name = entry.path().filename().u8string();
@@ -300,7 +310,17 @@ void purge_kept_indexes(std::int64_t expiry_s) {
         if (!kept_name || entry.symlink_status(error).type() != std::filesystem::file_type::regular) continue;
         const std::string path = join_path(*folder, name);
         const auto times = file_times(path);
-        if (times && times->accessed < cut_off) std::filesystem::remove(fs_path(path), error);
+        if (!times) continue;
+        const std::int64_t used = std::max(times->modified, times->accessed);
+        if (used < cut_off) std::filesystem::remove(fs_path(path), error);
+        else kept.push_back({path, used, times->size});
+    }
+    // Beyond the bound, the least recently used go.
+    std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.used > b.used; });
+    std::uint64_t total = 0;
+    for (const Kept& file : kept) {
+        total += file.size;
+        if (total > most_kept_bytes) std::filesystem::remove(fs_path(file.path), error);
     }
 }
 
@@ -344,6 +364,8 @@ void keep_index(LogFile& log, const std::string& kept_path, int channel_count, c
     }
     std::filesystem::rename(fs_path(temporary), fs_path(kept_path), error);
     if (error) std::filesystem::remove(fs_path(temporary), error);
+    // The new file may take the kept files beyond their bound.
+    purge_kept_indexes(kept_unused_s);
 }
 
 }  // namespace kurvilo

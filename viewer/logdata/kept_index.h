@@ -55,8 +55,14 @@ void keep_checked_index(LogFile& log, const UnverifiedKept& checked);
 void keep_index(LogFile& log, const std::string& kept_path, int channel_count, char separator,
                 const RowScan& found);
 
-// Removes the kept files in the temporary folder not used for expiry_s seconds, as the
-// temporary logs are removed.
+// Kept files not used (written or taken) for this long are removed, and beyond this many bytes
+// in all, the least recently used.
+inline constexpr std::int64_t kept_unused_s = 30LL * 86400;
+inline constexpr std::uint64_t most_kept_bytes = std::uint64_t{1} << 30;
+
+// Removes the kept files in the temporary folder not used for expiry_s seconds (as the
+// temporary logs are removed) or for kept_unused_s, whichever is shorter, and then the least
+// recently used ones beyond most_kept_bytes.
 void purge_kept_indexes(std::int64_t expiry_s);
 
 }  // namespace kurvilo

@@ -16,8 +16,10 @@ namespace kurvilo {
 
 namespace {
 
-// Large enough that a whole read always fits after the unread rest is moved to the front.
-constexpr std::size_t block_size = std::size_t{1} << 20;
+// Large enough that a whole read always fits after the unread rest is moved to the front, and
+// small beside the memory of a scan thread: every thread of the scan and of the drawing keeps
+// a reader of its own.
+constexpr std::size_t block_size = std::size_t{1} << 19;
 // The most bytes one read can span: its characters, a dropped carriage return and the line feed.
 constexpr std::size_t max_read_bytes = max_read_chars + 2;
 // The first block read after a seek; enough for a whole read.
@@ -35,7 +37,23 @@ bool uses_carriage_returns(const char* data, std::size_t size) {
     return find_byte(data, size, '\r') < size && find_byte(data, size, '\n') == size;
 }
 
+// The characters of a line before the line end at end_at: a carriage return before a line feed
+// is dropped, as a text stream drops it.
+std::size_t text_before_line_end(const char* p, std::size_t end_at, char line_end) {
+    const bool dropped_cr = line_end == '\n' && end_at > 0 && p[end_at - 1] == '\r';
+    return end_at - (dropped_cr ? 1 : 0);
+}
+
 }  // namespace
+
+std::optional<std::string_view> whole_line_at(std::string_view bytes, std::size_t start, char line_end) {
+    const std::size_t end = bytes.find(line_end, start);
+    if (end == std::string_view::npos) return std::nullopt;
+    const std::size_t size = text_before_line_end(bytes.data() + start, end - start, line_end);
+    if (size >= max_read_chars) return std::nullopt;
+    const std::string_view text = bytes.substr(start, size);
+    return text.substr(0, text.find('\0'));
+}
 
 std::unique_ptr<LogFile> LogFile::open(const std::string& path) {
     auto file = BinaryFile::open(path);
@@ -211,8 +229,7 @@ LineRead LogFile::read_file_line() {
         const std::size_t window = std::min(available, max_read_bytes);
         const std::size_t end_at = find_byte(p, window, line_end_);
         if (end_at < window) {
-            const bool dropped_cr = line_end_ == '\n' && end_at > 0 && p[end_at - 1] == '\r';
-            const std::size_t before_end = end_at - dropped_cr;
+            const std::size_t before_end = text_before_line_end(p, end_at, line_end_);
             if (before_end < max_read_chars) {
                 text_size = before_end;
                 consumed = end_at + 1;

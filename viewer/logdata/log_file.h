@@ -39,6 +39,12 @@ struct LineRead {
     bool has_line_feed = false;  // the read ended with its line's end
 };
 
+// The text of the whole line that begins at start in bytes, by read_line's rules for a file whose
+// lines end in line_end: up to the line end, a carriage return before a line feed dropped, cut
+// at its first NUL byte. None when bytes hold no line end after start, or when the line is too
+// long for one read (read_line reads it in pieces).
+std::optional<std::string_view> whole_line_at(std::string_view bytes, std::size_t start, char line_end);
+
 class LogFile {
 public:
     // Null when the file cannot be opened.

@@ -86,6 +86,7 @@ PainterSurface::~PainterSurface() {
 
 void PainterSurface::set_pen(const Pen& pen) {
     if (pens_.size() > current_pen_ && pens_[current_pen_].pen == pen) return;
+    draw_gathered_lines();
     for (current_pen_ = 0; current_pen_ < pens_.size(); ++current_pen_)
         if (pens_[current_pen_].pen == pen) return;
     QPen qpen(to_qcolor(pen.colour), std::max(pen.width, 1));

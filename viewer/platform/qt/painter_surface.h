@@ -1,7 +1,7 @@
 // The Surface on a QPainter: a window's backing image, a QImage, a printer page, a PDF or an
 // SVG file. Lines are drawn without antialiasing so that one-pixel curves stay one pixel.
-// Lines are gathered per pen and drawn before anything else is drawn, so where two curves
-// cross, the curve of the pen used first lies below. On a raster device, a one-pixel step from
+// A pen's lines are gathered and drawn before another pen or anything else is drawn, so that
+// each line lies above the ones drawn before it. On a raster device, a one-pixel step from
 // one column to the next whose rows both columns' vertical lines of the same pen cover is left
 // out: whichever of the two columns a row's pixel falls in, it is drawn already. Into an image
 // of 32-bit pixels, vertical one-pixel lines are filled in straight: every pixel from one end
