@@ -1,6 +1,7 @@
 // The headless export as a user runs it: the kurvilo program with --export and no display.
 #include "run_kurvilo.h"
 #include "support/csv_forms.h"
+#include "support/process_ended.h"
 #include "support/second_user.h"
 
 #include <QImage>
@@ -15,7 +16,13 @@
 #include <cstdlib>
 #include <sstream>
 
+#include <csignal>
+#include <chrono>
+#include <thread>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kurvilo::test {
 namespace {
@@ -389,6 +396,73 @@ TEST(ImageExport, ARawFileIsConvertedOnceThroughItsImportFilter) {
     }
     std::filesystem::remove(filter_list);
     EXPECT_EQ(read_all(folder / "runs"), "run\n") << "converted once";
+}
+
+// A raw file whose converter neither prints nor writes: the export ends it after the seconds
+// that KURVILO_CONVERTER_QUIET_S gives (a minute without it), says why, draws nothing and ends
+// as for a log that cannot be opened. Its children in the group end with it.
+TEST(ImageExport, AConverterThatHangsSilentlyIsEndedAndTheExportFails) {
+    const std::filesystem::path folder = temp_log_path("still");
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path raw = folder / "anlage.roh";
+    write_text(raw, "rohe Messwerte\n");
+    const std::filesystem::path converter = folder / "wandle";
+    write_text(converter, "#!/bin/sh\nsleep 600 &\necho $! > " + quoted((folder / "child").string()) +
+                              "\nwait\n");
+    std::filesystem::permissions(converter, std::filesystem::perms::owner_all);
+    const std::filesystem::path filter_list = profile_folder() / "config" / "kurvilo" / "kurvilo.flf";
+    write_text(filter_list, "roh;Rohdaten;" + converter.string() + ";" + raw.string() + "\n");
+    const auto png = folder / "still.png";
+    const ExportRun run = run_kurvilo("--export " + quoted(png.string()) + " " + quoted(raw.string()),
+                                      process_temp_folder(), "KURVILO_CONVERTER_QUIET_S=1");
+    std::filesystem::remove(filter_list);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.errors.find("Der Konverter hat 1 s lang nichts ausgegeben und seine Zieldatei nicht "
+                              "vergrößert; er wurde beendet."), std::string::npos) << run.errors;
+    EXPECT_FALSE(std::filesystem::exists(png));
+    const pid_t child = static_cast<pid_t>(std::stol(read_all(folder / "child")));
+    for (int i = 0; i < 100 && !process_has_ended(child); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(process_has_ended(child)) << "the converter's child ended too";
+}
+
+// Ctrl+C while the export waits for a converter: the converter's group ends, then the viewer
+// ends by the interrupt.
+TEST(ImageExport, CtrlCDuringAConversionEndsTheConvertersGroup) {
+    const std::filesystem::path folder = temp_log_path("unterbrochen");
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path raw = folder / "anlage.roh";
+    write_text(raw, "rohe Messwerte\n");
+    const std::filesystem::path converter = folder / "wandle";
+    const std::filesystem::path child_file = folder / "child";
+    write_text(converter, "#!/bin/sh\nsleep 600 &\necho $! > " + quoted(child_file.string()) + ".new && mv " +
+                              quoted(child_file.string()) + ".new " + quoted(child_file.string()) + "\nwait\n");
+    std::filesystem::permissions(converter, std::filesystem::perms::owner_all);
+    const std::filesystem::path filter_list = profile_folder() / "config" / "kurvilo" / "kurvilo.flf";
+    write_text(filter_list, "roh;Rohdaten;" + converter.string() + ";" + raw.string() + "\n");
+    const std::filesystem::path profile = profile_folder();
+    const std::string command = "exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME=" +
+                                quoted(profile.string()) + " XDG_CONFIG_HOME=" + quoted((profile / "config").string()) +
+                                " XDG_CACHE_HOME=" + quoted((profile / "cache").string()) + " " +
+                                quoted(KURVILO_BINARY) + " --export " + quoted((folder / "x.png").string()) + " " +
+                                quoted(raw.string()) + " 2>/dev/null";
+    const pid_t viewer = ::fork();
+    ASSERT_GE(viewer, 0);
+    if (viewer == 0) {
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // The converter is running once its child's pid is written.
+    for (int i = 0; i < 1000 && !std::filesystem::exists(child_file); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::filesystem::remove(filter_list);
+    ASSERT_TRUE(std::filesystem::exists(child_file));
+    const pid_t child = static_cast<pid_t>(std::stol(read_all(child_file)));
+    ::kill(viewer, SIGINT);
+    int status = 0;
+    ASSERT_EQ(::waitpid(viewer, &status, 0), viewer);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+    for (int i = 0; i < 100 && !process_has_ended(child); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(process_has_ended(child)) << "the converter's child ended before the viewer";
 }
 
 // Settings files and the filter list that are a FIFO (which would block the open until a

@@ -4,6 +4,7 @@
 #include "import_bench.h"
 #include "platform/ownership.h"
 #include "shell/log_opening.h"
+#include "support/process_ended.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@ namespace kurvilo {
 namespace {
 
 using test::EnvGuard;
+using test::process_has_ended;
 using test::read_file;
 using test::ScratchDir;
 using test::write_file;
@@ -433,13 +435,6 @@ TEST(ConverterCommandLine, APathThatLooksLikeAnOptionStartsWithDotSlash) {
 long pid_in(const std::string& path) {
     const std::string text = read_file(path);
     return text.empty() ? 0 : std::stol(text);
-}
-
-// Ended, or a zombie nobody has reaped yet (a container's first process may not reap).
-bool process_has_ended(long pid) {
-    const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
-    const std::size_t close = stat.rfind(')');
-    return stat.empty() || (close != std::string::npos && stat.size() > close + 2 && stat[close + 2] == 'Z');
 }
 
 // The window's cancel button stopped a converter that would sleep for ten minutes, with a
