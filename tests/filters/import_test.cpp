@@ -515,6 +515,17 @@ TEST_F(Import, AConverterThatHangsSilentlyIsEnded) {
     EXPECT_TRUE(host.message_boxes.empty());
 }
 
+// The quiet limit from KURVILO_CONVERTER_QUIET_S: whole seconds from 1 to a day; anything else
+// leaves the minute.
+TEST(ConverterQuietLimit, TheVariableGivesWholeSecondsWithinADay) {
+    const struct {
+        const char* value;
+        std::int64_t limit_ms;
+    } cases[] = {{nullptr, 60000}, {"1", 1000}, {"86400", 86400000}, {"", 60000}, {"0", 60000},
+                 {"-5", 60000}, {"86401", 60000}, {"5s", 60000}, {" 5", 60000}, {"1.5", 60000}};
+    for (const auto& c : cases) EXPECT_EQ(converter_quiet_limit(c.value), c.limit_ms) << (c.value ? c.value : "unset");
+}
+
 // Megabytes of messages: the box shows the first and the last twenty lines, each cut short.
 TEST_F(Import, AConverterThatPrintsMegabytesShowsItsFirstAndLastLines) {
     write_script("chatty", "awk 'BEGIN { for (i = 0; i < 50000; ++i) printf \"Zeile %d: %0300d\\n\", i, 0 }'; "
