@@ -2,6 +2,7 @@
 #include "run_kurvilo.h"
 #include "support/csv_forms.h"
 #include "support/process_ended.h"
+#include "support/second_rows.h"
 #include "support/second_user.h"
 
 #include <QImage>
@@ -229,17 +230,7 @@ TEST(ImageExport, AKeptIndexOfAnotherTimeZoneIsPassedOver) {
 // bytes before it draws its one picture, and draws what an export from an empty cache draws.
 TEST(ImageExport, AnEditInTheMiddleOfAGrownLogIsSeenBeforeThePicture) {
     const auto log = temp_log_path("grown.csv");
-    const auto rows = [](int first, int count) {
-        std::string text;
-        for (int i = first; i < first + count; ++i) {
-            char row[96];
-            std::snprintf(row, sizeof row, "%02d.10.2012;%02d:%02d:%02d;%.3f;%d\n", 1 + i / 86400, i / 3600 % 24,
-                          i / 60 % 60, i % 60, 20 + 10 * std::sin(i / 900.0), i % 50);
-            text += row;
-        }
-        return text;
-    };
-    std::string text = "Datum;Zeit;A#000000FF;B#00FF0000\n" + rows(0, 100000);
+    const std::string text = second_rows_header + second_rows(0, 100000);
     write_text(log, text);
     const auto cache = temp_log_path("grown-cache");
     const std::string kept_cache = "XDG_CACHE_HOME=" + quoted(cache.string());
@@ -248,10 +239,7 @@ TEST(ImageExport, AnEditInTheMiddleOfAGrownLogIsSeenBeforeThePicture) {
     const std::string args = " --size 1200x600 " + quoted(log.string());
     ASSERT_EQ(run_kurvilo("--export " + quoted(png.string()) + args, process_temp_folder(), kept_cache).exit_code, 0);
     ASSERT_FALSE(std::filesystem::is_empty(cache / "kurvilo")) << "an index was kept";
-    const std::size_t middle = text.find('\n', text.size() / 2) + 1;
-    const std::size_t cell = text.find(';', text.find(';', middle) + 1) + 1;
-    text.replace(cell, 2, "95");  // A jumps to the top of the chart in one row
-    write_text(log, text + rows(100000, 100));
+    write_text(log, with_middle_row_edited(text) + second_rows(100000, 100));
     ASSERT_EQ(run_kurvilo("--export " + quoted(png.string()) + args, process_temp_folder(), kept_cache).exit_code, 0);
     ASSERT_EQ(run_kurvilo("--export " + quoted(fresh_png.string()) + args, process_temp_folder(),
                           "XDG_CACHE_HOME=" + quoted(temp_log_path("grown-empty-cache").string())).exit_code, 0);
@@ -398,53 +386,60 @@ TEST(ImageExport, ARawFileIsConvertedOnceThroughItsImportFilter) {
     EXPECT_EQ(read_all(folder / "runs"), "run\n") << "converted once";
 }
 
+// An import filter for ".roh" whose converter starts a child that sleeps ten minutes, notes its
+// pid, and waits for it: it prints nothing and writes no target.
+struct SleepingConverter {
+    explicit SleepingConverter(const std::string& name) : folder(temp_log_path(name)) {
+        std::filesystem::create_directories(folder);
+        write_text(raw, "rohe Messwerte\n");
+        const std::filesystem::path converter = folder / "wandle";
+        const std::string noted = quoted(child_file.string());
+        write_text(converter, "#!/bin/sh\nsleep 600 &\necho $! > " + noted + ".new && mv " + noted + ".new " + noted +
+                                  "\nwait\n");
+        std::filesystem::permissions(converter, std::filesystem::perms::owner_all);
+        write_text(filter_list, "roh;Rohdaten;" + converter.string() + ";" + raw.string() + "\n");
+    }
+    ~SleepingConverter() { std::filesystem::remove(filter_list); }
+
+    // The child has ended, or does within a second (its group was signalled).
+    bool child_ends() const {
+        const long child = std::stol(read_all(child_file));
+        for (int i = 0; i < 100 && !process_has_ended(child); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return process_has_ended(child);
+    }
+
+    std::filesystem::path folder;
+    std::filesystem::path raw = folder / "anlage.roh";
+    std::filesystem::path child_file = folder / "child";
+    std::filesystem::path filter_list = profile_folder() / "config" / "kurvilo" / "kurvilo.flf";
+};
+
 // A raw file whose converter neither prints nor writes: the export ends it after the seconds
 // that KURVILO_CONVERTER_QUIET_S gives (a minute without it), says why, draws nothing and ends
 // as for a log that cannot be opened. Its children in the group end with it.
 TEST(ImageExport, AConverterThatHangsSilentlyIsEndedAndTheExportFails) {
-    const std::filesystem::path folder = temp_log_path("still");
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path raw = folder / "anlage.roh";
-    write_text(raw, "rohe Messwerte\n");
-    const std::filesystem::path converter = folder / "wandle";
-    write_text(converter, "#!/bin/sh\nsleep 600 &\necho $! > " + quoted((folder / "child").string()) +
-                              "\nwait\n");
-    std::filesystem::permissions(converter, std::filesystem::perms::owner_all);
-    const std::filesystem::path filter_list = profile_folder() / "config" / "kurvilo" / "kurvilo.flf";
-    write_text(filter_list, "roh;Rohdaten;" + converter.string() + ";" + raw.string() + "\n");
-    const auto png = folder / "still.png";
-    const ExportRun run = run_kurvilo("--export " + quoted(png.string()) + " " + quoted(raw.string()),
+    const SleepingConverter converter("still");
+    const auto png = converter.folder / "still.png";
+    const ExportRun run = run_kurvilo("--export " + quoted(png.string()) + " " + quoted(converter.raw.string()),
                                       process_temp_folder(), "KURVILO_CONVERTER_QUIET_S=1");
-    std::filesystem::remove(filter_list);
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_NE(run.errors.find("Der Konverter hat 1 s lang nichts ausgegeben und seine Zieldatei nicht "
                               "vergrößert; er wurde beendet."), std::string::npos) << run.errors;
     EXPECT_FALSE(std::filesystem::exists(png));
-    const pid_t child = static_cast<pid_t>(std::stol(read_all(folder / "child")));
-    for (int i = 0; i < 100 && !process_has_ended(child); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_TRUE(process_has_ended(child)) << "the converter's child ended too";
+    EXPECT_TRUE(converter.child_ends()) << "the converter's child ended too";
 }
 
 // Ctrl+C while the export waits for a converter: the converter's group ends, then the viewer
 // ends by the interrupt.
 TEST(ImageExport, CtrlCDuringAConversionEndsTheConvertersGroup) {
-    const std::filesystem::path folder = temp_log_path("unterbrochen");
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path raw = folder / "anlage.roh";
-    write_text(raw, "rohe Messwerte\n");
-    const std::filesystem::path converter = folder / "wandle";
-    const std::filesystem::path child_file = folder / "child";
-    write_text(converter, "#!/bin/sh\nsleep 600 &\necho $! > " + quoted(child_file.string()) + ".new && mv " +
-                              quoted(child_file.string()) + ".new " + quoted(child_file.string()) + "\nwait\n");
-    std::filesystem::permissions(converter, std::filesystem::perms::owner_all);
-    const std::filesystem::path filter_list = profile_folder() / "config" / "kurvilo" / "kurvilo.flf";
-    write_text(filter_list, "roh;Rohdaten;" + converter.string() + ";" + raw.string() + "\n");
+    const SleepingConverter converter("unterbrochen");
     const std::filesystem::path profile = profile_folder();
     const std::string command = "exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME=" +
                                 quoted(profile.string()) + " XDG_CONFIG_HOME=" + quoted((profile / "config").string()) +
                                 " XDG_CACHE_HOME=" + quoted((profile / "cache").string()) + " " +
-                                quoted(KURVILO_BINARY) + " --export " + quoted((folder / "x.png").string()) + " " +
-                                quoted(raw.string()) + " 2>/dev/null";
+                                quoted(KURVILO_BINARY) + " --export " + quoted((converter.folder / "x.png").string()) + " " +
+                                quoted(converter.raw.string()) + " 2>/dev/null";
     const pid_t viewer = ::fork();
     ASSERT_GE(viewer, 0);
     if (viewer == 0) {
@@ -452,17 +447,14 @@ TEST(ImageExport, CtrlCDuringAConversionEndsTheConvertersGroup) {
         ::_exit(127);
     }
     // The converter is running once its child's pid is written.
-    for (int i = 0; i < 1000 && !std::filesystem::exists(child_file); ++i)
+    for (int i = 0; i < 1000 && !std::filesystem::exists(converter.child_file); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::filesystem::remove(filter_list);
-    ASSERT_TRUE(std::filesystem::exists(child_file));
-    const pid_t child = static_cast<pid_t>(std::stol(read_all(child_file)));
+    ASSERT_TRUE(std::filesystem::exists(converter.child_file));
     ::kill(viewer, SIGINT);
     int status = 0;
     ASSERT_EQ(::waitpid(viewer, &status, 0), viewer);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
-    for (int i = 0; i < 100 && !process_has_ended(child); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_TRUE(process_has_ended(child)) << "the converter's child ended before the viewer";
+    EXPECT_TRUE(converter.child_ends()) << "the converter's child ended before the viewer";
 }
 
 // Settings files and the filter list that are a FIFO (which would block the open until a

@@ -6,29 +6,17 @@
 #include "logdata/kept_index.h"
 #include "support/fake_host.h"
 #include "support/recording_surface.h"
+#include "support/second_rows.h"
 #include "test_log.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cmath>
-#include <cstdio>
 #include <string>
 #include <thread>
 
 namespace kurvilo {
 namespace {
-
-std::string rows(int first, int count) {
-    std::string text;
-    for (int i = first; i < first + count; ++i) {
-        char row[96];
-        std::snprintf(row, sizeof row, "%02d.10.2012;%02d:%02d:%02d;%.3f;%d\n", 1 + i / 86400, i / 3600 % 24,
-                      i / 60 % 60, i % 60, 20 + 10 * std::sin(i / 900.0), i % 50);
-        text += row;
-    }
-    return text;
-}
 
 struct Window {
     explicit Window(const std::string& path, bool with_kept) {
@@ -49,17 +37,14 @@ struct Window {
 };
 
 TEST(KeptCheck, TheWindowIsDrawnAfreshWhenTheCheckFindsAnEdit) {
-    std::string text = "Datum;Zeit;A#000000FF;B#00FF0000\n" + rows(0, 100000);
+    const std::string text = test::second_rows_header + test::second_rows(0, 100000);
     const std::string path = test::write_temp_file("kept_check.csv", text);
     {
         Window first(path, true);
         first.paint();
         EXPECT_FALSE(first.host.timer_running(kept_check_timer_id)) << "a fresh scan checks nothing";
     }
-    const std::size_t middle = text.find('\n', text.size() / 2) + 1;
-    const std::size_t cell = text.find(';', text.find(';', middle) + 1) + 1;
-    text.replace(cell, 2, "95");  // A jumps to the top of the chart in one row
-    test::write_temp_file("kept_check.csv", text + rows(100000, 100));
+    test::write_temp_file("kept_check.csv", test::with_middle_row_edited(text) + test::second_rows(100000, 100));
 
     Window fresh(path, false);
     const auto fresh_picture = fresh.paint();
@@ -85,10 +70,10 @@ TEST(KeptCheck, TheWindowIsDrawnAfreshWhenTheCheckFindsAnEdit) {
 
 // Closing the log while its check runs stops the check; nothing of it outlives the log.
 TEST(KeptCheck, ClosingTheLogWhileItsCheckRunsStopsIt) {
-    const std::string text = "Datum;Zeit;A#000000FF;B#00FF0000\n" + rows(0, 100000);
+    const std::string text = test::second_rows_header + test::second_rows(0, 100000);
     const std::string path = test::write_temp_file("kept_check_close.csv", text);
     { Window(path, true).paint(); }
-    test::write_temp_file("kept_check_close.csv", text + rows(100000, 100));
+    test::write_temp_file("kept_check_close.csv", text + test::second_rows(100000, 100));
     Window reopened(path, true);
     reopened.paint();
     ASSERT_TRUE(reopened.host.timer_running(kept_check_timer_id));
