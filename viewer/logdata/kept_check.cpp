@@ -4,7 +4,7 @@
 
 #include "logdata/kept_index.h"
 #include "logdata/log_file.h"
-#include "platform/worker_pool.h"
+#include "platform/thread_priority.h"
 
 namespace kurvilo {
 

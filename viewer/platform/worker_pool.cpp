@@ -7,12 +7,6 @@
 
 #ifdef __linux__
 #include <sched.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
-#ifdef _WIN32
-#include <windows.h>
 #endif
 
 namespace kurvilo {
@@ -23,15 +17,6 @@ unsigned usable_cores() {
     if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
 #endif
     return std::max(1u, std::thread::hardware_concurrency());
-}
-
-void lower_this_thread_priority() {
-#ifdef __linux__
-    // Linux gives each thread a nice value of its own.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
-#elif defined(_WIN32)
-    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_LOWEST);
-#endif
 }
 
 WorkerPool::WorkerPool(unsigned threads) {

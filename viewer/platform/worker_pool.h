@@ -15,10 +15,6 @@ namespace kurvilo {
 // The cores this process may run on (fewer than the machine's under taskset); at least 1.
 unsigned usable_cores();
 
-// Gives the calling thread the lowest priority the platform grants, so that checks that may
-// wait do not slow the window or the drawing (nothing where the platform refuses).
-void lower_this_thread_priority();
-
 class WorkerPool {
 public:
     // Task of a worker: gets the worker's number, below size().
