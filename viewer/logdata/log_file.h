@@ -98,6 +98,9 @@ public:
     bool index_in_use() const { return index_users_ > 0; }
     // Debug builds: the call comes from the thread that opened the log (the window's).
     bool on_opening_thread() const { return std::this_thread::get_id() == opening_thread_; }
+    // The calling thread becomes the one that makes readers and pools: the first scan's thread
+    // while the window's waits for it (the log is not yet shown), then the window's again.
+    void hand_to_this_thread() { opening_thread_ = std::this_thread::get_id(); }
     // Bytes read from the file so far by this reader and all the others of the same file.
     std::uint64_t bytes_read() const;
     // From now on this reader and all the others of the same file read nothing more, as at the
