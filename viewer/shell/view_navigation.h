@@ -10,7 +10,7 @@
 
 namespace kurvilo {
 
-// Truncates toward zero to whole seconds; values beyond the 64-bit range saturate, NaN gives 0.
+// Truncates toward zero to whole seconds; values beyond the instants' range saturate, NaN gives 0.
 Instant instant_of(double seconds);
 
 // Truncates v toward zero to one significant digit the way the "%E" text round trip does.
@@ -20,7 +20,7 @@ void record_view(ViewState& view);
 void go_back(ViewState& view, Host& host);
 
 // The instant drawn at client x in a client area client_width wide: window_start lies at the
-// plot's left edge. Truncated toward zero to whole seconds.
+// plot's left edge. Truncated toward zero to whole seconds (to the microsecond below a second per pixel).
 Instant instant_at_client_x(const ViewState& view, int client_width, int x);
 
 // Horizontal zoom by f: the instant at client x anchor_x ends up in the plot's middle, half
@@ -29,11 +29,11 @@ void zoom_at_anchor(AppState& state, Host& host, int anchor_x, float f);
 // The anchor of the zoom keys and menu commands: the plot's middle, which stays in place.
 int fixed_zoom_anchor(const Host& host);
 
-void step_back(AppState& state, Host& host, std::int64_t seconds);
-void step_forward(AppState& state, Host& host, std::int64_t seconds);
+void step_back(AppState& state, Host& host, Instant seconds);
+void step_forward(AppState& state, Host& host, Instant seconds);
 // The arrow keys' step: the settings' step, or a tenth of the span the plot shows where that is
-// larger, so that a long view moves visibly.
-std::int64_t arrow_step_seconds(const AppState& state, const Host& host, int settings_step);
+// larger, so that a long view moves visibly; below a second a pixel, a tenth of the span.
+Instant arrow_step(const AppState& state, const Host& host, int settings_step);
 void jump_to_start(AppState& state, Host& host);
 // Takes in the rows appended to the log since the last look, then shows the newest one at the
 // plot's right edge (the follow step of a growing log is this jump).
