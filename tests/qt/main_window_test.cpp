@@ -387,10 +387,10 @@ TEST_F(QtMainWindowWithLog, FollowingAfterTheNewestRowWentAwayDrawsTheNewestRowL
         window->shell().on_timer(refresh_timer_id);
         window->render_pending();
         const int newest = log.rows - 1;
-        ASSERT_EQ(state.log.last_instant, state.log.first_instant + Instant{newest} * 60);
+        ASSERT_EQ(state.log.last_instant, state.log.first_instant + Instant{newest * 60});
         const int right = window->client_width() - 11;
         const int bottom = window->client_height() - 170;
-        const int x = 100 + static_cast<int>((state.log.last_instant - state.view.window_start) /
+        const int x = 100 + static_cast<int>(seconds_of(state.log.last_instant - state.view.window_start) /
                                              state.view.seconds_per_pixel);
         EXPECT_EQ(x, right);
         const int y = bottom - static_cast<int>((bottom - 20) * test::GrowingLog::value(newest) / 60);
