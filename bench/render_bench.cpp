@@ -140,13 +140,25 @@ void append_rows(const char* path, Instant after, int count) {
     std::fclose(out);
 }
 
-// Opens the log in a fresh state, with the kept index; the seconds it took.
-double reopen_seconds(const char* log_path, const LogSeams& seams) {
+struct Reopen {
+    double open = 0;   // seconds to the first picture's data
+    double check = 0;  // then the check of a grown log's kept bytes, waited for
+};
+
+// Opens the log in a fresh state, with the kept index; the seconds it took, and those of the
+// check of kept bytes that follows a grown log's first picture.
+Reopen reopen_seconds(const char* log_path, const LogSeams& seams) {
     AppState app;
     KeyHost host;
     const auto start = Clock::now();
     open_log(app, host, log_path, seams);
-    return seconds_since(start);
+    Reopen took{seconds_since(start), 0};
+    const auto check_start = Clock::now();
+    if (start_kept_check(app)) {
+        end_kept_check(app, host, seams, true);
+        took.check = seconds_since(check_start);
+    }
+    return took;
 }
 
 int run(const char* log_path) {
@@ -160,7 +172,7 @@ int run(const char* log_path) {
     const auto open_start = Clock::now();
     open_log(app, host, log_path, seams);
     const double first_open = seconds_since(open_start);
-    const double reopen = reopen_seconds(log_path, seams);
+    const double reopen = reopen_seconds(log_path, seams).open;
     if (!app.log.log_file) return 1;
     const std::uint64_t file_bytes = app.log.log_file->file_size();
 
@@ -276,7 +288,7 @@ int run(const char* log_path) {
     // newest row) and the chart drawn again. Reopening is measured after the first 1 % growth.
     constexpr int appended_rows = 100000;
     std::vector<double> follows;
-    double grown_reopen = 0;
+    Reopen grown_reopen;
     double grown_share = 0;
     unsigned long long follow_bytes = 0;
     for (int round = 0; round < runs; ++round) {
@@ -299,7 +311,9 @@ int run(const char* log_path) {
     std::printf("follow step after 100,000 appended rows: %.1f ms (median of %d), %.2f %% of the scan, read %.1f MB\n",
                 follow * 1000, runs, 100 * follow / scan, follow_bytes / 1e6);
     std::printf("reopening after 100,000 appended rows (%.1f %% growth): %.1f ms, %.2f %% of the first open\n",
-                grown_share, grown_reopen * 1000, 100 * grown_reopen / first_open);
+                grown_share, grown_reopen.open * 1000, 100 * grown_reopen.open / first_open);
+    std::printf("  then the check of its kept bytes (one thread of low priority): %.1f ms, %.2f %% of the first open\n",
+                grown_reopen.check * 1000, 100 * grown_reopen.check / first_open);
     std::filesystem::resize_file(log_path, file_bytes);
     std::printf("peak process memory: %.1f MB\n", peak_memory_kb() / 1000.0);
     return 0;

@@ -1,6 +1,8 @@
 // The headless export as a user runs it: the kurvilo program with --export and no display.
 #include "run_kurvilo.h"
 #include "support/csv_forms.h"
+#include "support/process_ended.h"
+#include "support/second_rows.h"
 #include "support/second_user.h"
 
 #include <QImage>
@@ -15,7 +17,13 @@
 #include <cstdlib>
 #include <sstream>
 
+#include <csignal>
+#include <chrono>
+#include <thread>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kurvilo::test {
 namespace {
@@ -218,6 +226,26 @@ TEST(ImageExport, AKeptIndexOfAnotherTimeZoneIsPassedOver) {
     }
 }
 
+// A log edited in its middle and grown since its index was kept: the export checks the kept
+// bytes before it draws its one picture, and draws what an export from an empty cache draws.
+TEST(ImageExport, AnEditInTheMiddleOfAGrownLogIsSeenBeforeThePicture) {
+    const auto log = temp_log_path("grown.csv");
+    const std::string text = second_rows_header + second_rows(0, 100000);
+    write_text(log, text);
+    const auto cache = temp_log_path("grown-cache");
+    const std::string kept_cache = "XDG_CACHE_HOME=" + quoted(cache.string());
+    const auto png = temp_log_path("grown.png");
+    const auto fresh_png = temp_log_path("grown-fresh.png");
+    const std::string args = " --size 1200x600 " + quoted(log.string());
+    ASSERT_EQ(run_kurvilo("--export " + quoted(png.string()) + args, process_temp_folder(), kept_cache).exit_code, 0);
+    ASSERT_FALSE(std::filesystem::is_empty(cache / "kurvilo")) << "an index was kept";
+    write_text(log, with_middle_row_edited(text) + second_rows(100000, 100));
+    ASSERT_EQ(run_kurvilo("--export " + quoted(png.string()) + args, process_temp_folder(), kept_cache).exit_code, 0);
+    ASSERT_EQ(run_kurvilo("--export " + quoted(fresh_png.string()) + args, process_temp_folder(),
+                          "XDG_CACHE_HOME=" + quoted(temp_log_path("grown-empty-cache").string())).exit_code, 0);
+    EXPECT_EQ(exported(png), exported(fresh_png));
+}
+
 // A span that begins in the hour the clock skips keeps the rows from the first instant after it.
 TEST(ImageExport, ASpanFromTheSkippedHourKeepsTheRowsAfterIt) {
     const auto log = temp_log_path("spring.csv");
@@ -356,6 +384,77 @@ TEST(ImageExport, ARawFileIsConvertedOnceThroughItsImportFilter) {
     }
     std::filesystem::remove(filter_list);
     EXPECT_EQ(read_all(folder / "runs"), "run\n") << "converted once";
+}
+
+// An import filter for ".roh" whose converter starts a child that sleeps ten minutes, notes its
+// pid, and waits for it: it prints nothing and writes no target.
+struct SleepingConverter {
+    explicit SleepingConverter(const std::string& name) : folder(temp_log_path(name)) {
+        std::filesystem::create_directories(folder);
+        write_text(raw, "rohe Messwerte\n");
+        const std::filesystem::path converter = folder / "wandle";
+        const std::string noted = quoted(child_file.string());
+        write_text(converter, "#!/bin/sh\nsleep 600 &\necho $! > " + noted + ".new && mv " + noted + ".new " + noted +
+                                  "\nwait\n");
+        std::filesystem::permissions(converter, std::filesystem::perms::owner_all);
+        write_text(filter_list, "roh;Rohdaten;" + converter.string() + ";" + raw.string() + "\n");
+    }
+    ~SleepingConverter() { std::filesystem::remove(filter_list); }
+
+    // The child has ended, or does within a second (its group was signalled).
+    bool child_ends() const {
+        const long child = std::stol(read_all(child_file));
+        for (int i = 0; i < 100 && !process_has_ended(child); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return process_has_ended(child);
+    }
+
+    std::filesystem::path folder;
+    std::filesystem::path raw = folder / "anlage.roh";
+    std::filesystem::path child_file = folder / "child";
+    std::filesystem::path filter_list = profile_folder() / "config" / "kurvilo" / "kurvilo.flf";
+};
+
+// A raw file whose converter neither prints nor writes: the export ends it after the seconds
+// that KURVILO_CONVERTER_QUIET_S gives (a minute without it), says why, draws nothing and ends
+// as for a log that cannot be opened. Its children in the group end with it.
+TEST(ImageExport, AConverterThatHangsSilentlyIsEndedAndTheExportFails) {
+    const SleepingConverter converter("still");
+    const auto png = converter.folder / "still.png";
+    const ExportRun run = run_kurvilo("--export " + quoted(png.string()) + " " + quoted(converter.raw.string()),
+                                      process_temp_folder(), "KURVILO_CONVERTER_QUIET_S=1");
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.errors.find("Der Konverter hat 1 s lang nichts ausgegeben und seine Zieldatei nicht "
+                              "vergrößert; er wurde beendet."), std::string::npos) << run.errors;
+    EXPECT_FALSE(std::filesystem::exists(png));
+    EXPECT_TRUE(converter.child_ends()) << "the converter's child ended too";
+}
+
+// Ctrl+C while the export waits for a converter: the converter's group ends, then the viewer
+// ends by the interrupt.
+TEST(ImageExport, CtrlCDuringAConversionEndsTheConvertersGroup) {
+    const SleepingConverter converter("unterbrochen");
+    const std::filesystem::path profile = profile_folder();
+    const std::string command = "exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME=" +
+                                quoted(profile.string()) + " XDG_CONFIG_HOME=" + quoted((profile / "config").string()) +
+                                " XDG_CACHE_HOME=" + quoted((profile / "cache").string()) + " " +
+                                quoted(KURVILO_BINARY) + " --export " + quoted((converter.folder / "x.png").string()) + " " +
+                                quoted(converter.raw.string()) + " 2>/dev/null";
+    const pid_t viewer = ::fork();
+    ASSERT_GE(viewer, 0);
+    if (viewer == 0) {
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // The converter is running once its child's pid is written.
+    for (int i = 0; i < 1000 && !std::filesystem::exists(converter.child_file); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(std::filesystem::exists(converter.child_file));
+    ::kill(viewer, SIGINT);
+    int status = 0;
+    ASSERT_EQ(::waitpid(viewer, &status, 0), viewer);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+    EXPECT_TRUE(converter.child_ends()) << "the converter's child ended before the viewer";
 }
 
 // Settings files and the filter list that are a FIFO (which would block the open until a

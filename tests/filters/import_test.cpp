@@ -4,6 +4,7 @@
 #include "import_bench.h"
 #include "platform/ownership.h"
 #include "shell/log_opening.h"
+#include "support/process_ended.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@ namespace kurvilo {
 namespace {
 
 using test::EnvGuard;
+using test::process_has_ended;
 using test::read_file;
 using test::ScratchDir;
 using test::write_file;
@@ -435,13 +437,6 @@ long pid_in(const std::string& path) {
     return text.empty() ? 0 : std::stol(text);
 }
 
-// Ended, or a zombie nobody has reaped yet (a container's first process may not reap).
-bool process_has_ended(long pid) {
-    const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
-    const std::size_t close = stat.rfind(')');
-    return stat.empty() || (close != std::string::npos && stat.size() > close + 2 && stat[close + 2] == 'Z');
-}
-
 // The window's cancel button stopped a converter that would sleep for ten minutes, with a
 // child of its own: both end, the partial log goes, and nothing is opened.
 TEST_F(Import, AStoppedConverterEndsWithItsChildrenAndOpensNothing) {
@@ -518,6 +513,17 @@ TEST_F(Import, AConverterThatHangsSilentlyIsEnded) {
     open_log(app, host, raw, seams);
     EXPECT_NE(app.log.log_file, nullptr);
     EXPECT_TRUE(host.message_boxes.empty());
+}
+
+// The quiet limit from KURVILO_CONVERTER_QUIET_S: whole seconds from 1 to a day; anything else
+// leaves the minute.
+TEST(ConverterQuietLimit, TheVariableGivesWholeSecondsWithinADay) {
+    const struct {
+        const char* value;
+        std::int64_t limit_ms;
+    } cases[] = {{nullptr, 60000}, {"1", 1000}, {"86400", 86400000}, {"", 60000}, {"0", 60000},
+                 {"-5", 60000}, {"86401", 60000}, {"5s", 60000}, {" 5", 60000}, {"1.5", 60000}};
+    for (const auto& c : cases) EXPECT_EQ(converter_quiet_limit(c.value), c.limit_ms) << (c.value ? c.value : "unset");
 }
 
 // Megabytes of messages: the box shows the first and the last twenty lines, each cut short.

@@ -48,6 +48,8 @@ struct Outcome {
     float value_range = 0, value_offset = 0;
     std::uint64_t bytes_read = 0;
     std::vector<RecordedLine> lines;
+    std::vector<RecordedLine> first_lines;  // the picture before the kept bytes were checked
+    bool checked = false;                   // a check of kept bytes ran after the first picture
 };
 
 struct KeptBench {
@@ -59,13 +61,29 @@ struct KeptBench {
         kept_seams.kept_index_path = kept_index_path;
     }
 
+    // Opened as the window opens it: the first picture, then the check of a grown log's kept
+    // bytes, and the picture after it.
     Outcome open(bool with_kept) {
         AppState app;
         FakeHost host;
-        open_log(app, host, log, with_kept ? kept_seams : LogSeams{});
+        const LogSeams& seams = with_kept ? kept_seams : LogSeams{};
+        note_kept_file();
+        open_log(app, host, log, seams);
         Outcome out;
         if (!app.log.log_file) return out;
         out.bytes_read = app.log.log_file->bytes_read();
+        {
+            RecordingSurface surface;
+            render_chart(app, host, surface, Rect{0, 20, 790, 600}, 10);
+            out.first_lines = surface.lines;
+        }
+        const std::uint64_t before_check = app.log.log_file->bytes_read();
+        out.checked = start_kept_check(app);
+        if (out.checked) {
+            EXPECT_TRUE(read_file(kept_file()) == kept_before) << "nothing written before the check";
+            EXPECT_TRUE(end_kept_check(app, host, seams, true));
+        }
+        out.bytes_read += app.log.log_file->bytes_read() - before_check;
         out.first = app.log.first_instant;
         out.last = app.log.last_instant;
         out.window_start = app.view.window_start;
@@ -95,6 +113,12 @@ struct KeptBench {
     bool read_afresh(std::uint64_t bytes) const { return bytes > std::filesystem::file_size(log) / 2; }
 
     std::string kept_file() const { return *kept_index_path(log); }
+    // The kept file as the last opening left it.
+    void note_kept_file() {
+        std::error_code missing;
+        kept_before = std::filesystem::exists(kept_file(), missing) ? read_file(kept_file()) : std::string();
+    }
+    std::string kept_before;
 
     ScratchDir dir;
     EnvGuard env;
@@ -222,7 +246,8 @@ void expect_chart_of_a_fresh_read(KeptBench& bench, const std::string& what) {
 
 // A cell in the middle of the log edited, and rows appended, both before the log is opened
 // again: its size and times changed, and the kept index does not stand for the edited rows.
-// The kept file is not written back with the old summaries either.
+// The first picture comes from the kept part; the check that follows it finds the edit, and
+// the chart is drawn afresh. The kept file is not written back with the old summaries either.
 TEST(KeptIndex, AnEditInTheMiddleOfAGrownLogIsSeen) {
     for (const int appended : {100, 20000}) {  // below and above a sixteenth of the log
         SCOPED_TRACE(appended);
@@ -233,7 +258,15 @@ TEST(KeptIndex, AnEditInTheMiddleOfAGrownLogIsSeen) {
         const std::size_t cell = text.find(';', text.find(';', middle) + 1) + 1;
         text.replace(cell, 2, "95");  // A jumps to the top of the chart in one row
         write_file(bench.log, text + rows_from(120000, appended));
-        expect_chart_of_a_fresh_read(bench, "first reopen");
+        const Outcome reopened = bench.open(true);
+        const Outcome fresh = bench.open(false);
+        ASSERT_TRUE(reopened.checked);
+        EXPECT_NE(drawn_pixels(reopened.first_lines), drawn_pixels(fresh.lines))
+            << "the first picture is drawn from the kept part, before the check";
+        EXPECT_EQ(drawn_pixels(reopened.lines), drawn_pixels(fresh.lines)) << "drawn afresh after the check";
+        EXPECT_EQ(reopened.last, fresh.last);
+        EXPECT_EQ(reopened.value_range, fresh.value_range) << "the view fitted again";
+        EXPECT_EQ(reopened.value_offset, fresh.value_offset);
         expect_chart_of_a_fresh_read(bench, "second reopen");
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/run_command.h"
 
+#include "support/process_ended.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 
 namespace kurvilo {
 namespace {
+
+using test::process_has_ended;
 
 #ifdef _WIN32
 // The command processor is cmd.exe; the converter is one program (or batch file) there.
@@ -77,13 +80,6 @@ TEST(RunCommand, LongOutputIsCutButDrained) {
     const CommandResult result = run_command("head -c 1000000 /dev/zero; exit 1");
     EXPECT_EQ(result.output.size(), command_output_max + std::string("\n…\n").size());
     EXPECT_EQ(result.exit_status, 1);
-}
-
-// Ended, or a zombie that nobody reaped yet (a container's first process may not reap).
-bool process_has_ended(long pid) {
-    const std::string stat = test::read_file("/proc/" + std::to_string(pid) + "/stat");
-    const std::size_t close = stat.rfind(')');
-    return stat.empty() || (close != std::string::npos && stat.size() > close + 2 && stat[close + 2] == 'Z');
 }
 
 // A background child keeps the output open for ten minutes; the command itself ends at once.

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -342,6 +343,58 @@ TEST_F(QtMainWindowWithLog, FollowingDrawsTheNewestRowAtThePlotsRightEdge) {
             const int y = bottom - static_cast<int>((bottom - 20) * test::GrowingLog::value(newest) / 60);
             ASSERT_TRUE(red_near(window->client().shown_image(), x, y)) << "second " << second;
         }
+    }
+}
+
+// A row dated a month ahead comes and goes again while the window follows: truncated away, the
+// log rewritten in place, or replaced by another file renamed over it. The next follow step
+// draws the newest row the log now holds at the plot's right edge, not the empty month.
+TEST_F(QtMainWindowWithLog, FollowingAfterTheNewestRowWentAwayDrawsTheNewestRowLeft) {
+    enum class Change { truncated, rewritten, replaced };
+#ifdef _WIN32
+    const Change changes[] = {Change::truncated, Change::rewritten};  // no rename over an open file
+#else
+    const Change changes[] = {Change::truncated, Change::rewritten, Change::replaced};
+#endif
+    for (const Change change : changes) {
+        SCOPED_TRACE(static_cast<int>(change));
+        state = AppState{};
+        test::GrowingLog log;
+        const std::string start_text = log.initial(1440);
+        log.path = test::write_temp_file("gone" + std::to_string(static_cast<int>(change)) + ".csv", start_text);
+        start(log.path);
+        window->stop_timer(refresh_timer_id);  // the steps are ticked by hand
+        state.view.seconds_per_pixel = 2;
+        state.view.value_range = 60;
+        state.view.value_offset = 0;
+        state.settings.refresh_s = 1;
+        const Instant newest_today = state.log.last_instant;
+
+        std::ofstream(log.path, std::ios::app | std::ios::binary) << "12.02.2026;00:00:00;1;2\n";
+        window->shell().on_timer(refresh_timer_id);
+        window->render_pending();
+        ASSERT_GT(state.log.last_instant, newest_today + 30 * 86400);
+
+        if (change == Change::truncated) {
+            std::filesystem::resize_file(log.path, start_text.size());
+        } else if (change == Change::rewritten) {
+            std::ofstream(log.path, std::ios::binary | std::ios::trunc) << start_text;
+        } else {
+            std::ofstream(log.path + ".new", std::ios::binary) << start_text;
+            std::filesystem::rename(log.path + ".new", log.path);
+        }
+        log.append(3);
+        window->shell().on_timer(refresh_timer_id);
+        window->render_pending();
+        const int newest = log.rows - 1;
+        ASSERT_EQ(state.log.last_instant, state.log.first_instant + Instant{newest * 60});
+        const int right = window->client_width() - 11;
+        const int bottom = window->client_height() - 170;
+        const int x = 100 + static_cast<int>(seconds_of(state.log.last_instant - state.view.window_start) /
+                                             state.view.seconds_per_pixel);
+        EXPECT_EQ(x, right);
+        const int y = bottom - static_cast<int>((bottom - 20) * test::GrowingLog::value(newest) / 60);
+        EXPECT_TRUE(red_near(window->client().shown_image(), x, y)) << "the newest row is drawn";
     }
 }
 

@@ -12,9 +12,12 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #ifndef _WIN32
@@ -280,8 +283,20 @@ std::optional<std::string> converter_command_line(const FilterEntry& filter, con
     return line;
 }
 
+std::int64_t converter_quiet_limit(const char* variable_value) {
+    constexpr std::int64_t most_s = 86400;
+    if (variable_value == nullptr) return converter_quiet_limit_ms;
+    const std::string_view text(variable_value);
+    std::int64_t seconds = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (error != std::errc() || end != text.data() + text.size() || seconds < 1 || seconds > most_s)
+        return converter_quiet_limit_ms;
+    return seconds * 1000;
+}
+
 bool prepare_import(AppState& app, Host& host, const std::string& raw_path, std::string& target) {
-    return prepare_import_with_quiet_limit(app, host, raw_path, target, converter_quiet_limit_ms);
+    return prepare_import_with_quiet_limit(app, host, raw_path, target,
+                                           converter_quiet_limit(std::getenv(converter_quiet_variable)));
 }
 
 bool prepare_import_with_quiet_limit(AppState& app, Host& host, const std::string& raw_path, std::string& target,

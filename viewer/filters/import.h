@@ -27,6 +27,13 @@ bool prepare_import(AppState& app, Host& host, const std::string& raw_path, std:
 // A converter that prints nothing and makes its target no larger for this long is taken to
 // hang and is ended, with a message ("--export" of a raw file would otherwise wait for good).
 inline constexpr std::int64_t converter_quiet_limit_ms = 60 * 1000;
+// The environment variable that sets that limit in whole seconds instead (1 to 86400; other
+// values are passed over): for converters that think longer before their first output, and for
+// tests.
+inline constexpr const char* converter_quiet_variable = "KURVILO_CONVERTER_QUIET_S";
+
+// The limit in force: the variable's, or converter_quiet_limit_ms.
+std::int64_t converter_quiet_limit(const char* variable_value);
 
 // The same with another limit (tests).
 bool prepare_import_with_quiet_limit(AppState& app, Host& host, const std::string& raw_path, std::string& target,

@@ -162,21 +162,34 @@ std::uint64_t zone_fingerprint(Instant first_instant, Instant last_instant) {
     return hash;
 }
 
-// A hash of the log's bytes from its start to end, read in blocks on the log's scan threads,
-// so that a grown log is taken on only if every kept byte is still what was indexed.
+constexpr std::uint64_t hash_block = std::uint64_t{4} << 20;
+
+std::size_t hash_blocks_to(std::uint64_t end) { return static_cast<std::size_t>((end + hash_block - 1) / hash_block); }
+
+// The hash of block i of the log's bytes up to end; false when it could not be read whole.
+bool hash_block_of(LogFile& log, std::size_t i, std::uint64_t end, std::vector<char>& bytes, std::uint64_t& hash) {
+    const std::uint64_t at = i * hash_block;
+    const std::size_t size = static_cast<std::size_t>(std::min(hash_block, end - at));
+    bytes.resize(hash_block);
+    const bool whole = log.read_bytes(at, bytes.data(), size) == size;
+    hash = bytes_checksum(std::string_view(bytes.data(), size));
+    return whole;
+}
+
+std::uint64_t hash_of_blocks(const std::vector<std::uint64_t>& hashes) {
+    return bytes_checksum(std::string_view(reinterpret_cast<const char*>(hashes.data()), hashes.size() * 8));
+}
+
+// kept_bytes_hash on the log's scan threads, for the kept file being written.
 std::uint64_t content_hash(LogFile& log, std::uint64_t end) {
-    constexpr std::uint64_t block = std::uint64_t{4} << 20;
-    const std::size_t blocks = static_cast<std::size_t>((end + block - 1) / block);
+    const std::size_t blocks = hash_blocks_to(end);
     std::vector<std::uint64_t> hashes(blocks);
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
     const auto hash_blocks = [&] {
-        std::vector<char> bytes(block);
+        std::vector<char> bytes;
         for (std::size_t i = next++; i < blocks; i = next++) {
-            const std::uint64_t at = i * block;
-            const std::size_t size = static_cast<std::size_t>(std::min(block, end - at));
-            if (log.read_bytes(at, bytes.data(), size) != size) failed = true;
-            hashes[i] = bytes_checksum(std::string_view(bytes.data(), size));
+            if (!hash_block_of(log, i, end, bytes, hashes[i])) failed = true;
         }
     };
     const unsigned threads = scan_threads_for(end);
@@ -197,7 +210,7 @@ std::uint64_t content_hash(LogFile& log, std::uint64_t end) {
         hash_blocks();
     }
     if (failed) return 0;
-    return bytes_checksum(std::string_view(reinterpret_cast<const char*>(hashes.data()), hashes.size() * 8));
+    return hash_of_blocks(hashes);
 }
 
 }  // namespace
@@ -209,6 +222,17 @@ std::optional<std::string> kept_index_path(const std::string& log_path) {
     char name[64];
     std::snprintf(name, sizeof name, "index-%016llx.kvi", static_cast<unsigned long long>(fnv1a(log_path)));
     return join_path(*folder, name);
+}
+
+std::optional<std::uint64_t> kept_bytes_hash(LogFile& reader, std::uint64_t end, const std::atomic<bool>& stop) {
+    const std::size_t blocks = hash_blocks_to(end);
+    std::vector<std::uint64_t> hashes(blocks);
+    std::vector<char> bytes;
+    for (std::size_t i = 0; i < blocks; ++i) {
+        if (stop) return std::nullopt;
+        if (!hash_block_of(reader, i, end, bytes, hashes[i])) return 0;
+    }
+    return hash_of_blocks(hashes);
 }
 
 std::optional<RowScan> take_kept_index(LogFile& log, const std::string& kept_path, int channel_count,
@@ -235,7 +259,8 @@ std::optional<RowScan> take_kept_index(LogFile& log, const std::string& kept_pat
     if (now->device != kept.device || now->inode != kept.inode || now->size < kept.size ||
         zone != zone_fingerprint(found.first, found.last))
         return std::nullopt;
-    // Unchanged: the same size and times. Grown: every kept byte is still what was indexed.
+    // Unchanged: the same size and times. Grown: the kept bytes are checked after the first
+    // picture (see UnverifiedKept), and until then nothing is written back.
     const bool unchanged = now->size == kept.size && now->modified_ns == kept.modified_ns &&
                            now->changed_ns == kept.changed_ns;
     if (now->size == kept.size && !unchanged) return std::nullopt;
@@ -243,21 +268,27 @@ std::optional<RowScan> take_kept_index(LogFile& log, const std::string& kept_pat
     if (!index.load(reader) || index.indexed_end() != kept.size ||
         index.summaries().channel_count() != channel_count || !index.matches(log, separator))
         return std::nullopt;
-    if (!unchanged && content_hash(log, kept.size) != kept_content) return std::nullopt;
     log.row_index() = std::move(index);
+    log.unverified_kept.reset();
     if (!unchanged) {
         scan_rest(log, channel_count, separator, found);
-        // Written again once the rows read on are a sizeable share: until then reading them on
-        // costs less than writing the whole kept file anew.
-        constexpr std::uint64_t share_worth_writing = 16;
-        if (now->size - kept.size > kept.size / share_worth_writing)
-            keep_index(log, kept_path, channel_count, separator, found);
+        log.unverified_kept = UnverifiedKept{kept_path, kept.size, kept_content, log.row_index().indexed_end(),
+                                             channel_count, separator, found, std::nullopt};
     }
     log.rewind();
     // Its use, for the purge: the least recently used kept files go first.
     std::error_code ignored;
     std::filesystem::last_write_time(fs_path(kept_path), std::filesystem::file_time_type::clock::now(), ignored);
     return found;
+}
+
+void keep_checked_index(LogFile& log, const UnverifiedKept& checked) {
+    // Written again once the rows read on are a sizeable share: until then reading them on
+    // costs less than writing the whole kept file anew. Only an index still as it was taken.
+    constexpr std::uint64_t share_worth_writing = 16;
+    if (log.row_index().indexed_end() == checked.grown_to &&
+        checked.grown_to - checked.end > checked.end / share_worth_writing)
+        keep_index(log, checked.kept_path, checked.channel_count, checked.separator, checked.found);
 }
 
 void purge_kept_indexes(std::int64_t expiry_s) {
@@ -297,6 +328,8 @@ void purge_kept_indexes(std::int64_t expiry_s) {
 
 void keep_index(LogFile& log, const std::string& kept_path, int channel_count, char separator,
                 const RowScan& found) {
+    // Summaries taken on unchecked bytes are never kept.
+    if (log.unverified_kept) return;
     const auto stamp = stamp_of(log);
     // Only an index of the whole file as it is now is worth keeping.
     if (!stamp || log.row_index().indexed_end() != stamp->size) return;

@@ -129,6 +129,7 @@ bool LogFile::reopen_if_replaced() {
     if (!replacement) return false;
     file_ = std::move(replacement);
     part_readers_.clear();  // they read the old file; made anew for the next workers
+    unverified_kept.reset();  // the index is built anew for the new file
     rewind();
     detect_line_end();
     return true;

@@ -2,6 +2,7 @@
 // line the way every log reader of the viewer reads it, with the sparse row index beside it.
 #pragma once
 
+#include "logdata/kept_index.h"
 #include "logdata/log_form.h"
 #include "logdata/row_index.h"
 
@@ -117,6 +118,8 @@ public:
     std::size_t read_bytes(std::uint64_t offset, char* buffer, std::size_t size);
     RowIndex& row_index() { return index_; }
     const std::string& path() const { return path_; }
+    // Set while the index stands on kept bytes of a grown log not checked yet (window thread).
+    std::optional<UnverifiedKept> unverified_kept;
 
 private:
     LogFile(std::shared_ptr<BinaryFile> file, std::string path, char line_end);

@@ -3,6 +3,7 @@
 #include "logdata/log_open.h"
 
 #include "logdata/header_cells.h"
+#include "logdata/kept_check.h"
 #include "logdata/log_file.h"
 #include "logdata/log_form.h"
 #include "logdata/range_scan.h"
@@ -217,6 +218,7 @@ void close_log(AppState& state, Host& host, const LogSeams& seams) {
     // A drawing's workers read the log; whatever would close it waits for the drawing's end.
     assert(!state.log.log_file || !state.log.log_file->index_in_use());
     if (seams.save_settings) seams.save_settings(state, host);
+    state.log.kept_check.reset();  // stopped: what it would find no longer concerns anything shown
     if (state.log.log_file) {
         state.view.history_count = 0;
         state.log.log_file.reset();

@@ -15,6 +15,7 @@ RowScan scan_log_rows(LogFile& file, int channel_count, char separator, const Lo
         if (const std::optional<RowScan> taken = take_kept_index(file, *kept, channel_count, separator)) return *taken;
     }
     const RowScan found = scan_rows(file, channel_count, separator, scan_threads_for(file.file_size()));
+    file.unverified_kept.reset();  // a fresh index
     if (kept && found.rows > 0) keep_index(file, *kept, channel_count, separator, found);
     return found;
 }

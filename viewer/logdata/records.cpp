@@ -2,6 +2,7 @@
 // every user of records.h.
 #include "logdata/records.h"
 
+#include "logdata/kept_check.h"
 #include "logdata/log_file.h"
 
 namespace kurvilo {

@@ -37,8 +37,11 @@ struct Channel {
 
 class LogFile;  // the open log stream with its row index (logdata/log_file.h)
 
+class KeptBytesCheck;
+
 struct LogState {
     std::unique_ptr<LogFile> log_file;  // null when no log is open
+    std::unique_ptr<KeptBytesCheck> kept_check;  // the check of its kept bytes while it runs
     std::string file_path;              // as the user named it (the raw file for converted logs)
     std::int32_t channel_count = 0;
     std::vector<Channel> channels;      // channel_count + 2 records; the two spares stay zeroed

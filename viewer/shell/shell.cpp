@@ -19,6 +19,8 @@ namespace {
 constexpr const char* no_file_title = "keine Datei - Kurvilo";
 constexpr const char* no_file_status = "keine Datei geladen!";
 constexpr const char* title_suffix = " - Kurvilo";
+// How often the window looks whether the check of kept bytes has ended.
+constexpr int kept_check_poll_ms = 50;
 
 // The arrow buttons form a cross near the lower left corner; after a size change they keep
 // their distance from the client area's bottom edge (at a height of 560 both agree).
@@ -93,11 +95,15 @@ void Shell::on_paint(Surface& surface) {
     // the client area's, so the status bar covers the frame's lowest rows.
     render_chart(state_, host_, surface, window_frame(host_.client_width(), host_.client_height()),
                  window_text_unit);
+    // A kept index of a grown log has drawn its first picture: now its bytes are checked.
+    if (start_kept_check(state_)) host_.start_timer(kept_check_timer_id, kept_check_poll_ms);
 }
 
 void Shell::on_timer(int id) {
     if (id == hover_timer_id) on_hover_timer();
     if (id == refresh_timer_id) on_refresh_timer();
+    if (id == kept_check_timer_id && end_kept_check(state_, host_, seams_.log, false))
+        host_.stop_timer(kept_check_timer_id);
 }
 
 void Shell::on_hover_timer() {
@@ -115,10 +121,13 @@ void Shell::on_refresh_timer() {
     on_key_down(Key::end, KeyModifiers{});
 }
 
+void Shell::check_kept_bytes_now() { end_kept_check(state_, host_, seams_.log, true); }
+
 void Shell::on_destroy() {
     if (shell_.window_destroyed) return;
     shell_.window_destroyed = true;
     host_.stop_timer(refresh_timer_id);
+    host_.stop_timer(kept_check_timer_id);
     close_log(state_, host_, seams_.log);
     if (seams_.save_filter_list) seams_.save_filter_list(state_, host_);
     host_.post_quit(0);

@@ -49,6 +49,9 @@ public:
     void on_paint(Surface& surface);
     void on_timer(int id);
     // Window destruction (the close box and "&Beenden"): runs once, then ends the loop.
+    // Checks the kept bytes of a grown log at once, before anything is drawn (the headless
+    // export, whose one picture must not be drawn from unchecked bytes).
+    void check_kept_bytes_now();
     void on_destroy();
     // After the message loop: removes expired temporary logs; returns the exit code.
     int after_loop(int quit_code);

@@ -8,9 +8,10 @@
 
 namespace kurvilo {
 
-// Ids of the main window's two timers.
+// Ids of the main window's timers: the third runs while a kept index's bytes are checked.
 inline constexpr int hover_timer_id = 1;
 inline constexpr int refresh_timer_id = 2;
+inline constexpr int kept_check_timer_id = 3;
 
 struct ShellState {
     // Item 0 is the viewer's own executable, items 1 and up the words of the command line.

@@ -113,6 +113,9 @@ int run_image_export(const std::vector<std::string>& words, int argc, char** arg
     Shell shell(app, host, std::move(seams));
     shell.start_up(input);
     shell.on_create();
+    // One picture, written to a file: it is drawn only from checked bytes. Checking first costs
+    // what checking after a first picture would, and leaves no stale picture to draw over.
+    shell.check_kept_bytes_now();
     if (!app.log.log_file) {
         std::fprintf(stderr, "kurvilo: %s\n", format ? "kein Bild geschrieben" : "keine Zeilen geschrieben");
         return 1;
