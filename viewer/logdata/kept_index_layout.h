@@ -34,6 +34,20 @@ inline constexpr std::uint64_t kept_page = 4096;
 // Where an array of this many bytes begins when the bytes before it end at `at`.
 std::uint64_t array_place(std::uint64_t at, std::uint64_t bytes);
 
+// The checksum of one piece taken in parts: every part but the last a multiple of 32 bytes
+// long, so that the four lanes run on over the parts as over the whole piece.
+class PieceChecksum {
+public:
+    void add(const char* data, std::size_t size);
+    std::uint64_t value() const;
+
+private:
+    std::uint64_t lanes_[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull,
+                               0x2545F4914F6CDD1Dull};
+    std::uint64_t tail_ = 14695981039346656037ull;
+    std::uint64_t size_ = 0;
+};
+
 // The checksum of one piece (at most checksum_piece bytes).
 std::uint64_t piece_checksum(const char* data, std::size_t size);
 // The checksum of bytes of this size whose pieces have these checksums, in order.
