@@ -15,15 +15,17 @@ namespace kurvilo {
 
 namespace {
 
-std::int64_t valid_instant(std::int64_t t) { return t < 0 ? -1 : t; }
+// No instant at all: the library cannot represent the local time.
+constexpr std::int64_t no_seconds = INT64_MIN;
 
 // mktime on normalised local seconds (mktime carries fields over linearly, so the same local
-// seconds give the same result whatever fields they came from).
+// seconds give the same result whatever fields they came from). mktime's -1 is also the last
+// second of 1969, so success is told by the weekday it fills in.
 std::int64_t library_mktime(std::int64_t local_seconds) {
     const std::int64_t days = floor_div(local_seconds, seconds_per_day);
     const std::int64_t in_day = local_seconds - days * seconds_per_day;
     const CivilDate date = civil_from_days(days);
-    if (date.year - 1900 > INT_MAX || date.year - 1900 < INT_MIN) return -1;
+    if (date.year - 1900 > INT_MAX || date.year - 1900 < INT_MIN) return no_seconds;
     std::tm tm{};
     tm.tm_year = static_cast<int>(date.year - 1900);
     tm.tm_mon = date.month - 1;
@@ -32,8 +34,10 @@ std::int64_t library_mktime(std::int64_t local_seconds) {
     tm.tm_min = static_cast<int>(in_day % seconds_per_hour / 60);
     tm.tm_sec = static_cast<int>(in_day % 60);
     tm.tm_isdst = -1;
+    tm.tm_wday = -1;
     const std::time_t t = std::mktime(&tm);
-    return valid_instant(static_cast<std::int64_t>(t));
+    if (t == static_cast<std::time_t>(-1) && tm.tm_wday == -1) return no_seconds;
+    return static_cast<std::int64_t>(t);
 }
 
 // The instant of local seconds L: of the offsets in effect around L, those that map back to L;
@@ -52,15 +56,16 @@ std::int64_t resolve_local_seconds(std::int64_t local_seconds, bool& found_offse
         if (!found_offset || candidate < best) best = candidate;
         found_offset = true;
     }
-    return found_offset ? valid_instant(best) : library_mktime(local_seconds);
+    return found_offset ? best : library_mktime(local_seconds);
 }
 
 // Instants end with the year 9999: the labels show four-digit years, and a stray far-off date
 // in a log must not stretch the recording over millions of years.
 constexpr std::int64_t end_local_seconds = days_from_civil(10000, 1, 1) * seconds_per_day;
 
-// Any instant of local times before this one is negative, whatever the zone.
-constexpr std::int64_t first_local_seconds = days_from_civil(1969, 1, 1) * seconds_per_day;
+// Instants begin with the year 1900, the first year of the labels' four-digit years that old
+// records (gauges, climate series) reach back to.
+constexpr std::int64_t first_local_seconds = days_from_civil(1900, 1, 1) * seconds_per_day;
 
 struct HourEntry {
     std::int64_t offset = 0;  // instant = local seconds - offset for every second of the hour
@@ -87,7 +92,7 @@ std::array<UtcHourEntry, cache_size>& utc_cache() {
 // lock; two threads that meet a new hour at once both compute the same word. A word holds the
 // hour (to tell it from others of its slot), whether it is uniform, and its offset.
 constexpr std::size_t shared_hours = std::size_t{1} << 16;  // seven years without a clash
-constexpr std::int64_t hour_bias = std::int64_t{1} << 20;    // hours from 1969 on are positive
+constexpr std::int64_t hour_bias = std::int64_t{1} << 20;    // hours from 1850 on are positive
 constexpr std::int64_t offset_bias = std::int64_t{1} << 23;  // offsets are within a few hours
 constexpr std::uint64_t entry_filled = std::uint64_t{1} << 63;
 constexpr std::uint64_t entry_uniform = std::uint64_t{1} << 62;
@@ -108,10 +113,10 @@ HourEntry computed_hour_entry(std::int64_t hour) {
     bool first_found, last_found;
     const std::int64_t first = resolve_local_seconds(start, first_found);
     const std::int64_t last = resolve_local_seconds(start + seconds_per_hour - 1, last_found);
-    return {start - first, first >= 0 && last - first == seconds_per_hour - 1};
+    return {start - first, first != no_seconds && last != no_seconds && last - first == seconds_per_hour - 1};
 }
 
-// hour lies between 1969 and the year 10000 (as instant_from_local checks first).
+// hour lies between 1900 and the year 10000 (as instant_from_local checks first).
 HourEntry local_hour_entry(std::int64_t hour) {
     std::atomic<std::uint64_t>& slot = hour_words[static_cast<std::size_t>(hour + hour_bias) % shared_hours];
     const std::uint64_t word = slot.load(std::memory_order_relaxed);
@@ -125,21 +130,29 @@ HourEntry local_hour_entry(std::int64_t hour) {
 
 }  // namespace
 
-std::int64_t instant_from_local(int year, int month, int day, int hour, int minute, int second) {
+std::optional<Instant> instant_from_local(int year, int month, int day, int hour, int minute, int second,
+                                          std::int64_t microseconds) {
     const std::int64_t months = std::int64_t{month} - 1;
     const std::int64_t full_year = year + floor_div(months, 12);
     const std::int64_t month_in_year = months - floor_div(months, 12) * 12;
     const std::int64_t local_seconds =
         (days_from_civil(full_year, month_in_year + 1, 1) + day - 1) * seconds_per_day +
         std::int64_t{hour} * seconds_per_hour + std::int64_t{minute} * 60 + second;
-    if (local_seconds < first_local_seconds || local_seconds >= end_local_seconds) return -1;
+    if (local_seconds < first_local_seconds || local_seconds >= end_local_seconds) return std::nullopt;
     const HourEntry entry = local_hour_entry(floor_div(local_seconds, seconds_per_hour));
-    if (entry.uniform) return valid_instant(local_seconds - entry.offset);
-    bool found;
-    return resolve_local_seconds(local_seconds, found);
+    std::int64_t t;
+    if (entry.uniform) {
+        t = local_seconds - entry.offset;
+    } else {
+        bool found;
+        t = resolve_local_seconds(local_seconds, found);
+        if (t == no_seconds) return std::nullopt;
+    }
+    return Instant::from_microseconds(t * microseconds_per_second + microseconds);
 }
 
-LocalTime local_time_of(std::int64_t instant) {
+LocalTime local_time_of(Instant at) {
+    const std::int64_t instant = whole_seconds(at);
     const std::int64_t hour = floor_div(instant, seconds_per_hour);
     UtcHourEntry& entry = utc_cache()[static_cast<std::size_t>(hour) % cache_size];
     if (entry.hour != hour) {

@@ -5,7 +5,10 @@
 // reader that goes through the rows in order, per local day (rohwand's conversion).
 #pragma once
 
+#include "base/instant.h"
+
 #include <cstdint>
+#include <optional>
 
 namespace kurvilo {
 
@@ -19,15 +22,16 @@ struct LocalTime {
 };
 
 // What mktime gives for these fields with tm_isdst = -1 (month 1 to 12, year in full; fields
-// out of range are carried over as mktime carries them), or -1 for any instant that would be
-// negative, lies after the year 9999, or that the library cannot represent. A local time that occurs twice (the hour
-// repeated when daylight saving ends) gives the earlier instant, which is what mktime returns
-// when rows are read in time order.
-std::int64_t instant_from_local(int year, int month, int day, int hour, int minute, int second);
+// out of range are carried over as mktime carries them), plus the microseconds; none for a
+// local time before the year 1900 or from the year 10000 on, or one the library cannot
+// represent. A local time that occurs twice (the hour repeated when daylight saving ends)
+// gives the earlier instant, which is what mktime returns when rows are read in time order.
+std::optional<Instant> instant_from_local(int year, int month, int day, int hour, int minute, int second,
+                                          std::int64_t microseconds = 0);
 
-// The local date and time of an instant as localtime breaks it down; all fields 0 when the
-// library cannot break it down.
-LocalTime local_time_of(std::int64_t instant);
+// The local date and time of the second an instant lies in, as localtime breaks it down; all
+// fields 0 when the library cannot break it down.
+LocalTime local_time_of(Instant instant);
 
 // A local date and time as seconds since 1970-01-01 00:00 on a clock without UTC offset: local
 // times in their order, and with an instant's, its UTC offset.

@@ -22,7 +22,7 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 
 // A row one second after the instant, in make_log's form.
 std::string row_after(kurvilo::Instant instant) {
-    const std::time_t t = static_cast<std::time_t>(instant + 1);
+    const std::time_t t = static_cast<std::time_t>(kurvilo::whole_seconds(instant) + 1);
     std::tm local{};
     localtime_r(&t, &local);
     char text[160];
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         std::string rows;
         for (int i = 0; i < 5; ++i) {
             rows += row_after(newest);
-            ++newest;
+            newest += 1;
         }
         std::ofstream(copy, std::ios::app | std::ios::binary) << rows;
         start = std::chrono::steady_clock::now();

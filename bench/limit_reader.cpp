@@ -65,7 +65,7 @@ double limit_read(LogFile& log, unsigned threads) {
         while (reader->position() < starts[k + 1]) {
             const LineRead read = reader->read_line();
             if (read.reached_end) break;
-            sum += static_cast<double>(row_instant(read.text, ';')) + cells_sum(read.text);
+            sum += seconds_of(row_instant(read.text, ';').value_or(Instant(-1))) + cells_sum(read.text);
         }
         sums[k] = sum;
     };

@@ -1,8 +1,9 @@
 // Writes a benchmark log: N rows one second apart, 8 channels of slowly changing values with
 // six decimals as the converter writes them, and now and then an invalid cell. With "iso" the
 // same rows carry an ISO 8601 timestamp in their first column instead of date and time, as
-// loggers of other makers write them.
-// Usage: make_log ROWS PATH [iso]
+// loggers of other makers write them; with "ms" the rows lie a millisecond apart with three
+// fraction digits, as a test rig writes them.
+// Usage: make_log ROWS PATH [iso|ms]
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,11 +11,13 @@
 #include <string_view>
 
 int main(int argc, char** argv) {
-    if (argc != 3 && !(argc == 4 && std::string_view(argv[3]) == "iso")) {
-        std::fprintf(stderr, "usage: make_log ROWS PATH [iso]\n");
+    const std::string_view mode = argc == 4 ? argv[3] : "";
+    const bool iso = mode == "iso";
+    const bool milliseconds = mode == "ms";
+    if (argc != 3 && !iso && !milliseconds) {
+        std::fprintf(stderr, "usage: make_log ROWS PATH [iso|ms]\n");
         return 2;
     }
-    const bool iso = argc == 4;
     const long rows = std::atol(argv[1]);
     std::FILE* out = std::fopen(argv[2], "wb");
     if (out == nullptr) {
@@ -30,7 +33,7 @@ int main(int argc, char** argv) {
     start.tm_isdst = -1;
     const std::time_t first = std::mktime(&start);
     for (long i = 0; i < rows; ++i) {
-        const std::time_t t = first + i;
+        const std::time_t t = first + (milliseconds ? i / 1000 : i);
         std::tm local{};
         localtime_r(&t, &local);
         if (iso) {
@@ -40,6 +43,7 @@ int main(int argc, char** argv) {
             std::fprintf(out, "%02d.%02d.%04d;%02d:%02d:%02d", local.tm_mday, local.tm_mon + 1,
                          local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
         }
+        if (milliseconds) std::fprintf(out, ".%03ld", i % 1000);
         for (int c = 0; c < 8; ++c) {
             if ((i + c) % 9973 == 0) {
                 std::fputs(";1.#IND00", out);

@@ -8,7 +8,8 @@
 // appended rows each; reopening
 // the log unchanged and after that growth (with the kept index, in the temporary folder); and
 // the memory of the summaries. Run it under `taskset -c 0` for the one-core figures.
-// Usage: render_bench LOG (a log written by make_log; it is appended to and cut back)
+// Usage: render_bench LOG (a log written by make_log, with whole seconds or with "ms"; it is
+// appended to and cut back)
 #include "chart/render_chart.h"
 #include "logdata/kept_index.h"
 #include "logdata/log_file.h"
@@ -128,7 +129,7 @@ void draw(AppState& app, Host& host, QImage& image) {
 void append_rows(const char* path, Instant after, int count) {
     std::FILE* out = std::fopen(path, "ab");
     for (int i = 1; i <= count; ++i) {
-        const std::time_t t = static_cast<std::time_t>(after + i);
+        const std::time_t t = static_cast<std::time_t>(whole_seconds(after) + i);
         std::tm local{};
         localtime_r(&t, &local);
         std::fprintf(out, "%02d.%02d.%04d;%02d:%02d:%02d", local.tm_mday, local.tm_mon + 1,
@@ -168,17 +169,22 @@ int run(const char* log_path) {
     const ViewState whole = app.view;
     const Instant first = app.log.first_instant;
     const Instant last = app.log.last_instant;
-    const double span = static_cast<double>(last - first);
+    const double span = seconds_of(last - first);
+    // A share of the recording in whole seconds, as the views were always placed.
+    const auto into = [&](int share) { return first + (whole_seconds(last) - whole_seconds(first)) / share; };
     auto per_pixel = [](double seconds) { return seconds / plot_width; };
     const View views[] = {
         {"whole file", whole.window_start, whole.seconds_per_pixel},
-        {"one month", first + (last - first) / 3, per_pixel(30 * 86400.0)},
-        {"one week", first + (last - first) / 3, per_pixel(7 * 86400.0)},
+        {"one month", into(3), per_pixel(30 * 86400.0)},
+        {"one week", into(3), per_pixel(7 * 86400.0)},
         {"one day at the start", first, per_pixel(86400.0)},
-        {"one day in the middle", first + (last - first) / 2, per_pixel(86400.0)},
+        {"one day in the middle", into(2), per_pixel(86400.0)},
         {"one day at the end", last - 86400, per_pixel(86400.0)},
         // A block of the finest summaries to a column: most blocks lie across an edge.
-        {"256 s a pixel", first + (last - first) / 2, 256.0},
+        {"256 s a pixel", into(2), 256.0},
+        // A test rig's views: a minute, and a millisecond a pixel.
+        {"one minute in the middle", into(2), per_pixel(60.0)},
+        {"1 ms a pixel in the middle", into(2), 0.001},
     };
 
     std::printf("log: %s, %d channels, %.1f days, %.2f GB; %u usable cores\n", log_path,
@@ -274,7 +280,7 @@ int run(const char* log_path) {
     double grown_share = 0;
     unsigned long long follow_bytes = 0;
     for (int round = 0; round < runs; ++round) {
-        append_rows(log_path, last + static_cast<Instant>(round) * appended_rows, appended_rows);
+        append_rows(log_path, last + std::int64_t{round} * appended_rows, appended_rows);
         app.view = whole;
         styled();
         const unsigned long long before_follow = bytes_read();

@@ -5,7 +5,7 @@
 // check that the limit is not padded. The file is read once beforehand so that every contender
 // finds it in the page cache.
 // With a second log of the same rows in another form (make_log ... iso), its one-thread row pass
-// is set against the first's, per row.
+// is set against the first's, per row. Either may carry fractions of a second (make_log ... ms).
 // Usage: scan_bench PATH [OTHER_FORM_PATH] (logs written by make_log)
 #include "limit_reader.h"
 #include "logdata/log_file.h"
@@ -63,7 +63,16 @@ PlainResult plain_scan(const char* path, int channels) {
         if (std::feof(file)) break;
         if (std::strlen(line) < 13) continue;
         if (char* lf = std::strchr(line, '\n')) *lf = '\0';
-        std::sscanf(line, "%d.%d.%d;%d:%d:%d", &day, &month, &year, &hour, &minute, &second);
+        int time_end = 0;
+        std::sscanf(line, "%d.%d.%d;%d:%d:%d%n", &day, &month, &year, &hour, &minute, &second, &time_end);
+        // A fraction of a second, as a test rig writes it: ".mmm".
+        long microseconds = 0;
+        if (time_end > 0 && line[time_end] == '.') {
+            int digits = 0;
+            for (const char* p = line + time_end + 1; *p >= '0' && *p <= '9'; ++p, ++digits)
+                if (digits < 6) microseconds = microseconds * 10 + (*p - '0');
+            for (; digits < 6; ++digits) microseconds *= 10;
+        }
         std::tm tm{};
         tm.tm_mday = day;
         tm.tm_mon = month - 1;
@@ -72,8 +81,9 @@ PlainResult plain_scan(const char* path, int channels) {
         tm.tm_min = minute;
         tm.tm_sec = second;
         tm.tm_isdst = -1;
-        const kurvilo::Instant t = std::mktime(&tm);
-        if (t < 0) continue;  // as the range scan passes over rows without a date
+        const std::time_t seconds = std::mktime(&tm);
+        if (seconds == -1) continue;  // as the range scan passes over rows without a date
+        const kurvilo::Instant t = kurvilo::Instant(seconds) + kurvilo::Instant::from_microseconds(microseconds);
         if (t > r.last) r.last = t;
         if (t < r.first) r.first = t;
         char* cell = line;

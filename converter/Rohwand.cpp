@@ -95,7 +95,7 @@ char* write_two_digits(char* p, int v) {
     return p + 2;
 }
 
-constexpr std::size_t date_limit = 80;   // "%02d.%02d.%04d;%02d:%02d:%02d" of any six ints
+constexpr std::size_t date_limit = 84;   // "%02d.%02d.%04d;%02d:%02d:%02d" of any six ints, ".mmm"
 
 char* write_date(char* p, const CivilTime& t) {
     const bool plain = t.day >= 0 && t.day < 100 && t.month >= 0 && t.month < 100 && t.year >= 0 && t.year < 10000 &&
@@ -117,6 +117,25 @@ char* write_date(char* p, const CivilTime& t) {
     return write_two_digits(p, t.second);
 }
 
+// ".mmm" after the seconds.
+char* write_milliseconds(char* p, std::int64_t milliseconds) {
+    *p++ = '.';
+    *p++ = static_cast<char>('0' + milliseconds / 100);
+    return write_two_digits(p, static_cast<int>(milliseconds % 100));
+}
+
+// The fraction of a second the digits at p stand for (white space before them skipped; reading
+// stops at the first other character), cut to the microsecond.
+std::int64_t fraction_digits(const char* p, const char* end) {
+    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    std::int64_t microseconds = 0;
+    int digits = 0;
+    for (; p < end && is_digit(*p); ++p, ++digits)
+        if (digits < 6) microseconds = microseconds * 10 + (*p - '0');
+    for (; digits < 6; ++digits) microseconds *= 10;
+    return microseconds;
+}
+
 TimeField time_field_of(char c) {
     switch (c) {
         case 'T': return TimeField::day;
@@ -125,6 +144,7 @@ TimeField time_field_of(char c) {
         case 'h': return TimeField::hour;
         case 'm': return TimeField::minute;
         case 's': return TimeField::second;
+        case 'f': return TimeField::fraction;
         default: return TimeField::none;
     }
 }
@@ -147,6 +167,7 @@ void store_time_part(CivilTime& t, TimeField field, int number) {
         case TimeField::hour: t.hour = number; break;
         case TimeField::minute: t.minute = number; break;
         case TimeField::second: t.second = number; break;
+        case TimeField::fraction: break;   // read apart, as digits of a fraction
     }
 }
 
@@ -329,7 +350,8 @@ void find_start_time(Converter& c, LineReader& reader, const FileStamp& raw, con
     Values& v = c.values;
     switch (c.settings.Startzeit) {
         case 1:
-            v.aktzeit = raw.modified_s - count_line_reads(reader) * c.settings.Intervall;
+            v.aktzeit = raw.modified_s -
+                        Instant::from_microseconds(count_line_reads(reader) * c.settings.Intervall.microseconds);
             break;
         case 2:
             v.aktzeit = start_time_from_name(c, raw_path);
@@ -379,8 +401,8 @@ void check_order(Converter& c) {
     Warnings& w = c.warnings;
     if (w.backwards++ == 0) {
         w.first_backwards_line = c.lines_read;
-        w.first_backwards_time = v.aktzeit;
-        w.first_backwards_previous = v.altzeit;
+        w.first_backwards_time = kurvilo::whole_seconds(v.aktzeit);
+        w.first_backwards_previous = kurvilo::whole_seconds(v.altzeit);
     }
 }
 
@@ -490,6 +512,9 @@ int convert(Converter& c, const char* raw_path, const char* config_path, const c
     }
     LineReader reader(raw);
     const TimePattern pattern = compile_time_pattern(s.time_format);
+    c.fractions = kurvilo::has_fraction(s.Intervall) ||
+                  std::any_of(pattern.steps.begin(), pattern.steps.end(),
+                              [](const TimePattern::Step& step) { return step.field == TimeField::fraction; });
     find_start_time(c, reader, raw_stamp, raw_path, pattern);
     for (int i = 0; i < s.Kopfzeilen; ++i, ++c.lines_read)
         if (reader.next().at_eof) break;
@@ -657,7 +682,7 @@ double assign(Operation operation, double value, double operand, double elapsed_
 }
 
 double evaluate(const Formula& formula, Values& v) {
-    const auto elapsed = static_cast<double>(v.aktzeit - v.altzeit);
+    const double elapsed = kurvilo::seconds_of(v.aktzeit - v.altzeit);
     for (const Step& s : formula.steps) {
         double& level = v.Stack[s.level];
         double operand = 0.0;
@@ -741,6 +766,7 @@ TimePattern compile_time_pattern(std::string_view format) {
 
 TimeRead ParseTime(const TimePattern& pattern, char* text, char* end, LocalClock& clock) {
     CivilTime t{2000, 1, 1, 0, 0, 0};
+    std::int64_t microseconds = 0;
     char* pos = text;
     bool incomplete = false;
     for (const TimePattern::Step& step : pattern.steps) {
@@ -753,7 +779,8 @@ TimeRead ParseTime(const TimePattern& pattern, char* text, char* end, LocalClock
                     continue;
                 }
                 // Only the text before the delimiter counts, as if the delimiter were a terminator.
-                number = read_integer(pos, found);
+                if (step.field == TimeField::fraction) microseconds = fraction_digits(pos, found);
+                else number = read_integer(pos, found);
                 pos = found + 1;
                 break;
             }
@@ -765,6 +792,7 @@ TimeRead ParseTime(const TimePattern& pattern, char* text, char* end, LocalClock
                     incomplete = true;
                     continue;
                 }
+                if (step.field == TimeField::fraction) microseconds = fraction_digits(pos, pos + n);
                 for (const char* const digits_end = pos + n; pos < digits_end; ++pos)
                     number = number > (INT_MAX - 9) / 10 ? INT_MAX : number * 10 + (*pos - '0');
                 break;
@@ -772,7 +800,8 @@ TimeRead ParseTime(const TimePattern& pattern, char* text, char* end, LocalClock
         }
         store_time_part(t, step.field, number);
     }
-    return TimeRead{clock.instant(t), pos, incomplete, landed_year(t)};
+    return TimeRead{Instant(clock.instant(t)) + Instant::from_microseconds(microseconds), pos, incomplete,
+                    landed_year(t)};
 }
 
 // Writes n's decimal digits, two at a time.
@@ -834,12 +863,13 @@ char* write_fixed6(char* out, double v) {
     return out + std::snprintf(out, fixed6_limit, "%f", v);
 }
 
-void Ausg(Converter& c, OutputBuffer& out, std::int64_t t) {
+void Ausg(Converter& c, OutputBuffer& out, Instant t) {
     CivilTime local{};
     // A time the C library cannot break down gets the empty date 00.00.0000;00:00:00.
-    if (!c.clock.breakdown(t, local)) local = CivilTime{0, 0, 0, 0, 0, 0};
+    if (!c.clock.breakdown(kurvilo::whole_seconds(t), local)) local = CivilTime{0, 0, 0, 0, 0, 0};
     char* p = out.room(date_limit + c.exported_columns.size() * (fixed6_limit + 1) + 1);
     p = write_date(p, local);
+    if (c.fractions) p = write_milliseconds(p, kurvilo::fraction_microseconds(t) / 1000);
     const Settings& s = c.settings;
     for (std::uint16_t i : c.exported_columns) {
         const double v = c.values.Y[i];

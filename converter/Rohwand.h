@@ -18,6 +18,7 @@ namespace rohwand {
 
 // The local-time library shared with the viewer: local dates and instants, mktime's results.
 using CivilTime = kurvilo::LocalTime;
+using kurvilo::Instant;
 using kurvilo::LocalClock;
 
 constexpr int value_slots = 1024;        // X, Y and Z each; formulas and raw fields index 1 to 1023
@@ -30,7 +31,8 @@ struct Settings {
     int Minzeit = 0;                     // gap threshold in seconds, 0 off
     int Inspalten = 8;                   // "Spalten": fewest separators a converted raw line has
     int Startzeit = 0;                   // source of the first generated time (0 to 3)
-    int Intervall = 0;                   // seconds between generated times; 0: times from the lines
+    Instant Intervall = 0;               // time between generated times, to the microsecond; 0: times
+                                         // from the lines
     int Kopfzeilen = 0;                  // leading raw lines skipped unread
     std::string time_format = "T.M.J h:m:s";
     int appendmode = 0;                  // "Erweitern"
@@ -123,8 +125,8 @@ struct Values {
     std::array<double, value_slots> Y{};
     std::array<double, value_slots> Z{};
     std::array<double, stack_levels> Stack{};
-    std::int64_t aktzeit = 0;            // time of the row being converted
-    std::int64_t altzeit = 0;            // time of the previous converted row, 0 before the first
+    Instant aktzeit = 0;                 // time of the row being converted
+    Instant altzeit = 0;                 // time of the previous converted row, 0 before the first
 };
 
 struct Converter {
@@ -145,6 +147,8 @@ struct Converter {
     // With LeereZellen: which columns the last row left empty; gap rows repeat it.
     std::vector<char> column_empty;
     bool any_column_empty = false;
+    bool fractions = false;                      // every row's time carries ".mmm" (f in the time format, or a
+                                                 // fractional Intervall); otherwise none
     int SatzNr = 0;
     int Geduld = 0;
     int values_read = 0;
@@ -167,7 +171,7 @@ struct ParseResult {
 // time part was not found (it kept its start value), and the year the date lands in once
 // months, days and times out of range have carried over.
 struct TimeRead {
-    std::int64_t instant;
+    Instant instant;
     char* rest;
     bool incomplete;
     std::int64_t year;
@@ -176,7 +180,7 @@ struct TimeRead {
 // Steps of a finished time format. A delimiter step reads the text before the delimiter into its
 // field; a digits step, from a run of different letters such as JJJJMMTT, reads exactly as many
 // digits as the letters of its part.
-enum class TimeField : std::int8_t { none, day, month, year, hour, minute, second };
+enum class TimeField : std::int8_t { none, day, month, year, hour, minute, second, fraction };
 enum class TimeStepKind : std::uint8_t { up_to_delimiter, fixed_digits };
 struct TimePattern {
     struct Step {
@@ -224,7 +228,7 @@ TimeRead ParseTime(const TimePattern& pattern, char* text, char* end, LocalClock
 void convert_lines(Converter& converter, LineReader& reader, OutputBuffer& out, const TimePattern& pattern);
 
 // Writes one output row at time t (date, time, the exported cells, line feed) and shows progress.
-void Ausg(Converter& converter, OutputBuffer& out, std::int64_t t);
+void Ausg(Converter& converter, OutputBuffer& out, Instant t);
 
 // Most bytes write_fixed6 writes: "%lf" of the largest double has 309 digits before the point.
 constexpr std::size_t fixed6_limit = 320;

@@ -3,6 +3,8 @@
 // a leading quote, trailing semicolons and decimal commas in formulas.
 #include "Rohwand.h"
 
+#include "base/fraction_text.h"
+
 #include "platform.h"
 
 #include <algorithm>
@@ -18,8 +20,8 @@ struct IntKey {
 constexpr IntKey int_keys[] = {
     {"Separator", &Settings::field_separator}, {"Minzeit", &Settings::Minzeit},
     {"Spalten", &Settings::Inspalten},         {"Startzeit", &Settings::Startzeit},
-    {"Intervall", &Settings::Intervall},       {"Kopfzeilen", &Settings::Kopfzeilen},
-    {"Erweitern", &Settings::appendmode},      {"Zeitfeld", &Settings::Zeitfeld},
+    {"Kopfzeilen", &Settings::Kopfzeilen},     {"Erweitern", &Settings::appendmode},
+    {"Zeitfeld", &Settings::Zeitfeld},
     {"LeereZellen", &Settings::LeereZellen},
 };
 
@@ -44,7 +46,26 @@ bool is_known_key(std::string_view key) {
         if (key == k.key) return true;
     for (const DoubleKey& k : double_keys)
         if (key == k.key) return true;
-    return key == "Zeitformat";
+    return key == "Zeitformat" || key == "Intervall";
+}
+
+// "Intervall": the whole seconds as "%d;" reads them, then a fraction after a point or a comma
+// (its digits cut to the microsecond); a value that does not scan leaves the setting.
+void read_interval(const std::string& value, Instant& field) {
+    int seconds = 0;
+    int end = 0;
+    if (std::sscanf(value.c_str(), "%d%n", &seconds, &end) != 1) return;
+    Instant interval = seconds;
+    const std::size_t at = static_cast<std::size_t>(end);
+    if (at < value.size() && (value[at] == '.' || value[at] == ',')) {
+        std::size_t digits_end = at + 1;
+        while (digits_end < value.size() && value[digits_end] >= '0' && value[digits_end] <= '9') ++digits_end;
+        if (const auto us = kurvilo::fraction_microseconds_of(std::string_view(value).substr(at + 1, digits_end - at - 1))) {
+            const bool negative = value.find('-') < at;
+            interval += Instant::from_microseconds(negative ? -*us : *us);
+        }
+    }
+    field = interval;
 }
 
 // A misspelt key would otherwise change nothing without a word.
@@ -69,6 +90,7 @@ bool read_setting(Converter& c, const char* begin, const char* equals, const cha
         double v;
         if (key == k.key && std::sscanf(value.c_str(), "%lf;", &v) == 1) c.settings.*k.field = v;
     }
+    if (key == "Intervall") read_interval(value, c.settings.Intervall);
     if (key == "Zeitformat") {
         if (value.size() > time_format_limit) {
             std::fprintf(c.console, "Zeitformat ist l\xC3\xA4nger als %zu Zeichen!\n", time_format_limit);

@@ -137,7 +137,7 @@ std::vector<Segment> plain_reading(const std::string& log, const ViewState& view
         return row;
     };
     auto column = [&](long long instant) {
-        return static_cast<int>(std::trunc((instant - view.window_start) / view.seconds_per_pixel +
+        return static_cast<int>(std::trunc(seconds_of(Instant(instant) - view.window_start) / view.seconds_per_pixel +
                                            plot_left));
     };
 
@@ -146,7 +146,7 @@ std::vector<Segment> plain_reading(const std::string& log, const ViewState& view
     std::vector<Row> drawn;
     while (next_line < lines.size()) {
         const Row row = read_row(lines[next_line++]);
-        if (row.instant < view.window_start) {
+        if (Instant(row.instant) < view.window_start) {
             anchor = row;
             have_anchor = true;
             continue;

@@ -71,7 +71,7 @@ TEST(Curves, AnchorRowIsTheLastRowBeforeTheWindow) {
 }
 
 TEST(Curves, WindowAtOrBeforeTheFirstRowStartsAtTheFirstRow) {
-    for (const Instant before : {0, 3600}) {
+    for (const std::int64_t before : {0, 3600}) {
         CurveBench bench(std::string(two_channels) +
                          "20.10.2012;10:00:00;6;0\n"
                          "20.10.2012;10:01:00;12;0\n"

@@ -34,7 +34,7 @@ constexpr int rows = 300000;
 // One row every second, channel A dashed.
 std::string large_log() {
     std::string log = "Datum;Zeit;A#000000FF#1#V#1;B#00FF0000\n";
-    const Instant start = local_instant(2012, 10, 1);
+    const std::int64_t start = local_instant(2012, 10, 1);
     for (int i = 0; i < rows; ++i) {
         const std::time_t t = static_cast<std::time_t>(start + i);
         std::tm local{};

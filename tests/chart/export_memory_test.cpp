@@ -24,7 +24,7 @@ namespace {
 std::string generated_log(int rows) {
     std::string log = "Datum;Zeit;T1#000000FF#1#degC;T2;T3;T4#0000FF00#1#bar;T5;T6;T7;T8\n";
     log.reserve(static_cast<std::size_t>(rows) * 104);
-    const Instant start = local_instant(2012, 10, 1);
+    const std::int64_t start = local_instant(2012, 10, 1);
     for (int i = 0; i < rows; ++i) {
         const std::time_t t = static_cast<std::time_t>(start + i);
         std::tm local{};
@@ -59,7 +59,18 @@ long long export_peak_bytes(const std::filesystem::path& log) {
     return static_cast<long long>(usage.ru_maxrss) * 1024;
 }
 
+// A sanitizer's shadow memory and quarantine grow with every allocation, so no bound on the
+// program's own bytes can be read off its peak there.
+constexpr bool built_with_sanitizer() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return true;
+#else
+    return false;
+#endif
+}
+
 TEST(ExportMemory, AMillionRowsTakeTheirSummariesAndAMegabyteAScanThreadMore) {
+    if (built_with_sanitizer()) GTEST_SKIP() << "peak memory under a sanitizer is not the program's";
     const std::filesystem::path one_row = temp_log_path("one-row.csv");
     const std::filesystem::path million = temp_log_path("million.csv");
     const std::string text = generated_log(1000000);

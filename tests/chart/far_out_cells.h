@@ -35,7 +35,10 @@ inline const std::vector<FarOutCase>& far_out_cases() {
 
 inline std::string far_out_log(const FarOutCase& c) {
     return std::string("Datum;Zeit;A#000000FF\n20.10.2012;10:00:00;6\n20.10.2012;10:01:40;6\n20.10.2012;10:03:20;") +
-           c.cell + "\n20.10.2012;10:05:00;6\n20.10.2012;10:06:40;6\n";
+           c.cell + "\n20.10.2012;10:05:00;6\n20.10.2012;10:06:40;6\n" +
+           // An invalid row later than the plot is wide in seconds, so that the view keeps one
+           // second a pixel (a shorter recording would be fitted into the plot).
+           "20.10.2012;10:20:00;1.#IND00\n";
 }
 
 }  // namespace kurvilo::test

@@ -67,7 +67,9 @@ TEST(ViewClamp, PullsTheViewBackInsideTheRecording) {
         // moves a few pixels right of the plot's left edge.
         {"a short recording's whole scale stays", 0, 7500, 0, 11, 60, 690, -89, 11, 60},
         {"the whole-recording fit stays", 0, 86400, 0, 126, 60, 690, -539, 126, 60},
-        {"recording shorter than the plot", 0, 600, 5000, 10, 60, 690, 600, 1.0, 60},
+        // In microseconds: q = 600 s div 690 = 0.869565 s; the end at the plot's last column.
+        {"recording shorter than the plot", 0, 600, 5000, 10, 60, 690, Instant::from_microseconds(-5999848),
+         0.87826065, 60},
         // The last row on the plot's last pixel column, left of its clipped right edge.
         {"end beyond the last row", 0, 690000, 690000, 100, 60, 690, 621001, 100, 60},
         {"zero scale", 0, 690000, 100, 0, 60, 690, 100, 1.0, 60},

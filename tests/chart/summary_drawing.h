@@ -142,7 +142,7 @@ inline std::string log_text(const LogCase& c) {
     for (int r = 0; r < c.rows; ++r) {
         const std::string extra = c.extra_line(r);
         if (extra != "-") text += extra + c.line_end;
-        const std::time_t t = static_cast<std::time_t>(start + c.second(r));
+        const std::time_t t = static_cast<std::time_t>(whole_seconds(start) + c.second(r));
         std::tm local{};
         local_tm(t, local);
         char row[64];
@@ -223,7 +223,7 @@ inline void compare_paths(const PixelsOf& pixels, int views_per_case) {
         app.view.pair_mode = c.pairs ? 1 : 0;
         app.view.highlighted_channel = c.highlighted;
         const Instant first = app.log.first_instant;
-        const Instant span = app.log.last_instant - first;
+        const std::int64_t span = whole_seconds(app.log.last_instant - first);
         const ViewState fitted = app.view;
         for (int v = 0; v < views_per_case; ++v) {
             // Narrow plots put many rows into a column.
@@ -239,7 +239,7 @@ inline void compare_paths(const PixelsOf& pixels, int views_per_case) {
             app.view.pair_mode = c.pairs ? 1 : 0;
             app.view.highlighted_channel = c.highlighted;
             app.view.seconds_per_pixel = std::max(1.0, std::round(spp));
-            app.view.window_start = v == 0 ? first : first - span / 20 + static_cast<Instant>(std::uniform_real_distribution<double>(0, 1)(random) * span);
+            app.view.window_start = v == 0 ? first : first - span / 20 + static_cast<std::int64_t>(std::uniform_real_distribution<double>(0, 1)(random) * span);
             const double ranges[] = {fitted.value_range, 50.0, 7.0, -60.0, 1e5};
             app.view.value_range = ranges[v % 5];
             app.view.value_offset = v % 3 == 0 ? fitted.value_offset : static_cast<double>(v - 7);
@@ -265,7 +265,7 @@ inline void compare_paths(const PixelsOf& pixels, int views_per_case) {
             };
             const std::string where = std::string(c.name) + " view " + std::to_string(v) + " (" + std::to_string(width) +
                                       "x" + std::to_string(height) + ", " + std::to_string(view.seconds_per_pixel) +
-                                      " s/px, start " + std::to_string(view.window_start - first) + ")";
+                                      " s/px, start " + std::to_string(seconds_of(view.window_start - first)) + ")";
             for (int k = 0; k < c.channels; ++k) {
                 if (!is_styled(colours[k])) continue;
                 const std::vector<Colour> want = pixels(as_solid(by_rows.surface), &colours[k], width, height);

@@ -9,11 +9,29 @@ namespace {
 
 TEST(TickStep, LastMatchingRowOfTheLadderWins) {
     const std::pair<double, int> cases[] = {
-        {0.01, 1},  {0.05, 1},  {0.0501, 2}, {0.1, 2},   {0.11, 5},  {0.5, 10},
+        {0.03, 1},  {0.05, 1},  {0.0501, 2}, {0.1, 2},   {0.11, 5},  {0.5, 10},
         {0.6, 30},  {1, 30},    {1.5, 60},   {2.5, 120}, {3.5, 300}, {7, 600},
         {13, 1200}, {36, 1800}, {36.1, 3600}, {1e9, 3600},
     };
     for (const auto& [m, step] : cases) EXPECT_EQ(tick_step(m), step) << m;
+}
+
+// Below a second: 1, 2 and 5 times a power of ten, ticks at least 20 pixels apart at u = 10,
+// down to the millisecond; labels carry the digits the step needs.
+TEST(TickStep, BelowASecondOnTheOneTwoFiveGrid) {
+    const struct {
+        double m;
+        std::int64_t step_us;
+        int digits;
+    } cases[] = {
+        {0.001, 20000, 2},  {0.0011, 50000, 2}, {0.0025, 50000, 2}, {0.003, 100000, 1}, {0.005, 100000, 1},
+        {0.006, 200000, 1}, {0.01, 200000, 1},  {0.02, 500000, 1},  {0.025, 500000, 1}, {0.026, 1000000, 0},
+        {0.0003, 10000, 2}, {0.0002, 5000, 3},  {0.00006, 2000, 3}, {0.00001, 1000, 3},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(tick_step(c.m), Instant::from_microseconds(c.step_us)) << c.m;
+        EXPECT_EQ(label_fraction_digits(tick_step(c.m)), c.digits) << c.m;
+    }
 }
 
 TEST(HourDivisor, StrictThresholdsEndingAt572) {
@@ -134,8 +152,8 @@ TEST(TimeAxis, CoarseScalesKeepOnlyUpwardMonthLabels) {
     ASSERT_EQ(dates.size(), 1u);
     EXPECT_EQ(dates[0].text, "03.2012");
     EXPECT_EQ(dates[0].font.escapement, 900);
-    const int x = 100 + static_cast<int>((local_instant(2012, 3, 1) -
-                                          bench.app.view.window_start) / 5000.0);
+    const int x = 100 + static_cast<int>(seconds_of(local_instant(2012, 3, 1) -
+                                                    bench.app.view.window_start) / 5000.0);
     EXPECT_EQ(day_line_columns(bench.surface), std::vector<int>{x});
     EXPECT_EQ(rotated_texts(bench.surface).size(), 1u);  // no time labels at all
 }
@@ -149,7 +167,7 @@ TEST(TimeAxis, MonthLabelsOverYearsFallOnTheFirstTickOfEachMonth) {
     FakeHost host;
     open_fixture_log(app, host, "Datum;Zeit;A\n10.03.2001;05:00:00;1\n20.11.2009;00:00:00;2\n");
     const Instant start = app.log.first_instant;
-    const auto column = [&](Instant tick) { return 100 + static_cast<int>((tick - start) / 200000.0); };
+    const auto column = [&](Instant tick) { return 100 + static_cast<int>(seconds_of(tick - start) / 200000.0); };
 
     std::vector<std::string> expected_texts;
     std::vector<int> expected_columns;
@@ -298,7 +316,7 @@ TEST(TimeAxis, CenturiesAndDecadesStayReadableAtEveryZoom) {
         ASSERT_TRUE(app.log.log_file) << c.name;
         const Instant first = app.log.first_instant;
         // The whole file, then about ten years, one year, one month and two weeks.
-        const Instant later = first + static_cast<Instant>(5 * 365.25 * 86400);
+        const Instant later = first + static_cast<std::int64_t>(5 * 365.25 * 86400);
         const std::pair<double, Instant> views[] = {{app.view.seconds_per_pixel, first},
                                                     {10 * 365.25 * 86400 / 690, later},
                                                     {365.25 * 86400 / 690, later},

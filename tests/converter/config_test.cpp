@@ -80,6 +80,23 @@ TEST(ConfigFile, AllKeys) {
     EXPECT_EQ(s.MaxWert, 1000);
 }
 
+// "Intervall" takes a fraction after a point or a comma, cut to the microsecond.
+TEST(ConfigFile, IntervalWithAFraction) {
+    const struct {
+        const char* text;
+        std::int64_t microseconds;
+    } rows[] = {
+        {"Intervall=60\n", 60000000},      {"Intervall=0,01\n", 10000},  {"Intervall=0.01\n", 10000},
+        {"Intervall=1.5;\n", 1500000},     {"Intervall=-0,5\n", -500000}, {"Intervall= 2,0000019\n", 2000001},
+        {"Intervall=3.x\n", 3000000},      {"Intervall=abc\n", 0},
+    };
+    for (const auto& row : rows) {
+        const ReadResult r = read_text(row.text);
+        EXPECT_TRUE(r.ok) << row.text;
+        EXPECT_EQ(r.converter.settings.Intervall.microseconds, row.microseconds) << row.text;
+    }
+}
+
 TEST(ConfigFile, Defaults) {
     const Settings s = read_text("").converter.settings;
     EXPECT_EQ(s.field_separator, 44);

@@ -85,7 +85,7 @@ TEST(ParseTime, YearTheRowLandsIn) {
         std::string line = text;
         const TimeRead read = ParseTime(compile_time_pattern("T.M.J h:m:s;"), line.data(), line.data() + line.size(), clock);
         EXPECT_EQ(read.year, year) << text;
-        const auto t = static_cast<std::time_t>(read.instant);
+        const auto t = static_cast<std::time_t>(kurvilo::whole_seconds(read.instant));
         std::tm tm{};
         if (year >= 1900 && year <= 9999 && kurvilo::test::local_tm(t, tm)) {
             EXPECT_EQ(tm.tm_year + 1900, year) << text;

@@ -9,6 +9,8 @@
 #include <unistd.h>
 #endif
 
+#include <cstdio>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -75,6 +77,18 @@ TEST(RawFiles, ConvertAndWarn) {
          listing(1, "J-M-T'T'h:m:s,"),
          "Warnung: bei 1 Zeile geht die Zeit zur\xC3\xBC" "ck oder bleibt stehen (zuerst Zeile 2: 01.06.2010 12:00:00 nach "
          "01.06.2010 12:00:00)!\n"},
+        {"fractions of a second with f: every row carries three digits, cut",
+         one_column + "Spalten=2\nZeitformat=J-M-T'T'h:m:s.f'Z'\n",
+         "2010-06-01T12:00:00.000Z,1\n2010-06-01T12:00:00.5Z,2\n2010-06-01T12:00:01.123456Z,3\n"
+         "2010-06-01T12:00:01.9999Z,4\n",
+         "Datum;Zeit;Wert\n01.06.2010;12:00:00.000;1.000000\n01.06.2010;12:00:00.500;2.000000\n"
+         "01.06.2010;12:00:01.123;3.000000\n01.06.2010;12:00:01.999;4.000000\n",
+         listing(1, "J-M-T'T'h:m:s.f'Z',"), ""},
+        {"compact fractions: ssfff",
+         one_column + "Spalten=2\nZeitformat=JJJJMMTThhmmssfff\n",
+         "20100601120000250,1\n20100601120000750,2\n",
+         "Datum;Zeit;Wert\n01.06.2010;12:00:00.250;1.000000\n01.06.2010;12:00:00.750;2.000000\n",
+         listing(1, "JJJJMMTThhmmssfff,"), ""},
         {"date in field 2",
          two_columns + "Spalten=3\nZeitfeld=2\nZeitformat=J-M-T'T'h:m:s'Z'\n",
          "-3.5,2010-01-01T00:00:00Z,1013\n-3.25,2010-01-01T01:00:00Z,1012.5\n",
@@ -183,6 +197,42 @@ TEST(RawFiles, ConvertAndWarn) {
         EXPECT_EQ(r.console, text_mode(c.console));
         EXPECT_EQ(r.warnings, text_mode(c.warnings));
         EXPECT_EQ(fs::last_write_time(dir / "out.csv"), fs::last_write_time(dir / "raw.csv"));
+    }
+}
+
+// A fractional interval, with a comma or a point, dates the rows to the millisecond from the
+// fixed start; a whole one writes whole seconds as always.
+TEST(RawFiles, FractionalIntervalWritesThreeFractionDigits) {
+    const auto date_of = [](std::int64_t seconds, const char* fraction) {
+        std::tm tm{};
+        kurvilo::test::local_tm(static_cast<std::time_t>(seconds), tm);
+        char text[64];
+        std::snprintf(text, sizeof text, "%02d.%02d.%04d;%02d:%02d:%02d%s", tm.tm_mday, tm.tm_mon + 1,
+                      tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec, fraction);
+        return std::string(text);
+    };
+    constexpr std::int64_t start = 268435456;
+    const struct {
+        const char* interval;
+        std::string log;
+    } cases[] = {
+        {"0,01", "Datum;Zeit;Wert\n" + date_of(start, ".000") + ";1.000000\n" + date_of(start, ".010") +
+                     ";2.000000\n" + date_of(start, ".020") + ";3.000000\n"},
+        {"0.01", "Datum;Zeit;Wert\n" + date_of(start, ".000") + ";1.000000\n" + date_of(start, ".010") +
+                     ";2.000000\n" + date_of(start, ".020") + ";3.000000\n"},
+        {"1,5", "Datum;Zeit;Wert\n" + date_of(start, ".000") + ";1.000000\n" + date_of(start + 1, ".500") +
+                    ";2.000000\n" + date_of(start + 3, ".000") + ";3.000000\n"},
+        {"60", "Datum;Zeit;Wert\n" + date_of(start, "") + ";1.000000\n" + date_of(start + 60, "") + ";2.000000\n" +
+                   date_of(start + 120, "") + ";3.000000\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.interval);
+        const fs::path dir = scratch("");
+        write_file(dir / "config.txt", one_column + "Spalten=0\nIntervall=" + c.interval + "\n");
+        write_file(dir / "raw.csv", "1\n2\n3\n");
+        const RunResult r = run(dir, {"raw.csv", "config.txt", "out.csv"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(read_file(dir / "out.csv"), text_mode(c.log));
     }
 }
 

@@ -32,7 +32,7 @@ TEST(GotoForm, FieldsNameLocalInstants) {
     struct Case {
         const char* date;
         const char* time;
-        Instant expected;
+        std::optional<Instant> expected;
     };
     const Case cases[] = {
         {"05.01.2012", "07:08:09", jan_5_2012_070809},
@@ -42,11 +42,14 @@ TEST(GotoForm, FieldsNameLocalInstants) {
         {"15.06.2012", "12", jun_15_2012_noon},           // summer time
         {"15.06.2012", "11:60:00", jun_15_2012_noon},
         {"1.3.2012 12:00", "", mar_1_2012},               // reading stops at the blank
-        {"", "12:00:00", -1},
-        {"gestern", "", -1},
-        {"12.x.2012", "", -1},                            // month and year stay 0
+        {"", "12:00:00", std::nullopt},
+        {"gestern", "", std::nullopt},
+        {"12.x.2012", "", std::nullopt},                  // month and year stay 0
         {"01.01.1970", "01:00:00", 0},
-        {"31.12.1969", "23:00:00", -1},
+        {"31.12.1969", "23:00:00", -7200},                // before 1970 too
+        {"05.01.2012", "07:08:09.25", jan_5_2012_070809 + Instant::from_microseconds(250000)},
+        {"05.01.2012", "07:08:09,0015", jan_5_2012_070809 + Instant::from_microseconds(1500)},
+        {"05.01.2012", "07:08:09.x", jan_5_2012_070809},  // reading stops at the letter
     };
     for (const Case& c : cases) {
         EXPECT_EQ(instant_from_goto_form({c.date, c.time}), c.expected) << c.date << " " << c.time;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <optional>
 #include <random>
 #include <thread>
 #include <vector>
@@ -16,7 +17,9 @@
 namespace kurvilo {
 namespace {
 
-std::int64_t library_instant(int year, int month, int day, int hour, int minute, int second) {
+// What mktime gives, or none for a local time outside the years 1900 to 9999 or one mktime
+// cannot represent.
+std::optional<Instant> library_instant(int year, int month, int day, int hour, int minute, int second) {
     std::tm tm = test::local_fields(year, month, day, hour, minute, second);
     std::int64_t t = std::mktime(&tm);
 #ifdef _WIN32
@@ -32,12 +35,14 @@ std::int64_t library_instant(int year, int month, int day, int hour, int minute,
         t = std::min(standard, daylight);
     }
 #endif
-    return t < 0 ? -1 : t;
+    const int normal_year = tm.tm_year + 1900;
+    if (normal_year < 1900 || normal_year > 9999) return std::nullopt;
+    return Instant(t);
 }
 
 // mktime guesses the offset of an ambiguous hour from its previous call; reading rows in time
 // order means that call was earlier the same day. Give it that history.
-std::int64_t library_instant_in_day_order(int year, int month, int day, int hour, int minute, int second) {
+std::optional<Instant> library_instant_in_day_order(int year, int month, int day, int hour, int minute, int second) {
     library_instant(year, month, day, 0, 0, 0);
     return library_instant(year, month, day, hour, minute, second);
 }
@@ -52,7 +57,7 @@ TEST(LocalTime, EveryQuarterHourOfTheDaylightSavingChangeDaysEqualsMktime) {
         for (int minutes = 0; minutes < 24 * 60; minutes += 15) {
             const int hour = minutes / 60, minute = minutes % 60;
             // Ascending, as a log is read: the library's previous call is the quarter hour before.
-            const std::int64_t expected = library_instant(d.year, d.month, d.day, hour, minute, 0);
+            const std::optional<Instant> expected = library_instant(d.year, d.month, d.day, hour, minute, 0);
             EXPECT_EQ(instant_from_local(d.year, d.month, d.day, hour, minute, 0), expected)
                 << d.day << "." << d.month << "." << d.year << " " << hour << ":" << minute;
         }
@@ -77,7 +82,7 @@ TEST(LocalTime, RandomDatesFrom1970To2100EqualMktime) {
 TEST(LocalTime, ThreadsConvertingAtOnceEachGetWhatMktimeGives) {
     struct Case {
         int year, month, day, hour, minute, second;
-        std::int64_t expected;
+        std::optional<Instant> expected;
     };
     std::mt19937 random(7);
     std::uniform_int_distribution<int> year(1970, 2060), month(1, 12), day(1, 28), hour(0, 23), sixty(0, 59);
@@ -119,16 +124,34 @@ TEST(LocalTime, FieldsOutOfRangeAreCarriedOverAsMktimeDoes) {
     }
 }
 
-TEST(LocalTime, BeforeOrUnrepresentableIsMinusOne) {
-    EXPECT_EQ(instant_from_local(1969, 12, 31, 23, 59, 59), -1);
-    EXPECT_EQ(instant_from_local(1970, 1, 1, 0, 30, 0), -1);  // 23:30 UTC the day before
-    EXPECT_EQ(instant_from_local(1970, 1, 1, 1, 0, 0), 0);
-    EXPECT_EQ(instant_from_local(1900, 1, 1, 0, 0, 0), -1);
-    EXPECT_EQ(instant_from_local(-2147483647 - 1, 1, 1, 0, 0, 0), -1);
+// Instants run from the year 1900 to the year 9999; before 1970 they are negative, and the last
+// second of 1969 (mktime's own error mark) is an instant like any other.
+TEST(LocalTime, InstantsRunFrom1900To9999AndNoneMarksTheRest) {
+    EXPECT_EQ(instant_from_local(1970, 1, 1, 0, 59, 59), Instant(-1));  // 23:59:59 UTC the day before
+    EXPECT_EQ(instant_from_local(1969, 12, 31, 23, 59, 59), Instant(-3601));
+    EXPECT_EQ(instant_from_local(1970, 1, 1, 0, 30, 0), Instant(-1800));
+    EXPECT_EQ(instant_from_local(1970, 1, 1, 1, 0, 0), Instant(0));
+    EXPECT_EQ(instant_from_local(1900, 1, 1, 0, 0, 0), library_instant(1900, 1, 1, 0, 0, 0));
+    EXPECT_TRUE(instant_from_local(1900, 1, 1, 0, 0, 0).has_value());
+    EXPECT_EQ(instant_from_local(1899, 12, 31, 23, 59, 59), std::nullopt);
+    EXPECT_EQ(instant_from_local(-2147483647 - 1, 1, 1, 0, 0, 0), std::nullopt);
     // Instants end with the year 9999.
-    EXPECT_EQ(instant_from_local(9999, 12, 31, 23, 59, 60), -1);
-    EXPECT_EQ(instant_from_local(30000, 6, 1, 12, 0, 0), -1);
-    EXPECT_EQ(instant_from_local(2147483647, 12, 31, 23, 59, 59), -1);
+    EXPECT_EQ(instant_from_local(9999, 12, 31, 23, 59, 60), std::nullopt);
+    EXPECT_EQ(instant_from_local(30000, 6, 1, 12, 0, 0), std::nullopt);
+    EXPECT_EQ(instant_from_local(2147483647, 12, 31, 23, 59, 59), std::nullopt);
+    EXPECT_EQ(instant_from_local(1955, 6, 1, 12, 0, 0, 250000)->microseconds,
+              library_instant(1955, 6, 1, 12, 0, 0)->microseconds + 250000);
+}
+
+// Every hour from 1900 to 1970 as mktime gives it, in every zone the tests meet.
+TEST(LocalTime, DatesBefore1970EqualMktime) {
+    std::mt19937 random(1950);
+    std::uniform_int_distribution<int> year(1900, 1969), month(1, 12), day(1, 28), hour(0, 23), sixty(0, 59);
+    for (int i = 0; i < 20000; ++i) {
+        const int y = year(random), mo = month(random), d = day(random), h = hour(random), mi = sixty(random);
+        ASSERT_EQ(instant_from_local(y, mo, d, h, mi, 0), library_instant_in_day_order(y, mo, d, h, mi, 0))
+            << d << "." << mo << "." << y << " " << h << ":" << mi;
+    }
 }
 
 void expect_breakdown_equals_localtime(std::int64_t instant) {
@@ -150,16 +173,17 @@ void expect_breakdown_equals_localtime(std::int64_t instant) {
 }
 
 TEST(LocalTime, BreakdownEqualsLocaltimeAcrossTheChangesAndAtRandom) {
-    for (std::int64_t start : {library_instant(2024, 3, 30, 12, 0, 0), library_instant(2024, 10, 26, 12, 0, 0)}) {
+    for (std::int64_t start : {whole_seconds(*library_instant(2024, 3, 30, 12, 0, 0)),
+                               whole_seconds(*library_instant(2024, 10, 26, 12, 0, 0))}) {
         for (std::int64_t t = start; t < start + 2 * 86400; t += 450) expect_breakdown_equals_localtime(t);
     }
     std::mt19937_64 random(5);
-    std::uniform_int_distribution<std::int64_t> instant(-86400 * 365, library_instant(2100, 12, 31, 0, 0, 0));
+    std::uniform_int_distribution<std::int64_t> instant(-86400 * 365, whole_seconds(*library_instant(2100, 12, 31, 0, 0, 0)));
     for (int i = 0; i < 20000; ++i) expect_breakdown_equals_localtime(instant(random));
 }
 
 TEST(LocalTime, BreakdownRoundTripsThroughTheInstant) {
-    const std::int64_t t = instant_from_local(2012, 10, 20, 19, 7, 0);
+    const Instant t = *instant_from_local(2012, 10, 20, 19, 7, 0);
     const LocalTime local = local_time_of(t);
     EXPECT_EQ(local.day, 20);
     EXPECT_EQ(local.month, 10);

@@ -31,7 +31,8 @@ std::vector<std::string> rows_as_read(AppState& app) {
     file.read_line();
     const char separator = static_cast<char>(app.settings.separator);
     for (LineRead read = file.read_line(); !read.reached_end; read = file.read_line()) {
-        std::string row = std::to_string(row_instant(read.text, separator));
+        const std::optional<Instant> t = row_instant(read.text, separator);
+        std::string row = t ? std::to_string(t->microseconds) : "none";
         CellWalker cells(read.text, separator);
         cells.next_cell();
         for (int c = 0; c < app.log.channel_count; ++c) {

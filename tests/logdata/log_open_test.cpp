@@ -153,11 +153,14 @@ TEST(OpenLog, EachBadFileSaysWhatIsWrongAndTheOpenLogStays) {
          "JJJJ-MM-TTThh:mm:ss)!"},
         {"Datum,Uhr,A\n20.10.2012,abends,1\n",
          "Datei hat falsches Format: in Zeile 2, Spalte 2 („abends“) steht keine Uhrzeit (hh:mm:ss)!"},
-        {"Datum;Zeit;A\nno date in this line\n1.1.1960;00:00:00;5\n",
+        {"Datum;Zeit;A\nno date in this line\n1.1.1860;00:00:00;5\n",
          no_data + "Keine Zeile ist lesbar: in Zeile 2, Spalte 1 („no date in this line“) steht kein Datum der "
                    "Form TT.MM.JJJJ."},
-        {"Datum;Zeit;A\n1.1.1960;00:00:00;5\n",
-         no_data + "Keine Zeile ist lesbar: in Zeile 2, Spalte 1 („1.1.1960“) steht ein Datum vor 1970 oder "
+        {"Datum;Zeit;A\n20.10.2012;19:07:00.5x;5\n",
+         no_data + "Keine Zeile ist lesbar: in Zeile 2, Spalte 2 („19:07:00.5x“) steht ein Sekundenbruchteil, der "
+                   "nicht aus 1 bis 9 Ziffern besteht."},
+        {"Datum;Zeit;A\n1.1.1860;00:00:00;5\n",
+         no_data + "Keine Zeile ist lesbar: in Zeile 2, Spalte 1 („1.1.1860“) steht ein Datum vor 1900, nach 9999 oder "
                    "eines, das es nicht gibt."},
         {"Datum;Zeit;A\n\n1.1.2013;0\n", no_data + "Keine Zeile ist lesbar: Zeile 3 ist zu kurz für eine Datenzeile."},
         {"Datum;Zeit;A\n20.10.2012;19:07:00;21.5",

@@ -76,7 +76,8 @@ TEST(ScanRange, OneDayInAnEightHundredPixelWindowIs126SecondsPerPixel) {
     EXPECT_EQ(bench.app.view.seconds_per_pixel, 101.0)
         << "69000 / 690 = 100 would put the last row on the plot's clipped right edge";
     bench.open("Datum;Zeit;A\n20.10.2012;00:00:00;1\n20.10.2012;00:05:00;2\n", "short.csv");
-    EXPECT_EQ(bench.app.view.seconds_per_pixel, 1.0) << "300 / 690 is 0, which becomes 1";
+    EXPECT_EQ(bench.app.view.seconds_per_pixel, 0.434783)
+        << "300 s / 690 is 0 in seconds: in microseconds 434782, + 1";
     bench.host.width = 110;
     bench.app.view.seconds_per_pixel = 33;
     bench.open("Datum;Zeit;A\n20.10.2012;00:00:00;1\n21.10.2012;00:00:00;2\n", "narrow.csv");
@@ -131,7 +132,7 @@ TEST(ScanRange, ALogThatLostItsDataRowsIsClosedWithTheMessage) {
         "Datum;Zeit;A",
         "Datum;Zeit;A\n20.10.2012;19:07:00;21.5",  // the only row lacks its line feed
         "Datum;Zeit;A\n\n1.1.13;0:0\n",            // only lines shorter than 13 characters
-        "Datum;Zeit;A\nno date in this line\n1.1.1960;00:00:00;5\n",
+        "Datum;Zeit;A\nno date in this line\n31.12.1899;00:00:00;5\n",
     };
     for (const char* content : logs) {
         LogBench bench;

@@ -38,7 +38,7 @@ std::string first_at_or_after(LogFile& log, Instant t) {
     Instant instant;
     do {
         read = log.read_line();
-        instant = row_instant(read.text, separator);
+        instant = row_instant(read.text, separator).value_or(before_every_instant);
     } while (instant < t && !read.reached_end);
     return read.reached_end ? "-" : std::string(read.text);
 }
@@ -77,7 +77,7 @@ Found through_index(LogFile& log, Instant t) {
     return found;
 }
 
-std::string row(Instant t, int value) {
+std::string row(std::int64_t t, int value) {
     char date[64];
     const std::time_t tt = t;
     std::tm tm{};
@@ -93,8 +93,8 @@ std::string make_log(int rows, bool unsorted, unsigned seed, Instant from = star
     std::mt19937 random(seed);
     std::string log = "Datum;Zeit;A\n";
     for (int i = 0; i < rows; ++i) {
-        Instant t = from + 60 * i;
-        if (unsorted && random() % 50 == 0) t -= static_cast<Instant>(random() % 86400);
+        std::int64_t t = whole_seconds(from) + 60 * i;
+        if (unsorted && random() % 50 == 0) t -= static_cast<std::int64_t>(random() % 86400);
         if (unsorted && random() % 500 == 0) {
             log += "garbage without a date\n";
             continue;
@@ -107,17 +107,18 @@ std::string make_log(int rows, bool unsorted, unsigned seed, Instant from = star
 
 void expect_index_reads_as_first_line(LogFile& log, Instant from, Instant to, unsigned seed) {
     std::mt19937_64 random(seed);
-    std::uniform_int_distribution<Instant> instant(from - 3600, to + 3600);
+    const std::int64_t from_s = whole_seconds(from), to_s = whole_seconds(to);
+    std::uniform_int_distribution<std::int64_t> instant(from_s - 3600, to_s + 3600);
     std::vector<Instant> probes = {-5, -1, 0, from, from + 1, to, to + 86400 * 40};
     for (int i = 0; i < 300; ++i) probes.push_back(instant(random));
-    for (int i = 0; i < 50; ++i) probes.push_back(from + 60 * static_cast<Instant>(random() % ((to - from) / 60)));
+    for (int i = 0; i < 50; ++i) probes.push_back(from + 60 * static_cast<std::int64_t>(random() % ((to_s - from_s) / 60)));
     // The instants where a block starts or the latest before it: where an off-by-one would show.
     seek_for_instant(log, from, separator);
     const RowIndex& index = log.row_index();
     for (std::size_t b = 0; b < index.blocks().size(); ++b) {
         const Instant latest = index.blocks()[b].latest_before;
         log.seek(index.blocks()[b].offset);
-        const Instant first = row_instant(log.read_line().text, separator);
+        const Instant first = row_instant(log.read_line().text, separator).value_or(before_every_instant);
         for (Instant t : {latest - 1, latest, latest + 1, first - 1, first, first + 1}) probes.push_back(t);
     }
     for (Instant t : probes) {
@@ -169,7 +170,7 @@ TEST(RowIndex, AShrunkOrRewrittenLogIsIndexedAgain) {
 
     // Rewritten in place with other rows of the same length: a day later, in reverse order.
     std::string rewritten = "Datum;Zeit;A\n";
-    for (int i = 29999; i >= 0; --i) rewritten += row(start + 86400 + 60 * i, i);
+    for (int i = 29999; i >= 0; --i) rewritten += row(whole_seconds(start) + 86400 + 60 * i, i);
     test::write_file(bench.path, make_log(30000, false, 14));
     seek_for_instant(log, start, separator);
     test::write_file(bench.path, rewritten);

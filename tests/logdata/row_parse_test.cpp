@@ -3,6 +3,8 @@
 // strtof, and the cell walker over lines with empty and missing cells.
 #include "logdata/row_parse.h"
 
+#include "base/local_time.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -127,7 +129,7 @@ TEST(RowDateTime, CommasAsPointsReadTheDateAfterTranslation) {
     EXPECT_EQ(scan_row_date_time("20,10,2012;19:07:00", ';', true).year, 2012);
     EXPECT_EQ(scan_row_date_time("20,10,2012;19:07:00", ';', false).month, 0);
     const RowInstants both = row_instants("20,10,2012;19:07:00", ';');
-    EXPECT_EQ(both.plain, -1);
+    EXPECT_EQ(both.plain, std::nullopt);
     EXPECT_EQ(both.translated, row_instant("20.10.2012;19:07:00", ';'));
     const RowInstants same = row_instants("20.10.2012;19:07:00;1,5", ';');
     EXPECT_EQ(same.plain, same.translated);
@@ -145,9 +147,8 @@ TEST(RowInstant, IsMktimeOfTheScannedFields) {
     EXPECT_EQ(row_instant("20.10.2012;19:07:00;21.5", ';'), expected);
     EXPECT_EQ(row_instant("20.10.2012;19:07", ';'), expected);
     EXPECT_EQ(row_instant("20.10.2012,19:07:00", ','), expected);
-    EXPECT_EQ(row_instant("Datum;Zeit;T1", ';'), -1);
-    EXPECT_EQ(row_instant("31.12.1969;23:59:59", ';'), -1);
-    EXPECT_EQ(row_instant("", ';'), -1);
+    EXPECT_EQ(row_instant("Datum;Zeit;T1", ';'), std::nullopt);
+    EXPECT_EQ(row_instant("", ';'), std::nullopt);
 }
 
 // strtod's answer and whether it read a number.
@@ -333,6 +334,71 @@ TEST(CellWalker, ReadingNumbersOnTheWayEqualsWalkingThenReading) {
             ASSERT_EQ(std::memcmp(&fa, &fb, sizeof fa), 0) << line << " cell " << cell;
         }
     }
+}
+
+}  // namespace
+}  // namespace kurvilo
+
+namespace kurvilo {
+namespace {
+
+// A time's fraction: 1 to 9 digits after a point (or a comma where the separator is not one),
+// cut to the microsecond; anything else after the point makes the time unreadable.
+TEST(RowInstant, FractionsOfASecond) {
+    const Instant whole = *row_instant("20.10.2012;19:07:00", ';');
+    const struct {
+        const char* line;
+        char separator;
+        std::optional<std::int64_t> microseconds;  // after whole; none: no instant
+    } cases[] = {
+        {"20.10.2012;19:07:00.5;1", ';', 500000},
+        {"20.10.2012;19:07:00.001;1", ';', 1000},
+        {"20.10.2012;19:07:00.123;1", ';', 123000},
+        {"20.10.2012;19:07:00.1234567;1", ';', 123456},    // cut, not rounded
+        {"20.10.2012;19:07:00.999999999;1", ';', 999999},
+        {"20.10.2012;19:07:00.000000001", ';', 0},
+        {"20.10.2012;19:07:00,25;1,5", ';', 250000},
+        {"20.10.2012;19:07:00.5 ;1", ';', 500000},
+        {"20.10.2012;19:07:00", ';', 0},
+        {"20.10.2012,19:07:00,25", ',', 0},                 // the comma separates the next cell
+        {"20.10.2012,19:07:00.25,1", ',', 250000},
+        {"20.10.2012\t19:07:00.75\t1", '\t', 750000},
+        {"20.10.2012 19:07:00.75 1", ' ', 750000},
+        {"20.10.2012.19:07:00.5", '.', 0},                  // the point separates the next cell
+        {"20.10.2012;19:07:00.1234567890;1", ';', std::nullopt},  // ten digits
+        {"20.10.2012;19:07:00.;1", ';', std::nullopt},
+        {"20.10.2012;19:07:00.5x;1", ';', std::nullopt},
+        {"20.10.2012;19:07:00.x;1", ';', std::nullopt},
+        {"20.10.2012;19:07:00.5.5;1", ';', std::nullopt},
+        {"20.10.2012;19:07:00,5,5;1", ';', std::nullopt},
+        {"20.10.2012;19:07:00.-5;1", ';', std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::optional<Instant> expected =
+            c.microseconds ? std::optional<Instant>(whole + Instant::from_microseconds(*c.microseconds)) : std::nullopt;
+        EXPECT_EQ(row_instant(c.line, c.separator), expected) << c.line;
+        const RowInstants both = row_instants(c.line, c.separator);
+        EXPECT_EQ(both.plain, expected) << c.line;
+        EXPECT_EQ(both.translated, expected) << c.line;
+    }
+}
+
+// The daylight-saving changes in Europe/Berlin with fractional rows on both sides: the skipped
+// hour in spring joins 01:59:59.750 to 03:00:00.250 half a second later; in autumn 02:59:59.500
+// lies in the first (summer) pass of the repeated hour, an hour and half a second before 03:00.
+TEST(RowInstant, FractionsAcrossTheDaylightSavingChanges) {
+    const auto at = [](const char* line) { return *row_instant(line, ';'); };
+    EXPECT_EQ(at("25.03.2012;03:00:00.250") - at("25.03.2012;01:59:59.750"), Instant::from_microseconds(500000));
+    EXPECT_EQ(at("28.10.2012;03:00:00") - at("28.10.2012;02:59:59.5"), Instant(3600) + Instant::from_microseconds(500000));
+    EXPECT_EQ(at("28.10.2012;02:00:00.001") - at("28.10.2012;01:59:59.999"), Instant::from_microseconds(2000));
+}
+
+TEST(RowInstant, DatesFrom1900On) {
+    EXPECT_EQ(row_instant("31.12.1969;23:59:59", ';'), instant_from_local(1969, 12, 31, 23, 59, 59));
+    EXPECT_EQ(row_instant("01.06.1955;12:00:00.5", ';'), instant_from_local(1955, 6, 1, 12, 0, 0, 500000));
+    EXPECT_TRUE(row_instant("01.01.1900;00:00:00", ';').has_value());
+    EXPECT_EQ(row_instant("31.12.1899;23:59:59", ';'), std::nullopt);
+    EXPECT_EQ(row_instant("01.01.10000;00:00:00", ';'), std::nullopt);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ std::map<std::uint64_t, SequentialRead> reads_by_offset(LogFile& log) {
     std::uint64_t number = 0;
     for (LineRead read = log.read_line(); !read.reached_end; read = log.read_line()) {
         reads[read.offset] = {number++, latest};
-        latest = std::max(latest, row_instant(read.text, ';'));
+        if (const auto t = row_instant(read.text, ';')) latest = std::max(latest, *t);
     }
     return reads;
 }

@@ -26,8 +26,10 @@ TEST(ReportInstant, PointerXFromThePlotsLeftEdgeTruncatedToWholeSeconds) {
     };
     const Case cases[] = {
         {60.0, 100, 1000000}, {60.0, 101, 1000060}, {60.0, 80, 998800},
-        {0.5, 103, 1000001},  // 1.5 seconds in: the fraction is cut
-        {0.5, 99, 999999},    // 999999.5 is cut toward zero
+        // Below a second a pixel the fraction is kept, cut to the microsecond.
+        {0.5, 103, Instant(1000001) + Instant::from_microseconds(500000)},
+        {0.5, 99, Instant(999999) + Instant::from_microseconds(500000)},
+        {0.001, 103, Instant(1000000) + Instant::from_microseconds(3000)},
     };
     for (const int width : {800, 1234}) {
         for (const Case& c : cases) {

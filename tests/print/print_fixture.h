@@ -15,7 +15,7 @@
 namespace kurvilo::test {
 
 inline Instant local(int year, int month, int day, int hour, int minute, int second = 0) {
-    return instant_from_local(year, month, day, hour, minute, second);
+    return instant_from_local(year, month, day, hour, minute, second).value_or(before_every_instant);
 }
 
 // Writes text as a log in the folder and opens it with no settings and no import filters.

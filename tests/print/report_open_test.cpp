@@ -80,7 +80,8 @@ TEST(ReportOpen, RightClickWritesTheReportAndHandsItToTheDesktop) {
     state.view.window_start = local(2026, 1, 12, 10, 0);
     state.view.seconds_per_pixel = 1.0;
 
-    // 30 pixels right of the plot's left edge: half a minute into the window, between the two rows.
+    // 30 pixels right of the plot's left edge: the drawing fits the one-minute recording into the
+    // plot (below a second a pixel), so a few seconds into it, between the two rows.
     ChartWidget& client = window.client();
     const QPoint at(130, 100);
     choose_measure_values_from_context_menu();
@@ -89,7 +90,7 @@ TEST(ReportOpen, RightClickWritesTheReportAndHandsItToTheDesktop) {
 
     const std::string report = scratch.file("temp/kurvilo/kurvilo_tmp.txt");
     EXPECT_EQ(read_file(report),
-              "geklickt 12.01.2026 10:00:30\ngefunden 12.01.2026 10:01:00\nin Zeile Nr: 2\n"
+              "geklickt 12.01.2026 10:00:02.035\ngefunden 12.01.2026 10:01:00\nin Zeile Nr: 2\n"
               "============================\nT1 = 22.500000 degC\nT2 = 4.000000 Erl\n");
     ASSERT_TRUE(wait_for_file(opened)) << "the opener was not started";
     // One argument: the report as a file URL (its blank encoded).

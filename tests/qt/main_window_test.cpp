@@ -335,8 +335,8 @@ TEST_F(QtMainWindowWithLog, FollowingDrawsTheNewestRowAtThePlotsRightEdge) {
             window->render_pending();
             if (second % c.refresh_s != 0) continue;
             const int newest = log.rows - 1;
-            ASSERT_EQ(state.log.last_instant, state.log.first_instant + Instant{newest} * 60) << second;
-            const int x = 100 + static_cast<int>((state.log.last_instant - state.view.window_start) /
+            ASSERT_EQ(state.log.last_instant, state.log.first_instant + Instant{newest * 60}) << second;
+            const int x = 100 + static_cast<int>(seconds_of(state.log.last_instant - state.view.window_start) /
                                                  state.view.seconds_per_pixel);
             ASSERT_EQ(x, right) << second;
             const int y = bottom - static_cast<int>((bottom - 20) * test::GrowingLog::value(newest) / 60);

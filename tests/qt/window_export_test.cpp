@@ -150,13 +150,13 @@ TEST_F(WindowExport, ABandDraggedWithCtrlBecomesThePlotsWidthAndBackReturns) {
     QTest::mouseMove(&client, QPoint(250, 120));  // dragged to the left
     QTest::mouseRelease(&client, Qt::LeftButton, Qt::ControlModifier, QPoint(250, 120));
     const int plot_width = window->client_width() - 110;
-    EXPECT_EQ(state.view.window_start, start + static_cast<Instant>((250 - 100) * scale));
+    EXPECT_EQ(state.view.window_start, start + static_cast<std::int64_t>((250 - 100) * scale));
     EXPECT_DOUBLE_EQ(state.view.seconds_per_pixel, 150 * scale / (plot_width - 1));
     EXPECT_EQ(state.view.history_count, recorded + 1);
 
     // The band's left and right edge are now the plot's.
     window->render_pending();
-    EXPECT_EQ(state.view.window_start, start + static_cast<Instant>((250 - 100) * scale));
+    EXPECT_EQ(state.view.window_start, start + static_cast<std::int64_t>((250 - 100) * scale));
 
     menu_action(*window->menuBar(), 926)->trigger();  // "z&urück"
     EXPECT_EQ(state.view.window_start, start);

@@ -29,7 +29,12 @@ TEST(SpanInstant, LocalDatesAndTimes) {
         {"12.01.2026T08:00:00", std::nullopt},
         {"2026-01-12 08:00:00", std::nullopt},
         {"12.01.2026 08:00:00 Uhr", std::nullopt},
-        {"12.01.1969 08:00:00", std::nullopt},
+        {"12.01.1969 08:00:00", local_instant(1969, 1, 12, 8, 0, 0)},
+        {"31.12.1899 08:00:00", std::nullopt},
+        {"12.01.2026 08:30:15.25", local_instant(2026, 1, 12, 8, 30, 15) + Instant::from_microseconds(250000)},
+        {"12.01.2026 08:30:15,123456789", local_instant(2026, 1, 12, 8, 30, 15) + Instant::from_microseconds(123456)},
+        {"12.01.2026 08:30:15.", std::nullopt},
+        {"12.01.2026 08:30:15.5x", std::nullopt},
         {"", std::nullopt},
         // Europe/Berlin: the clock skips 02:00 to 03:00 on 29.03.2026 and shows 02:00 to 03:00
         // twice on 25.10.2026. A skipped time is the first instant after the gap; a doubled one
@@ -50,9 +55,12 @@ TEST(SpanDuration, CountAndUnit) {
     } cases[] = {
         {"24h", 86400}, {"7d", 7 * 86400}, {"90m", 5400}, {"30s", 30}, {"0h", std::nullopt},
         {"h", std::nullopt}, {"24", std::nullopt}, {"24H", std::nullopt}, {"-2d", std::nullopt},
-        {"1.5h", std::nullopt}, {"99999999999999d", std::nullopt},
+        {"1.5h", 5400}, {"99999999999999d", std::nullopt}, {"0,5m", 30}, {"1.s", std::nullopt},
+        {"1.5.5s", std::nullopt}, {".5s", std::nullopt}, {"0.0s", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(parse_duration(c.text), c.expected) << c.text;
+    EXPECT_EQ(parse_duration("0.25s"), Instant::from_microseconds(250000));
+    EXPECT_EQ(parse_duration("1,0000005s"), Instant::from_microseconds(1000000));
 }
 
 TEST(ChooseSpan, FromToAndLastInTheRecording) {

@@ -67,10 +67,10 @@ TEST(Follow, EveryStepShowsTheNewestCompleteRowAtThePlotsRightEdge) {
             shell.on_paint(surface);
 
             const int newest = log.rows - 1;
-            const Instant t = state.log.first_instant + Instant{newest} * 60;
+            const Instant t = state.log.first_instant + Instant{newest * 60};
             ASSERT_EQ(state.log.last_instant, t) << "after second " << second;
             EXPECT_EQ(state.view.seconds_per_pixel, scale);
-            const int x = 100 + static_cast<int>((t - state.view.window_start) / state.view.seconds_per_pixel);
+            const int x = 100 + static_cast<int>(seconds_of(t - state.view.window_start) / state.view.seconds_per_pixel);
             ASSERT_EQ(x, 789) << "after second " << second;
             const int y = 390 - static_cast<int>(370 * test::GrowingLog::value(newest) / 60);
             if (c.visible) {
@@ -121,11 +121,11 @@ TEST(Follow, AfterTheNewestRowWentAwayTheNextStepShowsTheNewestRowLeft) {
         }
         log.append(3);
         shell.on_timer(refresh_timer_id);
-        const Instant newest = state.log.first_instant + Instant{log.rows - 1} * 60;
+        const Instant newest = state.log.first_instant + Instant{(log.rows - 1) * 60};
         EXPECT_EQ(state.log.last_instant, newest);
         test::RecordingSurface surface(800, 560);
         shell.on_paint(surface);
-        const int x = 100 + static_cast<int>((newest - state.view.window_start) / state.view.seconds_per_pixel);
+        const int x = 100 + static_cast<int>(seconds_of(newest - state.view.window_start) / state.view.seconds_per_pixel);
         EXPECT_EQ(x, 789);
     }
 }

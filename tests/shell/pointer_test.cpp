@@ -6,6 +6,7 @@
 #include "test_log.h"
 
 #include "logdata/value_lookup.h"
+#include "shell/measurement_report.h"
 
 #include <gtest/gtest.h>
 
@@ -289,6 +290,43 @@ TEST_F(Pointer, TheChosenContextCommandActsAtTheMenuPoint) {
     host.popup_choice = 0;  // dismissed
     shell.on_context_menu(460, 100);
     EXPECT_EQ(state.view.history_count, 1);
+}
+
+}  // namespace
+}  // namespace kurvilo
+
+namespace kurvilo {
+namespace {
+
+// At a millisecond a pixel the readout, the lookup after rest and the report name milliseconds:
+// each pixel right of the plot's left edge is one more.
+TEST(PointerAtAMillisecond, ReadoutLookupAndReportNameMilliseconds) {
+    AppState state;
+    test::FakeHost host;
+    Shell shell(state, host, ShellSeams{});
+    std::string log = "Datum;Zeit;A#000000FF#1#V\n";
+    for (int i = 0; i < 500; ++i) log += "12.01.2026;10:00:00." + std::string(i < 10 ? "00" : i < 100 ? "0" : "") +
+                                         std::to_string(i) + ";" + std::to_string(i) + "\n";
+    log += "12.01.2026;10:00:01;500\n";  // a whole second among the fractions
+    open_log(state, host, test::write_temp_file("ms.csv", log), LogSeams{});
+    ASSERT_NE(state.log.log_file, nullptr);
+    state.view.window_start = state.log.first_instant;
+    state.view.seconds_per_pixel = 0.001;
+    state.view.value_range = 1000;
+    state.view.value_offset = 0;
+
+    shell.on_pointer_move(100 + 123, 205);
+    EXPECT_EQ(host.status(), "12.01.2026, 10:00:00.123 --> Wert = 500.000000");
+    EXPECT_EQ(state.view.lookup_instant, state.log.first_instant + Instant::from_microseconds(123000));
+    shell.on_timer(hover_timer_id);
+    EXPECT_EQ(host.status(), "A 12.01.2026 10:00:00.123 = 123.000000 V");
+
+    EXPECT_EQ(measurement_report_text(state, state.view.lookup_instant + Instant::from_microseconds(500)),
+              "geklickt 12.01.2026 10:00:00.123\ngefunden 12.01.2026 10:00:00.124\nin Zeile Nr: 125\n"
+              "============================\nA = 124.000000 V\n");
+    EXPECT_EQ(measurement_report_text(state, state.log.first_instant + Instant::from_microseconds(999500)),
+              "geklickt 12.01.2026 10:00:00.999\ngefunden 12.01.2026 10:00:01\nin Zeile Nr: 501\n"
+              "============================\nA = 500.000000 V\n");
 }
 
 }  // namespace

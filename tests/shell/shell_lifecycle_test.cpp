@@ -114,8 +114,8 @@ TEST_F(Lifecycle, TotalOptionFitsTheWholeRecordingOnEverySizeChange) {
     EXPECT_EQ(state.view.seconds_per_pixel, 6);
     shell.on_size(3710, 500);  // 3600 pixels: one second a pixel would end on the clipped edge
     EXPECT_EQ(state.view.seconds_per_pixel, 2);
-    shell.on_size(3711, 500);
-    EXPECT_EQ(state.view.seconds_per_pixel, 1);
+    shell.on_size(3711, 500);  // shorter in seconds than the plot is wide: in microseconds
+    EXPECT_EQ(state.view.seconds_per_pixel, 0.999723);
     EXPECT_EQ(host.invalidations, invalidations);
     EXPECT_EQ(state.view.history_count, 0);
 }

@@ -229,7 +229,7 @@ TEST_F(ViewNavigation, TotalFitPutsTheWholeRecordingInsideThePlot) {
         int width;
         double expected_spp;
     };
-    for (const Case c : std::vector<Case>{{86400, 780, 129}, {100, 780, 1}, {67000, 780, 101}, {66999, 780, 100}}) {
+    for (const Case c : std::vector<Case>{{86400, 780, 129}, {100, 780, 0.149254}, {67000, 780, 101}, {66999, 780, 100}}) {
         state.log.last_instant = state.log.first_instant + c.span;
         fit_total(state, c.width);
         EXPECT_EQ(state.view.window_start, state.log.first_instant);

@@ -107,7 +107,7 @@ TEST_F(WholeFileView, ThePointerOnADrawnDayLineReadsThatDaysMidnight) {
             const LocalTime at = local_time_of(named);
             // The midnight lies in the pixel the line is drawn on: at most one pixel's worth of
             // seconds after the instant named at its left edge.
-            const Instant midnight_after = named + static_cast<Instant>(state.view.seconds_per_pixel);
+            const Instant midnight_after = named + static_cast<std::int64_t>(state.view.seconds_per_pixel);
             const LocalTime next = local_time_of(midnight_after);
             EXPECT_TRUE((at.hour == 0 && at.minute == 0 && at.second == 0) || next.day != at.day)
                 << "x " << line.x0 << " reads " << at.day << ". " << at.hour << ":" << at.minute << ":" << at.second;

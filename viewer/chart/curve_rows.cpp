@@ -31,8 +31,7 @@ bool may_be_marked(std::string_view text) {
 }
 
 // The point of channel i's curve; walks on over its cell (and its partner's in pair mode).
-CurvePoint curve_point(const CurveRowRule& rule, CellWalker& cells, int i, Instant instant,
-                       bool marked) {
+CurvePoint curve_point(const CurveRowRule& rule, CellWalker& cells, int i, bool dated, bool marked) {
     const double offset = rule.channel_offsets[i];
     CurvePoint point;
     if (rule.pairs) {
@@ -50,20 +49,21 @@ CurvePoint curve_point(const CurveRowRule& rule, CellWalker& cells, int i, Insta
     }
     // A line without a readable date joins nothing, so that a blank line or a repeated header
     // in the middle of a log leaves a gap instead of a stroke to the far left.
-    if (instant == -1) point.invalid = true;
+    if (!dated) point.invalid = true;
     return point;
 }
 
 // The visible curves' points of a row into state, whose points are sized already.
-void take_row(const CurveRowRule& rule, std::string_view text, Instant instant, CurveState& state) {
-    state.column = pixel_column(rule, instant);
+void take_row(const CurveRowRule& rule, std::string_view text, std::optional<Instant> instant,
+              CurveState& state) {
+    state.column = pixel_column(rule, instant.value_or(before_every_instant));
     const bool marked = may_be_marked(text);
     CellWalker cells = walker_on_time_cell(text, rule.separator);
     int channel = 0;
     for (std::size_t slot = 0; slot < rule.curves.size(); ++slot) {
         // Cells of hidden curves are passed over unread.
         for (; channel < rule.curves[slot]; ++channel) cells.next_cell();
-        state.points[slot] = curve_point(rule, cells, channel, instant, marked);
+        state.points[slot] = curve_point(rule, cells, channel, instant.has_value(), marked);
         channel += rule.pairs ? 2 : 1;
     }
 }
@@ -101,12 +101,12 @@ CurveRowRule::CurveRowRule(const AppState& app, const ChartLayout& layout)
 }
 
 std::vector<CurvePoint> all_curve_points(const CurveRowRule& rule, std::string_view text,
-                                         Instant instant) {
+                                         std::optional<Instant> instant) {
     std::vector<CurvePoint> points;
     CellWalker cells = walker_on_time_cell(text, rule.separator);
     const bool marked = may_be_marked(text);
     for (int i = 0; i < rule.channel_count; i += rule.pairs ? 2 : 1)
-        points.push_back(curve_point(rule, cells, i, instant, marked));
+        points.push_back(curve_point(rule, cells, i, instant.has_value(), marked));
     return points;
 }
 
@@ -118,8 +118,7 @@ CurveState curve_state(const CurveRowRule& rule, std::string_view text) {
 }
 
 double pixel_column(const CurveRowRule& rule, Instant instant) {
-    return std::trunc(static_cast<double>(instant - rule.window_start) / rule.seconds_per_pixel +
-                      rule.plot_left);
+    return std::trunc(seconds_of(instant - rule.window_start) / rule.seconds_per_pixel + rule.plot_left);
 }
 
 CurvePartBuilder::CurvePartBuilder(const CurveRowRule& rule, CurveState start)
@@ -184,13 +183,13 @@ bool CurvePartBuilder::check_right_edge(double x0) {
 }
 
 bool CurvePartBuilder::add_row(std::string_view text) {
-    const Instant instant = row_instant(text, rule_.separator);
+    const std::optional<Instant> instant = row_instant(text, rule_.separator);
     take_row(rule_, text, instant, now_);
     const double x0 = part_.end.column;
     for (std::size_t slot = 0; slot < rule_.curves.size(); ++slot)
         add_segment(slot, x0, part_.end.points[slot], now_.column, now_.points[slot]);
     std::swap(part_.end, now_);
-    take_instant(instant, 1);
+    take_instant(instant.value_or(before_every_instant), 1);
     ++part_.raw_rows;
     return check_right_edge(x0);
 }
@@ -492,7 +491,8 @@ void find_edge(std::string_view bytes, char line_end, const CurveRowRule& rule, 
             unreadable = true;
             return;
         }
-        if (pixel_column(rule, row_instant(*text, rule.separator)) > column) after = next;
+        if (pixel_column(rule, row_instant(*text, rule.separator).value_or(before_every_instant)) > column)
+            after = next;
         else before = next;
     }
 }
@@ -516,9 +516,8 @@ bool read_edge_rows(LogFile& reader, const CurveRowRule& rule, const SummarySpan
     std::uint64_t to = size;
     if (size > 2 * edge_window && span.latest > span.earliest) {
         const double into_view = (block.column + 1 - rule.plot_left) * rule.seconds_per_pixel;
-        const double edge = static_cast<double>(rule.window_start) + into_view;
-        const double rows_span = static_cast<double>(span.latest - span.earliest);
-        const double share = std::clamp((edge - static_cast<double>(span.earliest)) / rows_span, 0.0, 1.0);
+        const double rows_span = seconds_of(span.latest - span.earliest);
+        const double share = std::clamp((seconds_of(rule.window_start - span.earliest) + into_view) / rows_span, 0.0, 1.0);
         const std::uint64_t guess = static_cast<std::uint64_t>(share * static_cast<double>(size));
         from = guess > edge_window ? guess - edge_window : 0;
         to = std::min(size, guess + edge_window);
@@ -548,7 +547,7 @@ bool read_edge_rows(LogFile& reader, const CurveRowRule& rule, const SummarySpan
         bool unreadable = false;
         const std::optional<std::string_view> head = line_at(bytes, 0);
         const bool starts_before =
-            head && pixel_column(rule, row_instant(*head, rule.separator)) == block.column;
+            head && pixel_column(rule, row_instant(*head, rule.separator).value_or(before_every_instant)) == block.column;
         if (starts_before) find_edge(bytes, line_end, rule, block.column, before, after, unreadable);
         if (unreadable) return false;
         // The edge lies inside the window when the row after it begins there and ends in it.

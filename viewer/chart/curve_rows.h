@@ -61,7 +61,7 @@ struct CurveState {
 
 // The points of every curve of a row, visible or not, in curve order (the start values).
 std::vector<CurvePoint> all_curve_points(const CurveRowRule& rule, std::string_view text,
-                                         Instant instant);
+                                         std::optional<Instant> instant);
 CurveState curve_state(const CurveRowRule& rule, std::string_view text);
 
 // A block of rows that all lie in one pixel column, as its summary gives it: for each visible

@@ -592,9 +592,9 @@ std::vector<std::size_t> stretch_bounds(const CurveRowRule& rule, const SummaryL
     std::vector<std::size_t> at_columns{first};
     for (std::size_t i = 1; i < count && at_columns.back() + 1 < end; ++i) {
         const double column = static_cast<double>(i) * columns / static_cast<double>(count);
-        const double instant = static_cast<double>(rule.window_start) + column * rule.seconds_per_pixel;
-        std::size_t k = first_not(at_columns.back() + 1, end, [instant](const SummarySpan& s) {
-            return static_cast<double>(s.earliest) < instant;
+        const double into_view = column * rule.seconds_per_pixel;
+        std::size_t k = first_not(at_columns.back() + 1, end, [&rule, into_view](const SummarySpan& s) {
+            return seconds_of(s.earliest - rule.window_start) < into_view;
         });
         // On a coarser block's boundary where one is near, so that it can be taken whole.
         if (k - k % summary_fan_out > at_columns.back()) k -= k % summary_fan_out;

@@ -27,7 +27,7 @@ constexpr unsigned most_threads = 16;
 
 struct AnchorSearch {
     std::string anchor;          // the anchor row's text
-    Instant anchor_instant = -1;
+    std::optional<Instant> anchor_instant;  // none: the anchor row has no date
     bool found = false;          // a row at or after the window's start was met
     std::string first_drawn;     // the row that ended the search, when it is not the anchor
     bool has_first_drawn = false;
@@ -46,8 +46,8 @@ AnchorSearch find_anchor(LogFile& file, Instant window_start, char separator) {
     for (;;) {
         const LineRead read = file.read_line();
         if (read.reached_end) return search;  // the end: nothing is drawn
-        const Instant instant = row_instant(read.text, separator);
-        if (instant >= window_start) {
+        const std::optional<Instant> instant = row_instant(read.text, separator);
+        if (instant && *instant >= window_start) {
             search.found = true;
             search.offset = read.offset;
             search.next_offset = read.next_offset;

@@ -1,10 +1,13 @@
 // Tick ladder, hour divisor, first tick and the labels and lines of every tick.
 #include "chart/time_axis.h"
 
+#include "base/calendar.h"
+#include "base/fraction_text.h"
 #include "base/local_time.h"
 
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace kurvilo {
@@ -16,26 +19,33 @@ struct LadderStep {
     int value;
 };
 
-// The one ladder of the time axis, from the finest step to centuries: a rung holds a step of
-// whole seconds or of whole years, and every rung whose condition holds replaces the step, so
-// the last such rung wins. Finer steps go at its start. The year rungs begin where lines of
-// the shortest month would lie closer than 8 pixels at the window's scale (m is the scale
-// relative to the window's text unit): 28 days over 8 pixels, then 365 days and ten years.
+// The one ladder of the time axis, from a millisecond to centuries: a rung holds a step of
+// microseconds or of whole years, and every rung whose condition holds replaces the step, so
+// the last such rung wins. Below a second the steps go 1, 2, 5 times a power of ten, each
+// from where its ticks lie 20 pixels apart at the window's scale (m is the scale relative to
+// the window's text unit). The year rungs begin where lines of the shortest month would lie
+// closer than 8 pixels: 28 days over 8 pixels, then 365 days and ten years.
 struct TickRung {
     double m_above;
-    int seconds;  // a step of whole seconds, or
-    int years;    // of whole years, on the first of January
+    std::int64_t microseconds;  // a step of microseconds, or
+    int years;                  // of whole years, on the first of January
 };
 
-constexpr std::array<TickRung, 14> tick_ladder{{
-    {0.05, 2, 0}, {0.1, 5, 0}, {0.2, 10, 0}, {0.5, 30, 0}, {1, 60, 0}, {2, 120, 0},
-    {3, 300, 0}, {6, 600, 0}, {12, 1200, 0}, {18, 1800, 0}, {36, 3600, 0},
+constexpr std::int64_t ms = 1000;
+constexpr std::int64_t sec = microseconds_per_second;
+
+constexpr std::array<TickRung, 23> tick_ladder{{
+    {0.00005, 2 * ms, 0}, {0.0001, 5 * ms, 0}, {0.00025, 10 * ms, 0}, {0.0005, 20 * ms, 0},
+    {0.001, 50 * ms, 0}, {0.0025, 100 * ms, 0}, {0.005, 200 * ms, 0}, {0.01, 500 * ms, 0},
+    {0.025, 1 * sec, 0},
+    {0.05, 2 * sec, 0}, {0.1, 5 * sec, 0}, {0.2, 10 * sec, 0}, {0.5, 30 * sec, 0}, {1, 60 * sec, 0}, {2, 120 * sec, 0},
+    {3, 300 * sec, 0}, {6, 600 * sec, 0}, {12, 1200 * sec, 0}, {18, 1800 * sec, 0}, {36, 3600 * sec, 0},
     {28 * 86400 / 8, 0, 1}, {365 * 86400 / 8, 0, 10}, {3650.0 * 86400 / 8, 0, 100},
 }};
 
 // The rung that holds for m.
 TickRung tick_rung(double m) {
-    TickRung rung{0, 1, 0};
+    TickRung rung{0, 1 * ms, 0};
     for (const TickRung& r : tick_ladder)
         if (m > r.m_above) rung = r;
     return rung;
@@ -51,16 +61,25 @@ int walk_ladder(const auto& ladder, double m, int start) {
     return value;
 }
 
-// The midnight that begins the local calendar day of the instant.
+// The midnight that begins the local calendar day of the instant (before every instant when
+// that day lies outside the representable years).
 Instant start_of_local_day(Instant instant) {
     const LocalTime local = local_time_of(instant);
-    return instant_from_local(local.year, local.month, local.day, 0, 0, 0);
+    return instant_from_local(local.year, local.month, local.day, 0, 0, 0).value_or(before_every_instant);
 }
 
 std::string format_numbers(const char* format, int a, int b, int c = 0) {
     char text[64];
     std::snprintf(text, sizeof text, format, a, b, c);
     return text;
+}
+
+// "hh:mm:ss"; below a second a step "mm:ss" and the fraction's digits the step needs, which
+// keeps the label within the band below the plot as long as today's labels (the date label
+// and the pointer readout tell the day and the hour).
+std::string time_label(const LocalTime& local, Instant t, int fraction_digits) {
+    if (fraction_digits == 0) return format_numbers("%02d:%02d:%02d", local.hour, local.minute, local.second);
+    return format_numbers("%02d:%02d", local.minute, local.second) + fraction_text(t, fraction_digits);
 }
 
 // Dates and months read upward at coarse scales, where horizontal labels would overlap.
@@ -70,11 +89,12 @@ Font date_font(const Settings& settings, int u, double seconds_per_pixel) {
 }
 
 // The first tick (a multiple of step) at or after the local midnight that begins the month
-// after the one of local; -1 when that month lies beyond the representable years.
-Instant first_tick_of_next_month(const LocalTime& local, int step) {
-    const Instant month_start = instant_from_local(local.year, local.month + 1, 1, 0, 0, 0);
-    if (month_start < 0) return -1;
-    return (month_start + step - 1) / step * step;
+// after the one of local; none when that month lies beyond the representable years.
+std::optional<Instant> first_tick_of_next_month(const LocalTime& local, int step) {
+    const std::optional<Instant> month_start = instant_from_local(local.year, local.month + 1, 1, 0, 0, 0);
+    if (!month_start) return std::nullopt;
+    const std::int64_t s = whole_seconds(*month_start);
+    return Instant(floor_div(s + step - 1, step) * step);
 }
 
 // The columns a date or month label covers: its characters side by side, or its cell height
@@ -90,22 +110,29 @@ void draw_day_line(Surface& surface, const ChartLayout& layout, int x) {
 
 }  // namespace
 
-int tick_step(double m) {
-    int step = 1;
+Instant tick_step(double m) {
+    std::int64_t step = 1 * ms;
     for (const TickRung& r : tick_ladder)
-        if (m > r.m_above && r.seconds > 0) step = r.seconds;
-    return step;
+        if (m > r.m_above && r.microseconds > 0) step = r.microseconds;
+    return Instant::from_microseconds(step);
+}
+
+int label_fraction_digits(Instant step) {
+    int digits = 0;
+    for (std::int64_t unit = sec; step.microseconds % unit != 0 && digits < 6; unit /= 10) ++digits;
+    return digits;
 }
 
 int tick_years(double m) { return tick_rung(m).years; }
 
 int hour_divisor(double m) { return walk_ladder(hour_divisors, m, 1); }
 
-Instant first_tick_offset(Instant window_start, int step) {
+Instant first_tick_offset(Instant window_start, Instant step) {
     // A floored remainder keeps ticks on multiples of the step before 1970 too.
-    Instant remainder = window_start % step;
-    if (remainder < 0) remainder += step;
-    return step - remainder;
+    const std::int64_t step_us = step.microseconds;
+    std::int64_t remainder = window_start.microseconds % step_us;
+    if (remainder < 0) remainder += step_us;
+    return Instant::from_microseconds(step_us - remainder);
 }
 
 namespace {
@@ -122,13 +149,13 @@ void draw_year_axis(Surface& surface, const ChartLayout& layout, const ViewState
     int labels_end = layout.frame.left;
     const int start_year = local_time_of(view.window_start).year;
     for (int year = (start_year + years - 1) / years * years;; year += years) {
-        const Instant t = instant_from_local(year, 1, 1, 0, 0, 0);
-        if (t < 0) {
+        const std::optional<Instant> t = instant_from_local(year, 1, 1, 0, 0, 0);
+        if (!t) {
             if (year > start_year + 100000) break;
-            continue;  // before the representable years
+            continue;  // outside the representable years
         }
-        if (t < view.window_start) continue;
-        const int x = to_pixel(layout.plot_left + (t - view.window_start) / spp);
+        if (*t < view.window_start) continue;
+        const int x = to_pixel(layout.plot_left + seconds_of(*t - view.window_start) / spp);
         if (x >= layout.frame.right) break;
         draw_day_line(surface, layout, x);
         char text[16];
@@ -153,18 +180,19 @@ void draw_time_axis(Surface& surface, const ChartLayout& layout, const ViewState
         draw_year_axis(surface, layout, view, settings, years);
         return;
     }
-    const int step = tick_step(m);
+    const Instant step = tick_step(m);
+    const int fraction_digits = label_fraction_digits(step);
     const int divisor = hour_divisor(m);
     const Instant o = first_tick_offset(view.window_start, step);
 
     // No date on the first tick when the next midnight follows within 120 pixels: its own
     // date label would overlap. (M - window_start + o, as the original measures it.)
     const Instant next_midnight = start_of_local_day(view.window_start + o + 86400);
-    bool first_date = (next_midnight - view.window_start + o) / spp >= 120;
+    bool first_date = seconds_of(next_midnight - view.window_start + o) / spp >= 120;
 
     surface.set_text_colour(black);
     surface.set_background_colour(white);
-    const auto x_of = [&](Instant t) { return to_pixel(layout.plot_left + (t - view.window_start) / spp); };
+    const auto x_of = [&](Instant t) { return to_pixel(layout.plot_left + seconds_of(t - view.window_start) / spp); };
     // A date or month label that would run into the one drawn before it, or out of the frame,
     // is left out: overlapping labels read as one unreadable string. Lines stay where they are.
     int labels_end = layout.frame.left;
@@ -187,8 +215,7 @@ void draw_time_axis(Surface& surface, const ChartLayout& layout, const ViewState
         if (spp < 1500 && local.hour % divisor == 0) {
             surface.draw_text(offset_by_units(x, -0.6, u),
                               offset_by_units(layout.axis_bottom, -7.5, u),
-                              format_numbers("%02d:%02d:%02d", local.hour, local.minute,
-                                             local.second),
+                              time_label(local, t, fraction_digits),
                               chart_font(settings, u, u, weight_normal, escapement_upward));
             // A day line at this tick covers the grid line whole; leaving the grid line out
             // keeps the day line on top on a surface that batches its lines by pen.
@@ -221,9 +248,10 @@ void draw_time_axis(Surface& surface, const ChartLayout& layout, const ViewState
         // walk leaps to it: a recording of centuries then costs months, not hours. The leap
         // keeps the walk's end and the previous day exactly as tick-by-tick stepping has them.
         if (spp >= 4000) {
-            const Instant next = first_tick_of_next_month(local, step);
-            if (next < 0) break;
-            const Instant before = next - step;
+            const std::optional<Instant> next =
+                first_tick_of_next_month(local, static_cast<int>(whole_seconds(step)));
+            if (!next) break;
+            const Instant before = *next - step;
             if (before > t) {
                 if (x_of(before) >= layout.frame.right) break;
                 previous_day = local_time_of(before).day;

@@ -11,12 +11,14 @@ namespace {
 
 constexpr double value_range_max = 1e30;
 
-// trunc(value) as an instant, held inside the 64-bit range.
-Instant truncated_instant(double value) {
-    constexpr double limit = 9.0e18;
-    if (value >= limit) return static_cast<Instant>(limit);
-    if (value <= -limit) return static_cast<Instant>(-limit);
-    return static_cast<Instant>(value);
+bool fine_view(double seconds_per_pixel) { return seconds_per_pixel < 1.0; }
+
+// The recording's span in whole plot widths: span div W in seconds, or, for a span shorter in
+// seconds than W, in microseconds (given in seconds).
+double span_per_pixel(Instant span, int plot_width) {
+    const std::int64_t seconds = span.microseconds / microseconds_per_second / plot_width;
+    if (seconds > 0) return static_cast<double>(seconds);
+    return static_cast<double>(span.microseconds / plot_width) / static_cast<double>(microseconds_per_second);
 }
 
 void clamp_range(double& range) {
@@ -28,14 +30,29 @@ void clamp_range(double& range) {
 
 }  // namespace
 
+Instant instant_in_view_grain(double seconds, double seconds_per_pixel) {
+    if (fine_view(seconds_per_pixel)) return instant_from_seconds(seconds);
+    constexpr double limit = 9.0e12;  // seconds: the microseconds must fit too
+    if (seconds >= limit) return Instant(static_cast<std::int64_t>(limit));
+    if (seconds <= -limit) return Instant(static_cast<std::int64_t>(-limit));
+    return Instant(static_cast<std::int64_t>(seconds));
+}
+
 Instant seconds_inside_plot(double seconds_per_pixel, int plot_width) {
     if (plot_width <= 0 || !(seconds_per_pixel > 0)) return 0;
-    return std::max<Instant>(0, truncated_instant(std::ceil(plot_width * seconds_per_pixel) - 1));
+    if (fine_view(seconds_per_pixel)) {
+        const double us = std::ceil(plot_width * seconds_per_pixel * static_cast<double>(microseconds_per_second));
+        return Instant::from_microseconds(std::max<std::int64_t>(0, static_cast<std::int64_t>(us) - 1));
+    }
+    return std::max(Instant(0), instant_in_view_grain(std::ceil(plot_width * seconds_per_pixel) - 1, seconds_per_pixel));
 }
 
 double whole_recording_seconds_per_pixel(Instant span, int plot_width) {
     if (plot_width <= 0 || span < 0) return 1.0;
-    return static_cast<double>(span / plot_width + 1);
+    const std::int64_t seconds = span.microseconds / microseconds_per_second / plot_width;
+    if (seconds > 0) return static_cast<double>(seconds + 1);
+    const std::int64_t us = span.microseconds / plot_width + 1;
+    return std::max(finest_seconds_per_pixel, static_cast<double>(us) / static_cast<double>(microseconds_per_second));
 }
 
 void clamp_view(ViewState& view, const LogState& log, int plot_width) {
@@ -48,9 +65,8 @@ void clamp_view(ViewState& view, const LogState& log, int plot_width) {
         // At most a hundredth more than the whole recording fits into the plot; a short
         // recording's whole-recording scale, a whole number of seconds, may be coarser.
         const Instant span = log.last_instant - log.first_instant;
-        const Instant q = span / plot_width;
-        const double most =
-            q == 0 ? 0.0 : std::max(1.01 * static_cast<double>(q), whole_recording_seconds_per_pixel(span, plot_width));
+        const double q = span_per_pixel(span, plot_width);
+        const double most = q == 0 ? 0.0 : std::max(1.01 * q, whole_recording_seconds_per_pixel(span, plot_width));
         if (view.seconds_per_pixel > most) view.seconds_per_pixel = most;
 
         // The view never extends beyond the end of the recording, and the last row stays
@@ -60,6 +76,7 @@ void clamp_view(ViewState& view, const LogState& log, int plot_width) {
     }
 
     if (view.seconds_per_pixel < 1e-10) view.seconds_per_pixel = 1.0;
+    if (view.seconds_per_pixel < finest_seconds_per_pixel) view.seconds_per_pixel = finest_seconds_per_pixel;
     clamp_range(view.value_range);
     for (StripScale& strip : view.strips) {
         clamp_range(strip.value_range);

@@ -7,29 +7,27 @@
 #include "logdata/row_parse.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace kurvilo {
 
 std::optional<Instant> latest_row_instant(LogFile& log, char separator) {
-    constexpr Instant after_every_row = std::numeric_limits<Instant>::max();
     // Leaves the log at the start of the index's last block, or at its first line.
-    const bool from_first_line = seek_read_for_instant(log, after_every_row, separator) == 0;
+    const bool from_first_line = seek_read_for_instant(log, after_every_instant, separator) == 0;
     const RowIndex& index = log.row_index();
     // Instants as the chart reads them (before decimal commas are translated); the header and
-    // lines without a date read as -1. The index holds the latest instant of its reads, unless a
+    // lines without a date are passed over. The index holds the latest instant of its reads, unless a
     // drawing holds it as it was and the file was rewritten since: every line is then read.
     const bool in_use = log.index_in_use();
-    Instant latest = in_use && from_first_line ? -1 : index.latest();
+    Instant latest = in_use && from_first_line ? before_every_instant : index.latest();
     // Otherwise the index has read on to the end of the file: only a line still being written
     // follows. While a drawing holds it, the lines from its last block on are read.
     if (!in_use) log.seek(index.indexed_end());
     for (;;) {
         const LineRead read = log.read_line();
         if (read.reached_end) break;
-        latest = std::max(latest, row_instant(read.text, separator));
+        if (const std::optional<Instant> t = row_instant(read.text, separator)) latest = std::max(latest, *t);
     }
-    if (latest < 0) return std::nullopt;
+    if (latest == before_every_instant) return std::nullopt;
     return latest;
 }
 

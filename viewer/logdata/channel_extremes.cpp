@@ -86,8 +86,8 @@ private:
         for (;;) {
             const LineRead read = log_.read_line();
             if (read.reached_end || read.offset >= end) return;
-            const Instant instant = row_instant(read.text, separator_);
-            if (instant < from_ || instant > to_) continue;
+            const std::optional<Instant> instant = row_instant(read.text, separator_);
+            if (!instant || *instant < from_ || *instant > to_) continue;
             read_row_values(read.text, separator_, channels_, values_, flags_, nullptr);
             for (std::size_t c = 0; c < values_.size(); ++c)
                 if ((flags_[c] & cell_finite) != 0) take_value(found_[c], values_[c]);

@@ -33,8 +33,8 @@ namespace kurvilo {
 namespace {
 
 // The kept file's version, raised whenever what it holds, or how a log reads, changes: files of
-// other versions are passed over.
-constexpr char kept_index_version[3] = {'0', '0', '5'};
+// other versions are passed over. 006: instants in microseconds.
+constexpr char kept_index_version[3] = {'0', '0', '6'};
 constexpr char magic[8] = {'K', 'V', 'I', 'D', 'X', kept_index_version[0], kept_index_version[1],
                            kept_index_version[2]};
 // The most a kept file may take, as a share of its log.
@@ -128,29 +128,31 @@ bool get_found(ByteReader& in, RowScan& found) {
     return true;
 }
 
-std::int64_t utc_offset_at(Instant t) { return local_seconds(local_time_of(t)) - t; }
+// In whole seconds: a zone's offsets change on whole seconds.
+std::int64_t utc_offset_at(std::int64_t t) { return local_seconds(local_time_of(Instant(t))) - t; }
 
 // The time zone the instants were made in, over the log's span: its UTC offset at the start
 // and each change of it with the second it happens, so that two zones with the same offsets
 // there (UTC and London in winter) read the same instants, and any other difference tells.
-std::uint64_t zone_fingerprint(Instant first, Instant last) {
+std::uint64_t zone_fingerprint(Instant first_instant, Instant last_instant) {
+    const std::int64_t first = whole_seconds(first_instant), last = whole_seconds(last_instant);
     // A quarter of a day finds every change; a span of centuries is looked at in fewer steps.
-    constexpr Instant finest_step = 6 * 3600;
-    constexpr Instant most_steps = 40000;
-    const Instant step = std::max(finest_step, (last - first) / most_steps + 1);
+    constexpr std::int64_t finest_step = 6 * 3600;
+    constexpr std::int64_t most_steps = 40000;
+    const std::int64_t step = std::max(finest_step, (last - first) / most_steps + 1);
     std::uint64_t hash = fnv1a("zone");
     const auto mix = [&hash](std::int64_t value) {
         hash = fnv1a(std::string_view(reinterpret_cast<const char*>(&value), sizeof value)) ^ (hash * 1099511628211ull);
     };
     std::int64_t offset = utc_offset_at(first);
     mix(offset);
-    for (Instant t = first; t < last; t += step) {
-        const Instant next = std::min(last, t + step);
+    for (std::int64_t t = first; t < last; t += step) {
+        const std::int64_t next = std::min(last, t + step);
         const std::int64_t later = utc_offset_at(next);
         if (later == offset) continue;
-        Instant before = t, after = next;  // the change lies after before, at or before after
+        std::int64_t before = t, after = next;  // the change lies after before, at or before after
         while (after - before > 1) {
-            const Instant middle = before + (after - before) / 2;
+            const std::int64_t middle = before + (after - before) / 2;
             (utc_offset_at(middle) == offset ? before : after) = middle;
         }
         mix(after);

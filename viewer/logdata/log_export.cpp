@@ -121,8 +121,8 @@ std::optional<long> write_rows(AppState& app, std::FILE* out, Instant from, Inst
         const LineRead read = file.read_line();
         if (read.reached_end) break;  // a last line without its line feed is no row yet
         if (read.length < shortest_row_length) continue;
-        const Instant t = row_instant(read.text, separator);
-        if (t < 0 || t < from || t > to) continue;
+        const std::optional<Instant> t = row_instant(read.text, separator);
+        if (!t || *t < from || *t > to) continue;
         append_row(pending, app.log, read.text, separator);
         ++rows;
         if (pending.size() >= write_block_bytes) {

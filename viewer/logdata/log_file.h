@@ -95,8 +95,12 @@ public:
     // and timers are handled on this thread): the index is then neither extended nor rebuilt,
     // a rewind leaves the part readers alone, and the log is not closed (debug builds assert it).
     bool index_in_use() const { return index_users_ > 0; }
-    // Debug builds: the call comes from the thread that opened the log (the window's).
+    // Debug builds: the call comes from the thread that owns the log: the one that opened it
+    // (the window's), or the thread it was handed to.
     bool on_opening_thread() const { return std::this_thread::get_id() == opening_thread_; }
+    // The calling thread owns the log from now on: the first scan runs on a thread of its own
+    // while the window's thread only asks how far it got, and the window takes it back after.
+    void hand_to_this_thread() { opening_thread_ = std::this_thread::get_id(); }
     // Bytes read from the file so far by this reader and all the others of the same file.
     std::uint64_t bytes_read() const;
     // From now on this reader and all the others of the same file read nothing more, as at the

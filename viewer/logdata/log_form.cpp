@@ -62,6 +62,7 @@ bool some_digits(std::string_view text, std::size_t& at, int& value) {
 
 struct CellTime {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    std::string_view fraction;  // the digits of a fraction of a second, as they stand
     bool zoned = false;
     int offset_minutes = 0;  // east of UTC
 };
@@ -73,7 +74,7 @@ bool iso_date_at(std::string_view text, std::size_t& at, CellTime& t) {
            fixed_digits(text, at, 2, t.day) && t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= 31;
 }
 
-// 13:05 or 13:05:09, with a fraction of a second that is passed over (instants are whole seconds).
+// 13:05 or 13:05:09, with a fraction of a second after a point or a comma, kept as its digits.
 bool time_at(std::string_view text, std::size_t& at, CellTime& t) {
     if (!some_digits(text, at, t.hour) || at >= text.size() || text[at++] != ':' || !some_digits(text, at, t.minute))
         return false;
@@ -82,9 +83,11 @@ bool time_at(std::string_view text, std::size_t& at, CellTime& t) {
         if (!some_digits(text, at, t.second)) return false;
         if (at < text.size() && (text[at] == '.' || text[at] == ',')) {
             ++at;
+            const std::size_t digits_at = at;
             int fraction;
             if (!some_digits(text, at, fraction)) return false;
             while (at < text.size() && is_digit(text[at])) ++at;
+            t.fraction = text.substr(digits_at, at - digits_at);
         }
     }
     return t.hour <= 24 && t.minute <= 59 && t.second <= 60;
@@ -251,6 +254,13 @@ char* two_digits(char* p, int value) {
     return p + 2;
 }
 
+// ".f" after the seconds, with the digits the timestamp gave (the row reader cuts them).
+void append_fraction(std::string& out, const CellTime& t) {
+    if (t.fraction.empty()) return;
+    out += '.';
+    out += t.fraction;
+}
+
 // "DD.MM.YYYY<sep>hh:mm:ss" in one piece: this runs for every row of a file of timestamps.
 void append_time(std::string& out, const CellTime& t, char separator) {
     const bool plain = t.day >= 0 && t.day < 100 && t.month >= 0 && t.month < 100 && t.year >= 1000 &&
@@ -264,6 +274,7 @@ void append_time(std::string& out, const CellTime& t, char separator) {
         append_number(out, t.minute);
         out += ':';
         append_number(out, t.second);
+        append_fraction(out, t);
         return;
     }
     char text[19];
@@ -279,6 +290,7 @@ void append_time(std::string& out, const CellTime& t, char separator) {
     *p++ = ':';
     p = two_digits(p, t.second);
     out.append(text, static_cast<std::size_t>(p - text));
+    append_fraction(out, t);
 }
 
 // The time cells of a row in the log's form; a cell that does not read stays as it was, and the
@@ -479,7 +491,13 @@ std::string unread_row_reason(std::string_view line, unsigned long long line_num
     const std::string_view date = line.substr(0, line.find(separator));
     if (!is_dotted_date(trimmed(date)))
         return where + " (" + quoted_cell(date) + ") steht kein Datum der Form TT.MM.JJJJ";
-    return where + " (" + quoted_cell(date) + ") steht ein Datum vor 1970 oder eines, das es nicht gibt";
+    if (scan_row_date_time(line, separator).bad_fraction) {
+        CellWalker cells(line, separator);
+        const std::string_view time = cells.next_cell();
+        return "in Zeile " + std::to_string(line_number) + ", Spalte 2 (" + quoted_cell(time) +
+               ") steht ein Sekundenbruchteil, der nicht aus 1 bis 9 Ziffern besteht";
+    }
+    return where + " (" + quoted_cell(date) + ") steht ein Datum vor 1900, nach 9999 oder eines, das es nicht gibt";
 }
 
 }  // namespace kurvilo

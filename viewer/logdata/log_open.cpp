@@ -76,6 +76,7 @@ std::optional<RowScan> scan_asking_host(Host& host, LogFile& file, int channel_c
     std::promise<RowScan> result;
     std::future<RowScan> found = result.get_future();
     std::thread scan([&] {
+        file.hand_to_this_thread();
         if (seams.before_first_scan) seams.before_first_scan(file);
         result.set_value(scan_log_rows(file, channel_count, separator, seams));
     });
@@ -93,6 +94,7 @@ std::optional<RowScan> scan_asking_host(Host& host, LogFile& file, int channel_c
         }
     }
     scan.join();
+    file.hand_to_this_thread();
     host.opening_ended();
     if (stopped) return std::nullopt;
     return found.get();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/colour.h"
+#include "base/instant.h"
 #include "logdata/filter_entry.h"
 
 #include <array>
@@ -14,9 +15,6 @@
 #include <vector>
 
 namespace kurvilo {
-
-// Seconds since 1970-01-01 00:00 UTC, made from local date and time; -1 when not representable.
-using Instant = std::int64_t;
 
 // Widths of the original fixed text fields; texts handed over from files are cut to them.
 inline constexpr std::size_t channel_name_max = 319;
@@ -83,7 +81,6 @@ struct ViewState {
     std::int32_t pair_mode = 0;
     std::int32_t axes_per_unit = 0;   // "Achsen je Einheit": a strip for each unit
     std::vector<StripScale> strips;   // their scales, in the order the units first appear
-    std::int32_t window_start_fraction = 0;  // of a second; stored as 0 until fractions come
     std::int32_t highlighted_channel = -1;
     std::array<ViewSnapshot, view_history_size> view_history{};
     std::int32_t history_top = 0;

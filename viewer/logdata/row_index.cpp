@@ -40,10 +40,10 @@ void RowIndex::start(char separator, int channel_count) {
     separator_ = separator;
     built_ = false;
     reads_ = first_offset_ = last_offset_ = next_offset_ = 0;
-    latest_ = -1;
+    latest_ = before_every_instant;
 }
 
-void RowIndex::add(const LineRead& read, Instant instant, const RowValues* values) {
+void RowIndex::add(const LineRead& read, std::optional<Instant> instant, const RowValues* values) {
     summaries_.add(read, instant, values);
     if (reads_ > 0 && reads_ % index_block_reads == 0) {
         blocks_.push_back({read.offset, last_offset_, reads_ - 1, latest_});
@@ -52,7 +52,7 @@ void RowIndex::add(const LineRead& read, Instant instant, const RowValues* value
     ++reads_;
     last_offset_ = read.offset;
     next_offset_ = read.next_offset;
-    latest_ = std::max(latest_, instant);
+    if (instant) latest_ = std::max(latest_, *instant);
 }
 
 void RowIndex::append(const RowIndex& later) {
@@ -161,8 +161,8 @@ void index_rest_of_file(LogFile& log, RowIndex& index, char separator) {
     for (;;) {
         const LineRead read = log.read_line();
         if (read.reached_end) break;
-        const Instant instant = row_instant(read.text, separator);
-        if (instant == -1) {
+        const std::optional<Instant> instant = row_instant(read.text, separator);
+        if (!instant) {
             index.add(read, instant, nullptr);
             continue;
         }

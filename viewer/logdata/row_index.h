@@ -29,7 +29,8 @@ public:
                                      // reads, and where a part of a parallel scan began)
         std::uint64_t prior_offset;  // where the read before it begins
         std::uint64_t prior_read;    // that read's number, the file's first line being read 0
-        Instant latest_before;       // latest instant of every read before it
+        Instant latest_before;       // latest instant of every read before it (before_every_instant
+                                     // while none has a date)
     };
 
     // Starts indexing from the file's first line with this separator, summarising this many
@@ -38,7 +39,7 @@ public:
     void start(char separator) { start(separator, summaries_.channel_count()); }
     // Takes in the next read (one not at the end of the file), with its instant as the readers
     // compute it (no comma translation) and its values (none for a read without a date).
-    void add(const LineRead& read, Instant instant, const RowValues* values);
+    void add(const LineRead& read, std::optional<Instant> instant, const RowValues* values);
     // Appends the index of the reads that follow this one's (built with start() and add() over a
     // later part of the file, from a read boundary on).
     void append(const RowIndex& later);
@@ -55,7 +56,7 @@ public:
     bool matches(LogFile& log, char separator) const;
     // Where a pass that extends the index starts reading (the end of the indexed part).
     std::uint64_t indexed_end() const { return next_offset_; }
-    // The latest instant of all reads taken in (-1 for none, or none with a date).
+    // The latest instant of all reads taken in (before_every_instant for none, or none with a date).
     Instant latest() const { return latest_; }
 
     // The last block whose reads before it all lie before t; null when reading must start at
@@ -80,7 +81,7 @@ private:
     std::uint64_t first_offset_ = 0;  // where the first read taken in began
     std::uint64_t last_offset_ = 0;   // where the last read taken in began
     std::uint64_t next_offset_ = 0;  // where the read after it begins
-    Instant latest_ = -1;
+    Instant latest_ = before_every_instant;
     std::uint64_t head_hash_ = 0;  // of the first bytes of the file
     std::uint64_t tail_hash_ = 0;  // of the bytes just before the indexed end
     RowSummaries summaries_;

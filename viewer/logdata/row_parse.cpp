@@ -39,6 +39,26 @@ const char* terminated_copy(std::string_view text, bool commas_as_points) {
     return copy.c_str();
 }
 
+// The fraction after a time's seconds, from p (just after their digits) on: nothing, or a point
+// (a comma where the separator is not one) and 1 to 9 digits that end the time cell; the digits
+// past the microsecond are cut.
+void read_fraction(const char* p, const char* end, char separator, RowDateTime& f) {
+    if (p == end || *p == separator || (*p != '.' && *p != ',')) return;
+    ++p;
+    int digits = 0;
+    int microsecond = 0;
+    for (; p != end && is_digit(*p); ++p, ++digits) {
+        if (digits < 6) microsecond = microsecond * 10 + (*p - '0');
+    }
+    const bool cell_ends = p == end || *p == separator || is_blank(*p);
+    if (digits == 0 || digits > 9 || !cell_ends) {
+        f.bad_fraction = true;
+        return;
+    }
+    for (int d = digits; d < 6; ++d) microsecond *= 10;
+    f.microsecond = microsecond;
+}
+
 class FormatScanner {
 public:
     FormatScanner(std::string_view text, bool commas_as_points)
@@ -84,6 +104,8 @@ public:
     // The scan stopped where a point was due and a comma stood.
     bool stopped_at_comma() const { return stopped_at_comma_; }
 
+    void read_fraction_here(char separator, RowDateTime& f) const { read_fraction(p_, end_, separator, f); }
+
 private:
     const char* p_;
     const char* end_;
@@ -95,8 +117,16 @@ RowDateTime scan_with_library(std::string_view line, char separator, bool commas
     char format[32];
     std::snprintf(format, sizeof format, "%%d.%%d.%%d%c%%d:%%d:%%d", separator);
     RowDateTime f;
-    std::sscanf(terminated_copy(line, commas_as_points), format, &f.day, &f.month, &f.year, &f.hour,
-                &f.minute, &f.second);
+    const char* text = terminated_copy(line, commas_as_points);
+    // A "%" separator makes "%%" of the format, whose fields then shift: it reads no fraction.
+    if (separator == '%') {
+        std::sscanf(text, format, &f.day, &f.month, &f.year, &f.hour, &f.minute, &f.second);
+        return f;
+    }
+    std::strcat(format, "%n");
+    int time_end = -1;
+    std::sscanf(text, format, &f.day, &f.month, &f.year, &f.hour, &f.minute, &f.second, &time_end);
+    if (time_end >= 0) read_fraction(text + time_end, text + line.size(), separator, f);
     return f;
 }
 
@@ -204,10 +234,11 @@ bool read_cell_number(std::string_view cell, bool commas_as_points, Number& valu
 // Each step runs only when the one before it succeeded, as the scan stops at its first mismatch.
 RowDateTime scan_by_hand(FormatScanner& scan, char separator) {
     RowDateTime f;
-    (void)(scan.read_int(f.day) && scan.read_literal('.') && scan.read_int(f.month) &&
-           scan.read_literal('.') && scan.read_int(f.year) && scan.read_literal(separator) &&
-           scan.read_int(f.hour) && scan.read_literal(':') && scan.read_int(f.minute) &&
-           scan.read_literal(':') && scan.read_int(f.second));
+    if (scan.read_int(f.day) && scan.read_literal('.') && scan.read_int(f.month) &&
+        scan.read_literal('.') && scan.read_int(f.year) && scan.read_literal(separator) &&
+        scan.read_int(f.hour) && scan.read_literal(':') && scan.read_int(f.minute) &&
+        scan.read_literal(':') && scan.read_int(f.second))
+        scan.read_fraction_here(separator, f);
     return f;
 }
 
@@ -230,11 +261,13 @@ bool read_fixed_date_time(std::string_view line, char separator, RowDateTime& f)
     f.hour = two_digits(p + 11);
     f.minute = two_digits(p + 14);
     f.second = two_digits(p + 17);
+    read_fraction(p + pattern.size(), p + line.size(), separator, f);
     return true;
 }
 
-Instant instant_of(const RowDateTime& f) {
-    return instant_from_local(f.year, f.month, f.day, f.hour, f.minute, f.second);
+std::optional<Instant> instant_of(const RowDateTime& f) {
+    if (f.bad_fraction) return std::nullopt;
+    return instant_from_local(f.year, f.month, f.day, f.hour, f.minute, f.second, f.microsecond);
 }
 
 }  // namespace
@@ -247,22 +280,22 @@ RowDateTime scan_row_date_time(std::string_view line, char separator, bool comma
     return scan_by_hand(scan, separator);
 }
 
-Instant row_instant(std::string_view line, char separator, bool commas_as_points) {
+std::optional<Instant> row_instant(std::string_view line, char separator, bool commas_as_points) {
     return instant_of(scan_row_date_time(line, separator, commas_as_points));
 }
 
 RowInstants row_instants(std::string_view line, char separator) {
     if (separator_needs_format(separator) || !decimal_commas(separator)) {
-        const Instant plain = row_instant(line, separator, false);
+        const std::optional<Instant> plain = row_instant(line, separator, false);
         return {plain, decimal_commas(separator) ? row_instant(line, separator, true) : plain};
     }
     RowDateTime fixed;
     if (read_fixed_date_time(line, separator, fixed)) {
-        const Instant instant = instant_of(fixed);
+        const std::optional<Instant> instant = instant_of(fixed);
         return {instant, instant};
     }
     FormatScanner scan(line, false);
-    const Instant plain = instant_of(scan_by_hand(scan, separator));
+    const std::optional<Instant> plain = instant_of(scan_by_hand(scan, separator));
     return {plain, scan.stopped_at_comma() ? row_instant(line, separator, true) : plain};
 }
 

@@ -5,6 +5,7 @@
 
 #include "logdata/records.h"
 
+#include <optional>
 #include <string_view>
 
 namespace kurvilo {
@@ -18,21 +19,26 @@ struct RowDateTime {
     int hour = 0;
     int minute = 0;
     int second = 0;
+    // After the seconds: the fraction of "hh:mm:ss.f" (or ",f" where the separator is not a
+    // comma), 1 to 9 digits cut to the microsecond; a fraction that is not one makes the row's
+    // time unreadable.
+    int microsecond = 0;
+    bool bad_fraction = false;
 };
 
 // commas_as_points: read every "," as "." (the range scan translates decimal commas before it
 // reads the date; the other readers read the date first).
 RowDateTime scan_row_date_time(std::string_view line, char separator, bool commas_as_points = false);
 
-// The row's instant: its date and time as local time; -1 when the date cannot be read or lies
-// before 1970.
-Instant row_instant(std::string_view line, char separator, bool commas_as_points = false);
+// The row's instant: its date and time as local time; none when the date or the time cannot be
+// read or the date lies outside the years 1900 to 9999.
+std::optional<Instant> row_instant(std::string_view line, char separator, bool commas_as_points = false);
 
 // Both instants a row can have: as the readers read it, and as the range scan reads it after
 // translating decimal commas (they differ only where a comma stands in place of a date's point).
 struct RowInstants {
-    Instant plain;
-    Instant translated;
+    std::optional<Instant> plain;
+    std::optional<Instant> translated;
 };
 RowInstants row_instants(std::string_view line, char separator);
 

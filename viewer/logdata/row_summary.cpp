@@ -168,8 +168,9 @@ void RowSummaries::open_block_for(const RowValues* row, bool dateless) {
     for (std::size_t c = 0; c < open_kinds_.size(); ++c) open_kinds_[c] = kinds_of(row, dateless, c);
 }
 
-void RowSummaries::add(const LineRead& read, Instant instant, const RowValues* row) {
-    const bool dateless = row == nullptr || instant == -1;
+void RowSummaries::add(const LineRead& read, std::optional<Instant> dated, const RowValues* row) {
+    const bool dateless = row == nullptr || !dated;
+    const Instant instant = dated.value_or(before_every_instant);
     if (++reads_since_split_ == reads_per_split) {
         reads_since_split_ = 0;
         ++split_budget_;

@@ -12,6 +12,7 @@
 #include "logdata/records.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -113,7 +114,7 @@ class RowSummaries {
 public:
     void start(int channel_count);
     // Takes in the next read; values none for a read whose date cannot be read.
-    void add(const LineRead& read, Instant instant, const RowValues* values);
+    void add(const LineRead& read, std::optional<Instant> instant, const RowValues* values);
     // Appends the summaries of the reads that follow these (built over a later part of the file).
     void append(const RowSummaries& later);
     // Room for the finest blocks of all of laters, so that appending them moves nothing.

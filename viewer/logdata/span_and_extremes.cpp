@@ -66,7 +66,7 @@ void take_values(const std::vector<float>& singles, const std::vector<unsigned c
 }
 
 // Every read of the part in file order: the index takes them all, the extremes only the rows.
-// A row whose date cannot be read (instant -1) is passed over: its values could not be placed
+// A row whose date or time cannot be read is passed over: its values could not be placed
 // on the time axis, and counting it would put the recording's start at 1970.
 // Every cell is read once, for the summaries beside the index and for the extremes.
 void scan_part(LogFile& reader, Part part, bool with_header, int channel_count, char separator, PartResult& out) {
@@ -88,8 +88,8 @@ void scan_part(LogFile& reader, Part part, bool with_header, int channel_count, 
         const LineRead read = reader.read_line();
         if (read.reached_end) break;
         const RowInstants instants = row_instants(read.text, separator);
-        const bool is_row = read.length >= shortest_row && instants.translated >= 0;
-        if (!is_row && instants.plain == -1) {
+        const bool is_row = read.length >= shortest_row && instants.translated.has_value();
+        if (!is_row && !instants.plain) {
             out.index.add(read, instants.plain, nullptr);
             continue;
         }
@@ -97,8 +97,8 @@ void scan_part(LogFile& reader, Part part, bool with_header, int channel_count, 
         const RowValues row{values, flags};
         out.index.add(read, instants.plain, &row);
         if (!is_row) continue;
-        if (instants.translated > found.last) found.last = instants.translated;
-        if (instants.translated < found.first) found.first = instants.translated;
+        if (*instants.translated > found.last) found.last = *instants.translated;
+        if (*instants.translated < found.first) found.first = *instants.translated;
         take_values(singles, flags, found);
         ++found.rows;
     }

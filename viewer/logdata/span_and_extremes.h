@@ -15,8 +15,8 @@ class LogFile;
 struct RowScan {
     // Above every instant: the 2147483647 the log's bounds start with lies in January 2038 and
     // would become the start of any later recording.
-    Instant first = std::numeric_limits<Instant>::max();
-    Instant last = 0;
+    Instant first = after_every_instant;
+    Instant last = before_every_instant;
     float minimum = 1e10f;  // single precision, as the scan compares values
     float maximum = -1e10f;
     long rows = 0;

@@ -3,6 +3,7 @@
 // channel pairs) the one whose value lies nearest the pointer's value.
 #include "logdata/value_lookup.h"
 
+#include "base/fraction_text.h"
 #include "base/local_time.h"
 #include "logdata/log_file.h"
 #include "logdata/row_index.h"
@@ -21,7 +22,7 @@ std::string date_time_text(Instant instant, const char* between) {
     char text[96];
     std::snprintf(text, sizeof text, "%02d.%02d.%04d%s%02d:%02d:%02d", t.day, t.month, t.year, between, t.hour,
                   t.minute, t.second);
-    return text;
+    return text + fraction_text(instant);
 }
 
 // "%lf": six decimals.
@@ -75,7 +76,7 @@ std::string lookup_value_at(AppState& state) {
     Instant instant;
     do {
         row = file.read_line();
-        instant = row_instant(row.text, separator);
+        instant = row_instant(row.text, separator).value_or(before_every_instant);  // dateless lines are passed over
     } while (instant < view.lookup_instant && !row.reached_end);
     if (row.reached_end) return out;
 

@@ -1,6 +1,7 @@
 // Reading and writing the nineteen lines of the settings file.
 #include "settings/settings_file.h"
 
+#include "base/fraction_text.h"
 #include "platform/files.h"
 #include "platform/number_text.h"
 #include "platform/paths.h"
@@ -46,6 +47,25 @@ void read_integer(const std::string* line, Int& field) {
     if (error == std::errc()) field = value;
 }
 
+// The microseconds of a line "0.dddddd" (the digits cut to the microsecond); 0 for any other.
+std::int64_t fraction_of_second(const std::string* line) {
+    if (line == nullptr) return 0;
+    const std::string_view text = number_text(*line);
+    if (text.size() < 3 || text.substr(0, 2) != "0.") return 0;
+    return fraction_microseconds_of(text.substr(2)).value_or(0);
+}
+
+// Line 18's whole seconds and line 20's fraction of a second ("0.250000"; a file without it,
+// or with a whole 0 there, starts on the whole second). A number beyond the instants' range
+// does not convert (INT64_MIN, where the reading starts, lies beyond it too).
+void read_window_start(const std::string* seconds_line, const std::string* fraction_line, Instant& field) {
+    constexpr std::int64_t seconds_max = INT64_MAX / microseconds_per_second - 1;
+    std::int64_t seconds = INT64_MIN;
+    read_integer(seconds_line, seconds);
+    if (seconds < -seconds_max || seconds > seconds_max) return;
+    field = Instant(seconds) + Instant::from_microseconds(fraction_of_second(fraction_line));
+}
+
 // "%lf" and "%f" as the dialog fields read them, hexadecimal numbers included. No view is
 // ever saved with an infinite or undefined scale; such a line is not taken.
 void read_real(const std::string* line, double& field) {
@@ -73,6 +93,12 @@ void write_fixed(std::string& out, double value) {
     out += '\n';
 }
 
+// The fraction of a second after the instant's whole second, as "%f" writes it (0.000000 for
+// none); older versions do not read the line.
+void write_fraction(std::string& out, Instant t) {
+    write_fixed(out, static_cast<double>(fraction_microseconds(t)) / static_cast<double>(microseconds_per_second));
+}
+
 // A line break inside a text would split it into two lines of the file; only its first
 // line is written.
 void write_text(std::string& out, const std::string& text) {
@@ -89,7 +115,6 @@ bool is_in_per_user_folder(const std::string& path) {
 // Lines 20 on: a file without them (written by an older version) has the axes per unit off. A
 // strip line whose numbers do not convert is left out.
 void take_strip_lines(const std::vector<std::string>& lines, ViewState& v) {
-    v.window_start_fraction = 0;
     v.axes_per_unit = 0;
     v.strips.clear();
     if (lines.size() < 22) return;
@@ -134,9 +159,11 @@ std::string format_settings(const AppState& app, const WindowRect& window) {
     write_text(out, app.log.file_path);
     write_fixed(out, v.value_range);
     write_fixed(out, v.value_offset);
-    write_integer(out, v.window_start);  // 64-bit: instants after 2038 survive
+    // Whole seconds, rounded down (before 1970 too), so that older versions still read it;
+    // 64-bit: instants after 2038 survive.
+    write_integer(out, whole_seconds(v.window_start));
     write_integer(out, s.temp_expiry_s);
-    write_integer(out, v.window_start_fraction);
+    write_fraction(out, v.window_start);
     write_integer(out, v.axes_per_unit != 0 ? 1 : 0);
     const std::size_t strips = std::min(v.strips.size(), strips_max);
     write_integer(out, strips);
@@ -177,7 +204,7 @@ void take_settings_lines(AppState& app, Host& host, const std::vector<std::strin
     read_text(line(15), s.recorded_file_path, file_path_max);
     read_real(line(16), v.value_range);
     read_real(line(17), v.value_offset);
-    read_integer(line(18), v.window_start);
+    read_window_start(line(18), line(20), v.window_start);
     read_integer(line(19), s.temp_expiry_s);
     take_strip_lines(lines, v);
     host.move_window({s.window_left, s.window_top, s.window_right, s.window_bottom});

@@ -2,6 +2,7 @@
 // checking the span against the recording.
 #include "shell/export_span.h"
 
+#include "base/fraction_text.h"
 #include "base/local_time.h"
 
 #include <cstdio>
@@ -50,13 +51,13 @@ Instant first_instant_from(const LocalTime& asked, Instant converted) {
     if (local_seconds(local_time_of(converted)) == wanted) return converted;
     // In a gap: the first instant whose local time lies at or after the one asked for. No clock
     // change lies within hours of another, so local time rises throughout this stretch.
-    constexpr Instant around = 6 * 3600;
-    Instant before = converted - around, after = converted + around;
+    constexpr std::int64_t around = 6 * 3600;
+    std::int64_t before = whole_seconds(converted) - around, after = whole_seconds(converted) + around;
     while (after - before > 1) {
-        const Instant middle = before + (after - before) / 2;
-        (local_seconds(local_time_of(middle)) >= wanted ? after : before) = middle;
+        const std::int64_t middle = before + (after - before) / 2;
+        (local_seconds(local_time_of(Instant(middle))) >= wanted ? after : before) = middle;
     }
-    return after;
+    return Instant(after);
 }
 
 }  // namespace
@@ -70,6 +71,7 @@ std::optional<Instant> parse_span_instant(std::string_view text) {
     const auto year = number_at(text, at, 4);
     if (!year) return std::nullopt;
     int hour = 0, minute = 0, second = 0;
+    std::int64_t microseconds = 0;
     if (at < text.size()) {
         if (!take(text, at, ' ')) return std::nullopt;
         const auto h = number_at(text, at, 2);
@@ -82,28 +84,48 @@ std::optional<Instant> parse_span_instant(std::string_view text) {
             const auto s = number_at(text, at, 2);
             if (!s) return std::nullopt;
             second = *s;
+            if (take(text, at, '.') || take(text, at, ',')) {
+                const std::size_t digits_at = at;
+                while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+                const auto us = fraction_microseconds_of(text.substr(digits_at, at - digits_at));
+                if (!us) return std::nullopt;
+                microseconds = *us;
+            }
         }
     }
-    if (at != text.size() || *year < 1970 || *month < 1 || *month > 12 || *day < 1 ||
+    if (at != text.size() || *year < 1900 || *month < 1 || *month > 12 || *day < 1 ||
         *day > days_in_month(*year, *month) || hour > 23 || minute > 59 || second > 59)
         return std::nullopt;
-    const Instant t = instant_from_local(*year, *month, *day, hour, minute, second);
-    if (t < 0) return std::nullopt;
-    return first_instant_from(LocalTime{*year, *month, *day, hour, minute, second}, t);
+    const std::optional<Instant> t = instant_from_local(*year, *month, *day, hour, minute, second);
+    if (!t) return std::nullopt;
+    return first_instant_from(LocalTime{*year, *month, *day, hour, minute, second}, *t) +
+           Instant::from_microseconds(microseconds);
 }
 
-std::optional<std::int64_t> parse_duration(std::string_view text) {
+std::optional<Instant> parse_duration(std::string_view text) {
     if (text.size() < 2) return std::nullopt;
-    std::size_t at = 0;
+    const std::string_view number = text.substr(0, text.size() - 1);
+    const std::size_t mark = number.find_first_of(".,");
+    const std::string_view whole = number.substr(0, mark);
+    if (whole.empty()) return std::nullopt;
     std::int64_t count = 0;
-    while (at + 1 < text.size()) {
-        const char c = text[at++];
+    for (const char c : whole) {
         if (c < '0' || c > '9' || count > 1'000'000'000) return std::nullopt;
         count = count * 10 + (c - '0');
     }
-    if (count <= 0) return std::nullopt;
-    for (const DurationUnit& unit : duration_units)
-        if (text.back() == unit.letter) return count * unit.seconds;
+    std::int64_t fraction_us = 0;
+    if (mark != std::string_view::npos) {
+        const auto us = fraction_microseconds_of(number.substr(mark + 1));
+        if (!us) return std::nullopt;
+        fraction_us = *us;
+    }
+    if (count <= 0 && fraction_us == 0) return std::nullopt;
+    for (const DurationUnit& unit : duration_units) {
+        if (text.back() != unit.letter) continue;
+        // The microseconds must fit: a billion days is as far as a count goes.
+        if (count > INT64_MAX / microseconds_per_second / unit.seconds - 1) return std::nullopt;
+        return Instant(count * unit.seconds) + Instant::from_microseconds(fraction_us * unit.seconds);
+    }
     return std::nullopt;
 }
 
@@ -129,7 +151,7 @@ SpanChoice choose_span(const SpanOptions& options, const LogState& log) {
 void show_span(ViewState& view, const TimeSpan& span, int plot_width) {
     if (plot_width <= 1) return;
     view.window_start = span.from;
-    view.seconds_per_pixel = static_cast<double>(span.to - span.from) / (plot_width - 1);
+    view.seconds_per_pixel = seconds_of(span.to - span.from) / (plot_width - 1);
 }
 
 std::string span_instant_text(Instant t) {
@@ -137,7 +159,7 @@ std::string span_instant_text(Instant t) {
     char text[40];
     std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d:%02d", at.day, at.month, at.year, at.hour, at.minute,
                   at.second);
-    return text;
+    return text + fraction_text(t);
 }
 
 }  // namespace kurvilo

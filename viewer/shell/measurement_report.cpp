@@ -2,6 +2,7 @@
 // from the first line counts), the report lines in their fixed formats, and the report file.
 #include "shell/measurement_report.h"
 
+#include "base/fraction_text.h"
 #include "base/local_time.h"
 #include "logdata/log_file.h"
 #include "logdata/row_index.h"
@@ -31,10 +32,11 @@ std::string formatted(const char* format, Args... args) {
     return text;
 }
 
-std::string dated_line(const char* label, Instant instant) {
+// fraction: "" or the fraction's point and digits.
+std::string dated_line(const char* label, Instant instant, const std::string& fraction) {
     const LocalTime t = local_time_of(instant);
-    return formatted("%s %02d.%02d.%04d %02d:%02d:%02d\n", label, t.day, t.month, t.year, t.hour, t.minute,
-                     t.second);
+    return formatted("%s %02d.%02d.%04d %02d:%02d:%02d%s\n", label, t.day, t.month, t.year, t.hour, t.minute,
+                     t.second, fraction.c_str());
 }
 
 struct FoundRow {
@@ -56,8 +58,8 @@ std::optional<FoundRow> find_row_at_or_after(LogFile& file, Instant t, char sepa
     for (;; ++next_read) {
         const LineRead read = file.read_line();
         if (read.reached_end && read.text.empty()) return std::nullopt;
-        const Instant instant = row_instant(read.text, separator);
-        if (instant >= t) return FoundRow{std::string(read.text), instant, next_read};
+        const std::optional<Instant> instant = row_instant(read.text, separator);
+        if (instant && *instant >= t) return FoundRow{std::string(read.text), *instant, next_read};
         if (read.reached_end) return std::nullopt;
     }
 }
@@ -96,10 +98,10 @@ std::string measurement_report_text(AppState& app, Instant clicked) {
     LogState& log = app.log;
     if (!log.log_file) return {};
     const char separator = static_cast<char>(app.settings.separator);
-    std::string text = dated_line("geklickt", clicked);
+    std::string text = dated_line("geklickt", clicked, millisecond_text(clicked));
     const std::optional<FoundRow> row = find_row_at_or_after(*log.log_file, clicked, separator);
     if (!row) return text + no_row_line;
-    text += dated_line("gefunden", row->instant);
+    text += dated_line("gefunden", row->instant, fraction_text(row->instant));
     text += formatted("in Zeile Nr: %llu\n", row->number);
     text += std::string(28, '=') + "\n";
     return text + channel_lines(log, row->text, separator);

@@ -2,6 +2,7 @@
 // value under the pointer, legend clicks, the rubber band, the double-click zoom and the choice
 // of context menu. All limits are measured from the client area's bottom edge B, raised by the
 // legend's rows beyond two.
+#include "base/fraction_text.h"
 #include "base/local_time.h"
 #include "chart/strips.h"
 #include "chart/window_plot.h"
@@ -49,11 +50,13 @@ std::string channel_label(const Channel& channel) {
 
 std::string readout_text(Instant t, double value) {
     const LocalTime at = local_time_of(t);
-    const char* format = "%02d.%02d.%04d, %02d:%02d:%02d --> Wert = %lf";
-    const int n = std::snprintf(nullptr, 0, format, at.day, at.month, at.year, at.hour, at.minute, at.second, value);
+    const std::string fraction = millisecond_text(t);
+    const char* format = "%02d.%02d.%04d, %02d:%02d:%02d%s --> Wert = %lf";
+    const int n = std::snprintf(nullptr, 0, format, at.day, at.month, at.year, at.hour, at.minute, at.second,
+                                fraction.c_str(), value);
     std::string text(static_cast<std::size_t>(n), '\0');
     std::snprintf(text.data(), text.size() + 1, format, at.day, at.month, at.year, at.hour, at.minute, at.second,
-                  value);
+                  fraction.c_str(), value);
     return text;
 }
 

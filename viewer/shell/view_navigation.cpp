@@ -1,7 +1,8 @@
 // View steps, jumps, zooms, shifts, the scroll buttons, the wheel and the "/TOTAL" fit, with the
 // exact arithmetic the saved views depend on: value scales and the time scale in double,
-// conversions to instants truncating toward zero. The value operations act on the single scale
-// or on the strips of the axes per unit.
+// conversions to instants truncating toward zero (to whole seconds at a second per pixel and
+// coarser, to the microsecond below). The value operations act on the single scale or on the
+// strips of the axes per unit.
 #include "shell/view_navigation.h"
 
 #include "chart/shown_span.h"
@@ -17,43 +18,44 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 
 namespace kurvilo {
 
 namespace {
 
-constexpr Instant instant_min = std::numeric_limits<Instant>::min();
-constexpr Instant instant_max = std::numeric_limits<Instant>::max();
-
-// Instant plus signed seconds without overflow: far-off views from a settings file saturate.
-Instant add_seconds(Instant t, std::int64_t s) {
-    if (s > 0 && t > instant_max - s) return instant_max;
-    if (s < 0 && t < instant_min - s) return instant_min;
-    return t + s;
+// Instant plus a time without overflow: far-off views from a settings file saturate.
+Instant add_seconds(Instant t, Instant s) {
+    std::int64_t sum;
+    if (__builtin_add_overflow(t.microseconds, s.microseconds, &sum))
+        return Instant::from_microseconds(s.microseconds > 0 ? INT64_MAX : INT64_MIN);
+    return Instant::from_microseconds(sum);
 }
 
-Instant minus_seconds(Instant t, std::int64_t s) {
-    if (s == instant_min) return t < 0 ? t - instant_min : instant_max;
+Instant minus_seconds(Instant t, Instant s) {
+    if (s.microseconds == INT64_MIN) return t.microseconds < 0 ? Instant::from_microseconds(t.microseconds - INT64_MIN) : Instant::from_microseconds(INT64_MAX);
     return add_seconds(t, -s);
 }
 
 Instant not_before(Instant t, Instant first) { return t < first ? first : t; }
 Instant not_after(Instant t, Instant last) { return t > last ? last : t; }
 
+// The instant seconds after t: at a second per pixel and coarser, t + seconds cut to whole
+// seconds as a whole; below, t plus the seconds cut to the microsecond.
+Instant instant_after(Instant t, double seconds, double seconds_per_pixel) {
+    if (seconds_per_pixel < 1.0) return add_seconds(t, instant_from_seconds(seconds));
+    return instant_of(seconds_of(t) + seconds);
+}
+
 void move_window_start_by(AppState& state, double seconds) {
     ViewState& view = state.view;
-    view.window_start = instant_of(static_cast<double>(view.window_start) + seconds);
+    view.window_start = instant_after(view.window_start, seconds, view.seconds_per_pixel);
 }
 
 }  // namespace
 
 Instant instant_of(double seconds) {
     if (std::isnan(seconds)) return 0;
-    // 2^63 is exactly representable; anything at or beyond it saturates.
-    if (seconds >= 9223372036854775808.0) return instant_max;
-    if (seconds <= -9223372036854775808.0) return instant_min;
-    return static_cast<Instant>(seconds);
+    return instant_in_view_grain(seconds, 1.0);
 }
 
 double round_to_leading_digit(double v) {
@@ -90,7 +92,7 @@ void go_back(ViewState& view, Host& host) {
 
 Instant instant_at_client_x(const ViewState& view, int client_width, int x) {
     const int left = window_plot(client_width).left;
-    return instant_of((x - left) * view.seconds_per_pixel + static_cast<double>(view.window_start));
+    return instant_after(view.window_start, (x - left) * view.seconds_per_pixel, view.seconds_per_pixel);
 }
 
 void zoom_at_anchor(AppState& state, Host& host, int anchor_x, float f) {
@@ -99,8 +101,10 @@ void zoom_at_anchor(AppState& state, Host& host, int anchor_x, float f) {
     const Instant centre = instant_at_client_x(view, host.client_width(), anchor_x);
     view.seconds_per_pixel = view.seconds_per_pixel / f;
     if (view.seconds_per_pixel < 0.0) view.seconds_per_pixel = 1.0;
+    if (view.seconds_per_pixel < finest_seconds_per_pixel) view.seconds_per_pixel = finest_seconds_per_pixel;
     const int half = window_plot(host.client_width()).width / 2;
-    view.window_start = minus_seconds(centre, instant_of(half * view.seconds_per_pixel));
+    view.window_start =
+        minus_seconds(centre, instant_in_view_grain(half * view.seconds_per_pixel, view.seconds_per_pixel));
     host.invalidate();
 }
 
@@ -112,7 +116,7 @@ int fixed_zoom_anchor(const Host& host) {
 std::int64_t arrow_step_seconds(const AppState& state, const Host& host, int settings_step) {
     const int plot_width = window_plot(host.client_width()).width;
     const Instant tenth = plot_width > 0 ? instant_of(plot_width * state.view.seconds_per_pixel / 10) : 0;
-    return std::max<std::int64_t>(settings_step, tenth);
+    return std::max<std::int64_t>(settings_step, whole_seconds(tenth));
 }
 
 void step_back(AppState& state, Host& host, std::int64_t seconds) {

@@ -10,7 +10,7 @@
 
 namespace kurvilo {
 
-// Truncates toward zero to whole seconds; values beyond the 64-bit range saturate, NaN gives 0.
+// Truncates toward zero to whole seconds; values beyond the instants' range saturate, NaN gives 0.
 Instant instant_of(double seconds);
 
 // Truncates v toward zero to one significant digit the way the "%E" text round trip does.
@@ -20,7 +20,7 @@ void record_view(ViewState& view);
 void go_back(ViewState& view, Host& host);
 
 // The instant drawn at client x in a client area client_width wide: window_start lies at the
-// plot's left edge. Truncated toward zero to whole seconds.
+// plot's left edge. Truncated toward zero to whole seconds (to the microsecond below a second per pixel).
 Instant instant_at_client_x(const ViewState& view, int client_width, int x);
 
 // Horizontal zoom by f: the instant at client x anchor_x ends up in the plot's middle, half
