@@ -64,7 +64,7 @@ int most_threads_opening_and_drawing(const std::string& text) {
         open_fixture_log(app, host, text, "threads.csv");
         app.view = ViewState();
         app.view.window_start = app.log.first_instant;
-        app.view.seconds_per_pixel = static_cast<double>(app.log.last_instant - app.log.first_instant) / 500;
+        app.view.seconds_per_pixel = seconds_of(app.log.last_instant - app.log.first_instant) / 500;
         RecordingSurface surface;
         render_chart(app, host, surface, window_frame, 10);
     }
