@@ -67,7 +67,10 @@ TEST_F(Keys, ArrowStepsAreAtLeastATenthOfTheView) {
     for (const Case& c : std::vector<Case>{{50, false, 3600},       // a tenth is 3450: the small step
                                            {100, true, 86400},      // 6900: the big step
                                            {2000, true, 138000},    // a tenth of 1380000 s
-                                           {1.46e6, false, 100740000}}) {  // 32 years on the plot
+                                           {1.46e6, false, 100740000},  // 32 years on the plot
+                                           // A millisecond view (0.69 s) steps 69 ms, not an hour.
+                                           {0.001, false, Instant::from_microseconds(69000)},
+                                           {0.001, true, Instant::from_microseconds(69000)}}) {
         state.view.seconds_per_pixel = c.seconds_per_pixel;
         state.log.last_instant = 2'000'000'000;
         state.view.window_start = 1'000'000'000;

@@ -12,8 +12,8 @@ namespace kurvilo {
 void show_key_help(Host& host) { host.message_box(key_help_text, key_help_title); }
 
 void Shell::on_key_down(Key key, KeyModifiers modifiers) {
-    const std::int64_t step =
-        arrow_step_seconds(state_, host_, modifiers.ctrl ? state_.settings.big_step_s : state_.settings.small_step_s);
+    const Instant step =
+        arrow_step(state_, host_, modifiers.ctrl ? state_.settings.big_step_s : state_.settings.small_step_s);
     switch (key) {
     case Key::left:
         if (modifiers.shift) {

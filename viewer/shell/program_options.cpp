@@ -32,7 +32,8 @@ std::string help_text() {
            "ohne Fenster in eine PNG-, PDF- oder SVG-Datei (Standardgröße 800x600).\n"
            "--export-data schreibt die Zeilen des Zeitraums als Aufzeichnung. --from und --to\n"
            "begrenzen den Zeitraum; --last nimmt eine Dauer mit s, m, h oder d, von der letzten\n"
-           "Zeile zurück gezählt.\n"
+           "Zeile zurück gezählt. Zeitpunkte und Dauern dürfen Bruchteile einer Sekunde tragen\n"
+           "(\"13.01.2026 06:00:00.250\", --last 1.5h).\n"
            "Shows a measurement log as curves over time; see kurvilo(1).\n";
 }
 

@@ -113,20 +113,24 @@ int fixed_zoom_anchor(const Host& host) {
     return plot.left + plot.width / 2;
 }
 
-std::int64_t arrow_step_seconds(const AppState& state, const Host& host, int settings_step) {
+Instant arrow_step(const AppState& state, const Host& host, int settings_step) {
     const int plot_width = window_plot(host.client_width()).width;
-    const Instant tenth = plot_width > 0 ? instant_of(plot_width * state.view.seconds_per_pixel / 10) : 0;
+    const double spp = state.view.seconds_per_pixel;
+    const Instant tenth = plot_width > 0 ? instant_in_view_grain(plot_width * spp / 10, spp) : 0;
+    // The settings' steps are whole seconds, made for views of a second a pixel and coarser; in a
+    // view below that they would leave the recording at the first press.
+    if (spp < 1.0) return tenth;
     return std::max<std::int64_t>(settings_step, whole_seconds(tenth));
 }
 
-void step_back(AppState& state, Host& host, std::int64_t seconds) {
+void step_back(AppState& state, Host& host, Instant seconds) {
     record_view(state.view);
     state.view.window_start =
         not_before(minus_seconds(state.view.window_start, seconds), state.log.first_instant);
     host.invalidate();
 }
 
-void step_forward(AppState& state, Host& host, std::int64_t seconds) {
+void step_forward(AppState& state, Host& host, Instant seconds) {
     record_view(state.view);
     state.view.window_start =
         not_after(add_seconds(state.view.window_start, seconds), state.log.last_instant);

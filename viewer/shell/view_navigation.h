@@ -29,11 +29,11 @@ void zoom_at_anchor(AppState& state, Host& host, int anchor_x, float f);
 // The anchor of the zoom keys and menu commands: the plot's middle, which stays in place.
 int fixed_zoom_anchor(const Host& host);
 
-void step_back(AppState& state, Host& host, std::int64_t seconds);
-void step_forward(AppState& state, Host& host, std::int64_t seconds);
+void step_back(AppState& state, Host& host, Instant seconds);
+void step_forward(AppState& state, Host& host, Instant seconds);
 // The arrow keys' step: the settings' step, or a tenth of the span the plot shows where that is
-// larger, so that a long view moves visibly.
-std::int64_t arrow_step_seconds(const AppState& state, const Host& host, int settings_step);
+// larger, so that a long view moves visibly; below a second a pixel, a tenth of the span.
+Instant arrow_step(const AppState& state, const Host& host, int settings_step);
 void jump_to_start(AppState& state, Host& host);
 // Takes in the rows appended to the log since the last look, then shows the newest one at the
 // plot's right edge (the follow step of a growing log is this jump).
