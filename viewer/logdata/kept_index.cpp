@@ -170,13 +170,22 @@ std::uint64_t content_hash(LogFile& log, std::uint64_t end) {
     std::vector<std::uint64_t> hashes(blocks);
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
+    const auto read = [&log](std::uint64_t at, char* into, std::size_t size) { return log.read_bytes(at, into, size); };
+    // Each block's checksum as bytes_checksum gives it, its pieces read through a small buffer:
+    // a thread holds no block's bytes.
     const auto hash_blocks = [&] {
-        std::vector<char> bytes(block);
+        std::vector<std::uint64_t> pieces;
         for (std::size_t i = next++; i < blocks; i = next++) {
             const std::uint64_t at = i * block;
-            const std::size_t size = static_cast<std::size_t>(std::min(block, end - at));
-            if (log.read_bytes(at, bytes.data(), size) != size) failed = true;
-            hashes[i] = bytes_checksum(std::string_view(bytes.data(), size));
+            const std::uint64_t size = std::min(block, end - at);
+            pieces.clear();
+            for (std::uint64_t within = 0; within < size; within += checksum_piece) {
+                const std::optional<std::uint64_t> piece =
+                    read_piece_checksum(read, at + within, static_cast<std::size_t>(std::min<std::uint64_t>(checksum_piece, size - within)));
+                if (!piece) failed = true;
+                pieces.push_back(piece.value_or(0));
+            }
+            hashes[i] = folded_checksum(size, pieces);
         }
     };
     const unsigned threads = scan_threads_for(end);

@@ -19,8 +19,8 @@ namespace kurvilo {
 
 namespace {
 
-// A mapped array is summed through a buffer of this many bytes (a multiple of the lanes' 32),
-// on the stack of each thread that sums.
+// A piece read from a file is summed through a buffer of this many bytes (a multiple of the
+// lanes' 32), on the stack of each thread that sums.
 constexpr std::size_t stream_chunk = std::size_t{16} << 10;
 
 constexpr std::uint64_t multiplier = 0xFF51AFD7ED558CCDull;
@@ -79,6 +79,19 @@ std::uint64_t PieceChecksum::value() const {
     std::uint64_t hash = mixed(tail_ ^ size_);
     for (const std::uint64_t lane : lanes_) hash = mixed(hash ^ lane);
     return hash;
+}
+
+std::optional<std::uint64_t> read_piece_checksum(
+    const std::function<std::size_t(std::uint64_t, char*, std::size_t)>& read, std::uint64_t at, std::size_t size) {
+    PieceChecksum sum;
+    char buffer[stream_chunk];
+    for (std::size_t done = 0; done < size;) {
+        const std::size_t part = std::min(stream_chunk, size - done);
+        if (read(at + done, buffer, part) != part) return std::nullopt;
+        sum.add(buffer, part);
+        done += part;
+    }
+    return sum.value();
 }
 
 std::uint64_t piece_checksum(const char* data, std::size_t size) {
@@ -156,23 +169,18 @@ bool ByteReader::read_arrays(unsigned threads) {
     std::atomic<std::size_t> next_piece{0};
     std::vector<std::uint64_t> sums(pieces.size());
     std::atomic<bool> short_read{false};
+    const auto read = [this](std::uint64_t at, char* into, std::size_t size) { return file_.read_at(at, into, size); };
     run_on_threads(threads, [&](unsigned) {
         for (std::size_t n = next_piece++; n < pieces.size(); n = next_piece++) {
             const Piece& piece = pieces[n];
             const Array& array = arrays_[piece.array];
             const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(checksum_piece, array.bytes - piece.within));
             if (mapped[piece.array]) {
-                // Summed from the file through a small buffer: the mapped pages stay untouched,
-                // so a view resides only in the pages it reads.
-                PieceChecksum sum;
-                char buffer[stream_chunk];
-                for (std::size_t done = 0; done < size && !short_read;) {
-                    const std::size_t part = std::min(stream_chunk, size - done);
-                    if (file_.read_at(array.at + piece.within + done, buffer, part) != part) short_read = true;
-                    sum.add(buffer, part);
-                    done += part;
-                }
-                sums[n] = sum.value();
+                // Summed from the file: the mapped pages stay untouched, so a view resides only
+                // in the pages it reads.
+                const std::optional<std::uint64_t> sum = read_piece_checksum(read, array.at + piece.within, size);
+                if (!sum) short_read = true;
+                sums[n] = sum.value_or(0);
                 continue;
             }
             char* const into = memory[piece.array].data() + piece.within;

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -47,6 +49,12 @@ private:
     std::uint64_t tail_ = 14695981039346656037ull;
     std::uint64_t size_ = 0;
 };
+
+// The checksum of the piece of size bytes (at most checksum_piece) at offset at, which read
+// (offset, into, size: the bytes read) gives part by part through a small buffer; none when a
+// read falls short.
+std::optional<std::uint64_t> read_piece_checksum(
+    const std::function<std::size_t(std::uint64_t, char*, std::size_t)>& read, std::uint64_t at, std::size_t size);
 
 // The checksum of one piece (at most checksum_piece bytes).
 std::uint64_t piece_checksum(const char* data, std::size_t size);
