@@ -29,6 +29,26 @@ if(KURVILO_BUILD_GUI)
   install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/kurvilo.pdf DESTINATION ${CMAKE_INSTALL_DATADIR}/kurvilo)
 endif()
 
+# Windows: the portable zip, kurvilo-VERSION-windows-x64.zip in the build folder, from
+# "cmake --build --preset windows --target windows_zip" (scripts/build-windows-zip.sh).
+# Everything the viewer needs is inside kurvilo.exe (static Qt, its plugins, the icon, the
+# manifest and Qt's German texts); the manual is found beside it as kurvilo.pdf.
+if(WIN32 AND KURVILO_BUILD_GUI)
+  set(zip_name kurvilo-${PROJECT_VERSION}-windows-x64)
+  set(zip_file ${CMAKE_BINARY_DIR}/${zip_name}.zip)
+  set(zip_files $<TARGET_FILE:kurvilo> $<TARGET_FILE:rohwand> ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/kurvilo.pdf
+                ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/gpl.txt)
+  add_custom_command(
+    OUTPUT ${zip_file}
+    COMMAND ${CMAKE_COMMAND} -DSTAGE=${CMAKE_BINARY_DIR}/zip/${zip_name} -DZIP=${zip_file} -DSTRIP=${CMAKE_STRIP}
+            "-DFILES=${zip_files}" -DEXAMPLES=${PROJECT_SOURCE_DIR}/examples
+            -P ${CMAKE_CURRENT_LIST_DIR}/windows_zip.cmake
+    DEPENDS kurvilo rohwand manual kurvilo_gpl_txt ${CMAKE_CURRENT_LIST_DIR}/windows_zip.cmake
+    COMMENT "Packing ${zip_name}.zip"
+    VERBATIM)
+  add_custom_target(windows_zip DEPENDS ${zip_file})
+endif()
+
 if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
   return()
 endif()

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #ifndef _WIN32
@@ -34,6 +35,24 @@ TEST(RunCommand, LongOutputIsCutButDrained) {
         run_command("cmd.exe /c \"for /l %i in (1,1,3000) do @echo 0123456789012345678901234567890123456789\"");
     EXPECT_EQ(result.output.size(), command_output_max + std::string("\n…\n").size());
     EXPECT_EQ(result.exit_status, 0);
+}
+
+// The cancel window's "Abbrechen": the converter and the processor it runs in end at once,
+// whatever the converter itself still waits for; the output so far is kept.
+TEST(RunCommand, StoppingEndsTheCommandAndWhatItStarted) {
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::int64_t> asked;
+    const CommandResult result = run_command(
+        "echo begun& cmd.exe /c \"for /l %i in (1,0,2) do @rem\"", [&](const CommandProgress& progress) {
+            asked.push_back(progress.elapsed_ms);
+            return progress.elapsed_ms < 300;
+        });
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(result.output, "begun\r\n");
+    EXPECT_LT(took, std::chrono::seconds(10));
+    ASSERT_FALSE(asked.empty());
+    EXPECT_GE(asked.back(), 300);
 }
 #else
 TEST(RunCommand, KeepsOutputAndErrorAndTheExitStatus) {

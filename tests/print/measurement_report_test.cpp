@@ -202,6 +202,7 @@ protected:
         env.set("TEMP", temp.path());
         env.set("TMP", std::nullopt);
         env.set("XDG_CACHE_HOME", temp.file("cache"));
+        env.set("LOCALAPPDATA", app_data.path());
         // x = 100 + 60 lies one minute after the window's start, on the second row.
         app.view.window_start = local(2026, 1, 12, 10, 0);
         app.view.seconds_per_pixel = 1.0;
@@ -214,6 +215,7 @@ protected:
     ScratchDir logs;
     ScratchDir programs;
     ScratchDir temp;
+    ScratchDir app_data;
     EnvGuard env;
     AppState app;
     FakeHost host;
@@ -235,9 +237,10 @@ TEST_F(ReportFile, InTheTemporaryFolderNamedAfterTheExecutableThenHandedToTheDes
     };
     for (const Case& c : cases) {
         host.opened_documents.clear();
-        const std::string report = temp.file("kurvilo/" + c.name);
-        std::filesystem::create_directories(temp.file("kurvilo"));
-        std::filesystem::permissions(temp.file("kurvilo"), std::filesystem::perms::owner_all);
+        const std::string report = report_place(temp.file("kurvilo/" + c.name), app_data);
+        const std::string folder = report.substr(0, report.size() - c.name.size() - 1);
+        std::filesystem::create_directories(folder);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
         write_file(report, "an older, longer report that the new one replaces completely\n\n\n\n\n\n\n");
         write_measurement_report(app, host, anchor_on_second_row, c.executable);
         EXPECT_EQ(host.opened_documents, std::vector<std::string>{report}) << c.executable;
@@ -250,6 +253,7 @@ TEST_F(ReportFile, InTheTemporaryFolderNamedAfterTheExecutableThenHandedToTheDes
 TEST_F(ReportFile, NothingOpenedWhenNoFileCanBeCreated) {
     write_file(temp.file("kurvilo"), "a file where the folder would be");
     write_file(temp.file("cache"), "a file where the cache folder would be");
+    write_file(app_data.file("kurvilo"), "a file where the app-data folder would be");
     write_measurement_report(app, host, anchor_on_second_row, programs.file("gone/kurvilo"));
     EXPECT_TRUE(host.opened_documents.empty());
 }

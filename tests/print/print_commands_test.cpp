@@ -14,6 +14,7 @@ protected:
     PrintCommands() : shell(app, host, ShellSeams{}) {
         env.set("TEMP", temp.path());
         env.set("TMP", std::nullopt);
+        env.set("LOCALAPPDATA", app_data.path());
         shell.start_up({{programs.file("kurvilo")}, programs.file("kurvilo"), programs.path()});
         open_log_text(app, host, logs,
                       "Datum;Zeit;T1\n12.01.2026;10:00:00;1\n12.01.2026;10:01:00;2\n12.01.2026;10:02:00;3\n");
@@ -23,6 +24,7 @@ protected:
     ScratchDir programs;
     ScratchDir logs;
     ScratchDir temp;
+    ScratchDir app_data;
     EnvGuard env;
     AppState app;
     FakeHost host;
@@ -33,7 +35,7 @@ TEST_F(PrintCommands, ContextMenuPointGivesTheReportItsInstant) {
     host.origin = {300, 200};
     host.popup_choice = 924;
     shell.on_context_menu(300 + 100 + 61, 200 + 150);  // 61 seconds after the window's start
-    const std::string report = temp.file("kurvilo/kurvilo_tmp.txt");
+    const std::string report = report_place(temp.file("kurvilo/kurvilo_tmp.txt"), app_data);
     ASSERT_EQ(host.opened_documents, std::vector<std::string>{report});
     EXPECT_EQ(read_file(report), text_mode("geklickt 12.01.2026 10:01:01\ngefunden 12.01.2026 10:02:00\n"
                                            "in Zeile Nr: 3\n============================\nT1 = 3.000000 Erl\n"));

@@ -19,6 +19,17 @@ inline Instant local(int year, int month, int day, int hour, int minute, int sec
 }
 
 // Writes text as a log in the folder and opens it with no settings and no import filters.
+// Where a report lands: in_temp, the temporary folder's file, and on Windows the file of that
+// name in the app-data folder's "kurvilo" (LOCALAPPDATA set to app_data by the test).
+inline std::string report_place(const std::string& in_temp, const ScratchDir& app_data) {
+#ifdef _WIN32
+    return app_data.file("kurvilo/" + in_temp.substr(in_temp.find_last_of("\\/") + 1));
+#else
+    (void)app_data;
+    return in_temp;
+#endif
+}
+
 inline void open_log_text(AppState& app, FakeHost& host, const ScratchDir& folder, const std::string& text,
                           const std::string& name = "log.csv") {
     const std::string path = folder.file(name);

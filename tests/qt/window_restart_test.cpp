@@ -60,6 +60,7 @@ protected:
         test::qt_test_app();
         env.set("USERPROFILE", dir.file("profil"));
         env.set("TEMP", dir.file("temp"));
+        env.set("LOCALAPPDATA", dir.file("appdata"));
         std::filesystem::create_directories(dir.file("profil"));
         std::filesystem::create_directories(dir.file("daten"));
         log = dir.file("daten/anlage.csv");

@@ -60,10 +60,13 @@ TEST_F(ExportCommands, ViewExportAsksForAnImageFileAndHandsItToTheWindow) {
     const FileDialogRequest& request = host.file_dialogs[0];
     EXPECT_EQ(request.kind, FileDialogKind::save);
     EXPECT_EQ(request.title, "Ansicht exportieren");
-    ASSERT_EQ(request.types.size(), 3u);
+    // The Windows build writes no SVG and offers none.
+    ASSERT_EQ(request.types.size(), svg_export_available ? 3u : 2u);
     EXPECT_EQ(request.types[0].pattern, "*.png");
     EXPECT_EQ(request.types[1].pattern, "*.pdf");
-    EXPECT_EQ(request.types[2].pattern, "*.svg");
+    if (svg_export_available) {
+        EXPECT_EQ(request.types[2].pattern, "*.svg");
+    }
     EXPECT_EQ(request.default_extension, "png");
     EXPECT_TRUE(request.confirm_overwrite);
     ASSERT_EQ(host.view_images.size(), 1u);
@@ -80,13 +83,17 @@ TEST_F(ExportCommands, ViewExportTellsWhyNothingWasWritten) {
 
     open(day_log());
     host.message_boxes.clear();
-    host.file_choices = {dir.file("bild.jpg"), dir.file("bild.svg")};
+    host.file_choices = {dir.file("bild.jpg"), dir.file("bild.pdf")};
     shell.on_command(940);
     host.view_image_outcome = WriteOutcome::failed;
     shell.on_command(940);
     ASSERT_EQ(host.message_boxes.size(), 2u);
+#ifdef _WIN32
+    EXPECT_EQ(host.message_boxes[0].text, "Unbekanntes Bildformat: der Dateiname muss auf .png oder .pdf enden.");
+#else
     EXPECT_EQ(host.message_boxes[0].text,
               "Unbekanntes Bildformat: der Dateiname muss auf .png, .pdf oder .svg enden.");
+#endif
     EXPECT_EQ(host.message_boxes[1].text, "Datei konnte nicht geschrieben werden");
     EXPECT_EQ(host.message_boxes[1].title, "Fehler");
 

@@ -117,6 +117,8 @@ std::string warning_lines(const CommandResult& result) {
         std::size_t end = output.find('\n', start);
         if (end == std::string::npos) end = output.size();
         std::string_view line = std::string_view(output).substr(start, end - start);
+        // A line end of CR LF (Windows) is no progress return.
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (const std::size_t back = line.rfind('\r'); back != std::string_view::npos) line = line.substr(back + 1);
         if (line.rfind("Warnung", 0) == 0) warnings.append(line).append("\n");
         start = end + 1;

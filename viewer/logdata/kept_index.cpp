@@ -213,7 +213,7 @@ std::uint64_t content_hash(LogFile& log, std::uint64_t end) {
 
 std::optional<std::string> kept_index_path(const std::string& log_path) {
     // Only a folder no one else can write to: a planted link there could redirect the writing.
-    const std::optional<std::string> folder = private_temp_folder(true).path;
+    const std::optional<std::string> folder = private_kept_folder(true);
     if (!folder) return std::nullopt;
     char name[64];
     std::snprintf(name, sizeof name, "index-%016llx.kvi", static_cast<unsigned long long>(fnv1a(log_path)));
@@ -270,7 +270,7 @@ std::optional<RowScan> take_kept_index(LogFile& log, const std::string& kept_pat
 }
 
 void purge_kept_indexes(std::int64_t expiry_s) {
-    const std::optional<std::string> folder = private_temp_folder(false).path;
+    const std::optional<std::string> folder = private_kept_folder(false);
     if (!folder) return;
     const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
     const std::int64_t cut_off = now - std::min(expiry_s, kept_unused_s);

@@ -17,7 +17,7 @@ std::optional<ImageFormat> image_format_of(std::string_view path) {
         extension += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (extension == "png") return ImageFormat::png;
     if (extension == "pdf") return ImageFormat::pdf;
-    if (extension == "svg") return ImageFormat::svg;
+    if (svg_export_available && extension == "svg") return ImageFormat::svg;
     return std::nullopt;
 }
 

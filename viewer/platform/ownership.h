@@ -15,12 +15,18 @@ enum class PathKind { regular, folder, link, other };
 struct PathStatus {
     PathKind kind = PathKind::other;
     bool owned_by_user = false;      // the owner is the user the checks compare against
-    bool others_may_write = false;   // group or other write permission
+    bool others_may_write = false;   // group or other write permission (Windows: a write right in the ACL)
 };
 
 // The path itself, a final link not followed; none when it does not exist (or cannot be read).
-// On Windows every path counts as the user's own and nobody else's to write.
+// On Windows a reparse point (link, junction) is a link; the owner is the entry's owner, and
+// others may write when its access list gives a write right to anyone but the user, the
+// system and the administrators. An entry whose security cannot be read is nobody's own.
 std::optional<PathStatus> link_status(const std::string& path);
+
+// What a link (a reparse point on Windows: a symbolic link or a junction) names, as written in
+// it: relative to the link's folder or absolute. None when path is no link or cannot be read.
+std::optional<std::string> link_target(const std::string& path);
 
 // The user id the checks compare owners against: the process's effective user.
 std::uint32_t checked_user_id();

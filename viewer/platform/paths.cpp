@@ -91,6 +91,13 @@ std::optional<std::string> user_cache_folder() {
 #endif
 }
 
+std::optional<std::string> app_data_folder() {
+#ifdef _WIN32
+    if (auto local = environment("LOCALAPPDATA")) return join_path(*local, "kurvilo");
+#endif
+    return std::nullopt;
+}
+
 bool create_private_folder(const std::string& path) {
     std::error_code error;
     const auto folder = fs_path(path);

@@ -45,6 +45,11 @@ std::optional<std::string> temp_folder();
 // ~/.cache/kurvilo. None on Windows and when neither can be named.
 std::optional<std::string> user_cache_folder();
 
+// %LOCALAPPDATA%\kurvilo on Windows, the folder of the viewer's own kept files: the kept
+// index, the recent logs and the report. None on POSIX (those keep their POSIX places) and
+// when LOCALAPPDATA is not set. Not created here.
+std::optional<std::string> app_data_folder();
+
 // Creates the folder (and missing parents) unless a file or folder of that name exists; the
 // folder itself gets mode 0700 on POSIX. False only when it had to be created and could not.
 bool create_private_folder(const std::string& path);

@@ -38,4 +38,13 @@ TempFolderChoice private_temp_folder(bool create) {
     return choice;
 }
 
+std::optional<std::string> private_kept_folder(bool create) {
+    if (const auto app_data = app_data_folder()) {
+        if (create) return make_private_folder(*app_data);
+        if (is_private_folder(*app_data)) return app_data;
+        return std::nullopt;
+    }
+    return private_temp_folder(create).path;
+}
+
 }  // namespace kurvilo

@@ -27,4 +27,9 @@ struct TempFolderChoice {
 // With create, a candidate that does not exist yet is made first; without, it is passed.
 TempFolderChoice private_temp_folder(bool create);
 
+// The private folder of the kept index and, where the executable's folder takes none, the
+// report: %LOCALAPPDATA%\kurvilo on Windows (TEMP may be shared there, the app-data folder is
+// the user's), else the folder of temporary logs. With create, it is made when missing.
+std::optional<std::string> private_kept_folder(bool create);
+
 }  // namespace kurvilo

@@ -1,4 +1,5 @@
-// The command processor: posix_spawn of /bin/sh on POSIX, _popen on Windows.
+// The command processor: posix_spawn of /bin/sh on POSIX, CreateProcessW of cmd.exe in a job
+// object on Windows.
 #include "platform/run_command.h"
 
 #include <algorithm>
@@ -6,6 +7,8 @@
 #include <cstdio>
 
 #ifdef _WIN32
+#include <windows.h>
+#include <cwchar>
 #include <stdlib.h>
 #else
 #include <atomic>
@@ -45,35 +48,150 @@ struct KeptOutput {
     std::string text() const { return cut ? head + "\n…\n" + tail : head + tail; }
 };
 
+using Clock = std::chrono::steady_clock;
+
+std::int64_t milliseconds_since(Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
 }  // namespace
 
 #ifdef _WIN32
 
-CommandResult run_command(const std::string& command_line, const KeepRunning&) {
-    // cmd.exe /c drops the outermost pair of quotes, so the whole line is wrapped in one.
-    const std::string line = "\"" + command_line + " <NUL 2>&1\"";
+namespace {
+
+std::wstring wide(const std::string& utf8) {
+    if (utf8.empty()) return {};
+    const int size = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(size), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), size);
+    return text;
+}
+
+// The command processor's path: COMSPEC, else cmd.exe in the system folder.
+std::wstring command_processor() {
+    if (const wchar_t* comspec = ::_wgetenv(L"COMSPEC"); comspec != nullptr && *comspec != L'\0') return comspec;
+    wchar_t folder[MAX_PATH];
+    const UINT length = ::GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return L"cmd.exe";
+    return std::wstring(folder, length) + L"\\cmd.exe";
+}
+
+// Closes the handles it holds when it goes.
+struct Handle {
+    HANDLE h = nullptr;
+    Handle() = default;
+    explicit Handle(HANDLE handle) : h(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle() {
+        if (h != nullptr) ::CloseHandle(h);
+    }
+};
+
+// Reads what the pipe holds now without waiting; false once it is closed (or broken).
+bool read_available(HANDLE pipe, KeptOutput& output, std::size_t& read_total) {
+    DWORD ready = 0;
+    if (!::PeekNamedPipe(pipe, nullptr, 0, nullptr, &ready, nullptr)) return false;
+    while (ready > 0) {
+        char buffer[4096];
+        DWORD got = 0;
+        if (!::ReadFile(pipe, buffer, ready < sizeof buffer ? ready : sizeof buffer, &got, nullptr) || got == 0)
+            return false;
+        output.add(buffer, got);
+        read_total += got;
+        ready -= got;
+    }
+    return true;
+}
+
+}  // namespace
+
+// The command processor runs suspended until it is in a job object of its own, so that every
+// process it starts belongs to the job too: cancelling ends them all, and so does the viewer's
+// own end (the job is ended when its last handle closes). No console window opens; standard
+// input is the NUL device and both outputs go to one pipe.
+CommandResult run_command(const std::string& command_line, const KeepRunning& keep_running) {
     CommandResult result;
-    std::FILE* pipe = ::_popen(line.c_str(), "rb");
-    if (pipe == nullptr) return result;
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE read_end = nullptr;
+    HANDLE write_end = nullptr;
+    if (!::CreatePipe(&read_end, &write_end, &inherited, command_output_max)) return result;
+    Handle reader(read_end);
+    Handle writer(write_end);
+    ::SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
+    Handle null_input(::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                                    OPEN_EXISTING, 0, nullptr));
+    Handle job(::CreateJobObjectW(nullptr, nullptr));
+    if (null_input.h == nullptr || job.h == nullptr) return result;
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    ::SetInformationJobObject(job.h, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = null_input.h;
+    startup.hStdOutput = write_end;
+    startup.hStdError = write_end;
+    // /s takes the text between the first and the last quote as it stands; /d skips AutoRun.
+    const std::wstring processor = command_processor();
+    std::wstring line = L"\"" + processor + L"\" /d /s /c \"" + wide(command_line) + L"\"";
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(processor.c_str(), line.data(), nullptr, nullptr, TRUE,
+                          CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process))
+        return result;
+    Handle process_handle(process.hProcess);
+    Handle thread(process.hThread);
+    if (!::AssignProcessToJobObject(job.h, process.hProcess)) {
+        ::TerminateProcess(process.hProcess, 1);
+        return result;
+    }
+    ::ResumeThread(process.hThread);
     result.started = true;
+    ::CloseHandle(writer.h);  // the child's copies keep the pipe open while they run
+    writer.h = nullptr;
+
+    const Clock::time_point start = Clock::now();
+    Clock::time_point last_output = start;
     KeptOutput output;
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.add(buffer, got);
-    result.exit_status = ::_pclose(pipe);
+    std::size_t read_total = 0;
+    bool pipe_open = true;
+    for (;;) {
+        const std::size_t before = read_total;
+        if (pipe_open) pipe_open = read_available(reader.h, output, read_total);
+        if (read_total != before) last_output = Clock::now();
+        if (::WaitForSingleObject(process.hProcess, command_poll_ms) == WAIT_OBJECT_0) break;
+        if (keep_running && !keep_running({milliseconds_since(start), milliseconds_since(last_output)})) {
+            ::TerminateJobObject(job.h, 1);
+            ::WaitForSingleObject(process.hProcess, INFINITE);
+            result.cancelled = true;
+            break;
+        }
+    }
+    // What the processor wrote before it ended is in the pipe; a child it left running may
+    // keep writing, so only a bounded amount more is read.
+    const std::size_t drain_max = read_total + 4 * command_output_max;
+    while (pipe_open && read_total < drain_max) {
+        const std::size_t before = read_total;
+        pipe_open = read_available(reader.h, output, read_total);
+        if (read_total == before) break;
+    }
     result.output = output.text();
+    DWORD exit_code = 0;
+    ::GetExitCodeProcess(process.hProcess, &exit_code);
+    result.exit_status = static_cast<int>(exit_code);
+    // A program the command left running in the background goes on, as on POSIX.
+    if (!result.cancelled) {
+        limits.BasicLimitInformation.LimitFlags = 0;
+        ::SetInformationJobObject(job.h, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    }
     return result;
 }
 
 #else
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-std::int64_t milliseconds_since(Clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
 
 int exit_status_of(int status) {
     if (WIFEXITED(status)) return WEXITSTATUS(status);

@@ -2,8 +2,8 @@
 // Windows) and waits for it. Standard input comes from the null device, so a program that
 // asks for input cannot keep the viewer waiting; standard output and error are kept. The
 // wait ends when the process ends, not its output: a background child that still holds the
-// output does not hold up the viewer. On POSIX the command runs in a process group of its
-// own, which a caller can stop as a whole.
+// output does not hold up the viewer. The command runs in a process group of its own on
+// POSIX and in a job object on Windows, which a caller can stop as a whole.
 #pragma once
 
 #include <cstddef>
@@ -32,10 +32,10 @@ struct CommandProgress {
 // gets SIGTERM, and SIGKILL half a second later, and so does every process it started that
 // left the group (setsid), found by a mark in their environment. An interrupt (Ctrl+C, SIGINT
 // or SIGTERM to the viewer) stops it the same way, and then ends the viewer as it would have.
+// On Windows every process of its job object is ended at once.
 using KeepRunning = std::function<bool(const CommandProgress& progress)>;
 inline constexpr int command_poll_ms = 20;
 
-// On Windows keep_running is not asked: the command processor is waited for as it is.
 CommandResult run_command(const std::string& command_line, const KeepRunning& keep_running = {});
 
 }  // namespace kurvilo

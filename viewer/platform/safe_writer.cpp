@@ -1,5 +1,5 @@
 // The safe writer over std::filesystem and the C library, with a few POSIX calls (fsync of the
-// file and its folder).
+// file and its folder) and their Windows forms (_commit, MoveFileExW).
 #include "platform/safe_writer.h"
 
 #include "platform/ownership.h"
@@ -13,6 +13,7 @@
 #include <system_error>
 
 #ifdef _WIN32
+#include <windows.h>
 #include <io.h>
 #include <process.h>
 #else
@@ -54,9 +55,9 @@ std::optional<fs::path> write_target(const fs::path& path) {
         if (!status || status->kind != PathKind::link) return target;
         // The rule the kernel's protected symlinks apply in shared folders, everywhere.
         if (!status->owned_by_user) return std::nullopt;
-        std::error_code error;
-        const fs::path next = fs::read_symlink(target, error);
-        if (error) return std::nullopt;
+        const auto written = link_target(utf8_of(target));
+        if (!written) return std::nullopt;
+        const fs::path next = fs_path(*written);
         target = next.is_absolute() ? next : target.parent_path() / next;
     }
     return std::nullopt;
@@ -134,10 +135,26 @@ std::FILE* create_sibling(const fs::path& target, fs::path& sibling) {
 bool fill_and_close(std::FILE* file, const std::function<bool(std::FILE*)>& fill) {
     bool ok = fill(file) && std::ferror(file) == 0;
     ok = std::fflush(file) == 0 && ok;
-#ifndef _WIN32
+#ifdef _WIN32
+    ok = ::_commit(::_fileno(file)) == 0 && ok;
+#else
     ok = ::fsync(::fileno(file)) == 0 && ok;
 #endif
     return std::fclose(file) == 0 && ok;
+}
+
+// The new file takes the target's place in one step. Windows: MoveFileExW replaces the target
+// (never a folder) and returns only once the move is on disk.
+void move_over(const fs::path& from, const fs::path& to, std::error_code& error) {
+#ifdef _WIN32
+    if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        error.clear();
+    } else {
+        error = std::error_code(static_cast<int>(::GetLastError()), std::system_category());
+    }
+#else
+    fs::rename(from, to, error);
+#endif
 }
 
 // The rename reaches the disk only with its folder; without this a power cut can bring
@@ -173,7 +190,7 @@ WriteResult replace_file(const std::string& path, const std::function<bool(std::
     if (!error && fs::exists(old_status)) {
         fs::permissions(sibling, old_status.permissions(), error);
     }
-    fs::rename(sibling, *target, error);
+    move_over(sibling, *target, error);
     if (error) {
         fs::remove(sibling, error);
         return {};

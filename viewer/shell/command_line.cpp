@@ -4,6 +4,7 @@
 
 #include "platform/paths.h"
 
+#include <array>
 #include <cctype>
 
 namespace kurvilo {
@@ -31,6 +32,42 @@ std::vector<std::string> split_command_line(const std::string& executable_path, 
 
 namespace {
 
+// The options Qt's application classes and its X11 platform plugin take out of the command
+// line, and whether each is followed by a value.
+struct ToolkitOption {
+    std::string_view name;
+    bool takes_value;
+};
+constexpr std::array toolkit_options{
+    ToolkitOption{"-platform", true},    ToolkitOption{"-platformpluginpath", true},
+    ToolkitOption{"-platformtheme", true}, ToolkitOption{"-plugin", true},
+    ToolkitOption{"-qwindowgeometry", true}, ToolkitOption{"-qwindowtitle", true},
+    ToolkitOption{"-qwindowicon", true}, ToolkitOption{"-session", true},
+    ToolkitOption{"-style", true},       ToolkitOption{"-stylesheet", true},
+    ToolkitOption{"-qmljsdebugger", true}, ToolkitOption{"-display", true},
+    ToolkitOption{"-name", true},        ToolkitOption{"-visual", true},
+    ToolkitOption{"-reverse", false},    ToolkitOption{"-widgetcount", false},
+    ToolkitOption{"-testability", false}, ToolkitOption{"-nograb", false},
+    ToolkitOption{"-dograb", false},     ToolkitOption{"-qdevel", false},
+    ToolkitOption{"-qdebug", false},
+};
+// These also come as "-style=NAME".
+constexpr std::array<std::string_view, 3> toolkit_value_prefixes{"-style=", "-stylesheet=", "-qmljsdebugger="};
+
+// The option an item is, as Qt reads it ("--style" is "-style"); none for any other item.
+const ToolkitOption* toolkit_option(std::string_view item) {
+    if (item.size() < 2 || item[0] != '-') return nullptr;
+    if (item[1] == '-') item.remove_prefix(1);
+    for (const ToolkitOption& option : toolkit_options) {
+        if (item == option.name) return &option;
+    }
+    static constexpr ToolkitOption with_value_inside{"", false};
+    for (const std::string_view prefix : toolkit_value_prefixes) {
+        if (item.substr(0, prefix.size()) == prefix) return &with_value_inside;
+    }
+    return nullptr;
+}
+
 // On Windows a path from a drive's root, from the current drive's root ("\daten") or a
 // network share counts as absolute: only a bare name or a folder-relative path is completed.
 bool is_absolute(const std::string& path) {
@@ -42,6 +79,19 @@ bool is_absolute(const std::string& path) {
 }
 
 }  // namespace
+
+std::vector<std::string> without_toolkit_options(const std::vector<std::string>& items) {
+    std::vector<std::string> own;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const ToolkitOption* option = i == 0 ? nullptr : toolkit_option(items[i]);
+        if (option == nullptr) {
+            own.push_back(items[i]);
+        } else if (option->takes_value) {
+            ++i;
+        }
+    }
+    return own;
+}
 
 std::string absolute_log_path(const std::string& working_directory, const std::string& path) {
     if (path.empty() || working_directory.empty() || is_absolute(path)) return path;

@@ -13,6 +13,11 @@ namespace kurvilo {
 // an unclosed quote drops its fragment and everything after it. Item 0 is executable_path.
 std::vector<std::string> split_command_line(const std::string& executable_path, std::string_view text);
 
+// The items without Qt's own options (-platform NAME, -style NAME, -reverse, ... also with two
+// dashes) and their values: Qt reads those from the command line itself on every platform,
+// so they never name a log, a settings file or an export. Item 0 is kept.
+std::vector<std::string> without_toolkit_options(const std::vector<std::string>& items);
+
 // The log named on the command line as a path from the root: a relative name is taken from
 // the working directory, so that the settings search finds its folder's "kurvilo.ini" and the
 // settings file records this very file. An empty or absolute path stays as it is.

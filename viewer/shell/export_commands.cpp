@@ -17,8 +17,11 @@ constexpr const char* no_log_text = "Es ist keine Datei geladen.";
 constexpr const char* not_written_text = "Datei konnte nicht geschrieben werden";
 constexpr const char* no_rows_text = "Im gezeigten Zeitraum liegen keine Zeilen; es wurde keine Datei geschrieben.";
 
-const std::vector<FileType> image_file_types = {
-    {"PNG-Bilder", "*.png"}, {"PDF-Dokumente", "*.pdf"}, {"SVG-Grafiken", "*.svg"}};
+std::vector<FileType> image_file_types() {
+    std::vector<FileType> types = {{"PNG-Bilder", "*.png"}, {"PDF-Dokumente", "*.pdf"}};
+    if (svg_export_available) types.push_back({"SVG-Grafiken", "*.svg"});
+    return types;
+}
 const std::vector<FileType> data_file_types = {
     {"CSV-Dateien", "*.csv"}, {"Textdateien", "*.txt"}, {"alle Dateien", "*.*"}};
 
@@ -49,11 +52,13 @@ void export_view_image(AppState& app, Host& host) {
         host.message_box(no_log_text, error_title);
         return;
     }
-    const auto path = chosen_export_file(host, "Ansicht exportieren", image_file_types, "png");
+    const auto path = chosen_export_file(host, "Ansicht exportieren", image_file_types(), "png");
     if (!path) return;
     const std::optional<ImageFormat> format = image_format_of(*path);
     if (!format) {
-        host.message_box("Unbekanntes Bildformat: der Dateiname muss auf .png, .pdf oder .svg enden.", error_title);
+        host.message_box(std::string("Unbekanntes Bildformat: der Dateiname muss auf ") + image_extensions_text +
+                             " enden.",
+                         error_title);
         return;
     }
     const WriteResult written = host.write_view_image(*path, *format);

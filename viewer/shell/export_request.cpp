@@ -1,6 +1,8 @@
 // The export's words in any order; every option takes the next word as its value.
 #include "shell/export_request.h"
 
+#include "platform/image_format.h"
+
 #include <cstdio>
 
 namespace kurvilo {
@@ -23,6 +25,17 @@ std::string bad_instant(const std::string& option, const std::string& text) {
 }
 
 }  // namespace
+
+std::string export_usage_text() {
+    return std::string(
+               "Aufruf: kurvilo --export BILDDATEI [--export-data DATEI.csv] [--size BREITExHOEHE]\n"
+               "                [--from \"TT.MM.JJJJ hh:mm:ss\"] [--to \"TT.MM.JJJJ hh:mm:ss\" | --last 24h] LOGDATEI\n"
+               "  BILDDATEI endet auf ") +
+           image_extensions_text +
+           "; Standardgröße 800x600\n"
+           "  --export-data schreibt die Zeilen des Zeitraums als Aufzeichnung; es geht auch ohne --export\n"
+           "  --last nimmt eine Zahl mit s, m, h oder d, von der letzten Zeile zurück gezählt\n";
+}
 
 bool asks_for_export(const std::vector<std::string>& words) {
     for (const std::string& word : words)

@@ -29,12 +29,7 @@ struct ExportUsageError {
     bool show_usage = false;
 };
 
-inline constexpr const char* export_usage_text =
-    "Aufruf: kurvilo --export BILDDATEI [--export-data DATEI.csv] [--size BREITExHOEHE]\n"
-    "                [--from \"TT.MM.JJJJ hh:mm:ss\"] [--to \"TT.MM.JJJJ hh:mm:ss\" | --last 24h] LOGDATEI\n"
-    "  BILDDATEI endet auf .png, .pdf oder .svg; Standardgröße 800x600\n"
-    "  --export-data schreibt die Zeilen des Zeitraums als Aufzeichnung; es geht auch ohne --export\n"
-    "  --last nimmt eine Zahl mit s, m, h oder d, von der letzten Zeile zurück gezählt\n";
+std::string export_usage_text();
 
 // The words after the program's name.
 std::variant<ExportRequest, ExportUsageError> parse_export_request(const std::vector<std::string>& words);

@@ -113,11 +113,12 @@ std::optional<std::string> write_report_file(const std::string& executable_path,
                                  ? std::string(report_fallback_name)
                                  : with_ending_for_extension(executable_name, report_suffix);
     // Only a folder no one else can write to, so no planted link redirects the report; never the
-    // program's folder, which may be a system folder when the viewer runs as root.
-    const std::optional<std::string> temp = private_temp_folder(true).path;
-    if (!temp) return std::nullopt;
-    const std::string in_temp = join_path(*temp, name);
-    if (write_report(in_temp, text)) return in_temp;
+    // program's folder, which may be a system folder when the viewer runs as root. Windows
+    // keeps it in %LOCALAPPDATA%\\kurvilo.
+    const std::optional<std::string> folder = private_kept_folder(true);
+    if (!folder) return std::nullopt;
+    const std::string kept = join_path(*folder, name);
+    if (write_report(kept, text)) return kept;
     return std::nullopt;
 }
 

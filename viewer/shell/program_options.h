@@ -3,13 +3,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace kurvilo {
 
 enum class InfoOption { none, version, help };
 
-// "--version" or "--help" as the only argument; anything else starts the viewer.
-InfoOption info_option(int argc, const char* const* argv);
+// "--version" or "--help" as the only word after the program's name; anything else starts
+// the viewer.
+InfoOption info_option(const std::vector<std::string>& words);
 
 std::string version_text();
 std::string help_text();

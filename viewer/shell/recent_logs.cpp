@@ -28,7 +28,8 @@ bool fits_one_line(const std::string& path) { return path.find_first_of("\r\n") 
 }  // namespace
 
 std::optional<std::string> recent_logs_file() {
-    const std::optional<std::string> folder = per_user_folder();
+    std::optional<std::string> folder = app_data_folder();
+    if (!folder) folder = per_user_folder();
     if (!folder) return std::nullopt;
     return join_path(*folder, file_name);
 }

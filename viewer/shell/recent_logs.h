@@ -19,7 +19,8 @@ struct RecentLog {
     bool exists = false;  // the file is there now; a missing one is shown greyed
 };
 
-// The list's file in the per-user folder; none when that folder cannot be named.
+// The list's file in %LOCALAPPDATA%\kurvilo on Windows, else in the per-user folder; none when
+// no such folder can be named.
 std::optional<std::string> recent_logs_file();
 
 // The path as it is kept: absolute, so that the entry means the same file from any folder.

@@ -1,4 +1,5 @@
 // One painter over an image, a PDF writer or an SVG generator, each the size of the client area.
+// The Windows build has no Qt SVG (platform/image_format.h): there is no SVG generator.
 #include "platform/qt/chart_image.h"
 
 #include "platform/files.h"
@@ -9,7 +10,9 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#ifndef _WIN32
 #include <QSvgGenerator>
+#endif
 
 namespace kurvilo {
 
@@ -44,6 +47,7 @@ bool write_pdf(QBuffer& out, int width, int height, const QColor& background, co
     return painter.end();
 }
 
+#ifndef _WIN32
 bool write_svg(QBuffer& out, int width, int height, const QColor& background, const ChartDrawing& draw) {
     QSvgGenerator generator;
     generator.setOutputDevice(&out);
@@ -57,13 +61,19 @@ bool write_svg(QBuffer& out, int width, int height, const QColor& background, co
     paint_chart(painter, width, height, background, draw);
     return painter.end();
 }
+#endif
 
 bool draw_image(QBuffer& out, ImageFormat format, int width, int height, const QColor& background,
                 const ChartDrawing& draw) {
     switch (format) {
     case ImageFormat::png: return write_png(out, width, height, background, draw);
     case ImageFormat::pdf: return write_pdf(out, width, height, background, draw);
-    case ImageFormat::svg: return write_svg(out, width, height, background, draw);
+    case ImageFormat::svg:
+#ifdef _WIN32
+        return false;
+#else
+        return write_svg(out, width, height, background, draw);
+#endif
     }
     return false;
 }

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QDir>
 #include <QMimeData>
 #include <QUrl>
 #include <QWidget>
@@ -55,7 +56,7 @@ bool take_drag_event(QEvent* event, QString& dropped) {
 QString dropped_file(const QMimeData* data) {
     if (data == nullptr) return {};
     for (const QUrl& url : data->urls())
-        if (url.isLocalFile()) return url.toLocalFile();
+        if (url.isLocalFile()) return QDir::toNativeSeparators(url.toLocalFile());
     return {};
 }
 

@@ -33,7 +33,7 @@ namespace {
 // Prints why the command line is wrong; the exit status is 2.
 int refuse(const ExportUsageError& error) {
     if (!error.message.empty()) std::fprintf(stderr, "kurvilo: %s\n", error.message.c_str());
-    if (error.show_usage) std::fputs(export_usage_text, stderr);
+    if (error.show_usage) std::fputs(export_usage_text().c_str(), stderr);
     return 2;
 }
 
@@ -67,24 +67,28 @@ int write_rows_file(const ExportRequest& request, AppState& app, const std::opti
 
 }  // namespace
 
-bool is_export_command(int argc, char** argv) { return asks_for_export(std::vector<std::string>(argv + 1, argv + argc)); }
-
-int run_image_export(int argc, char** argv) {
-    const auto parsed = parse_export_request(std::vector<std::string>(argv + 1, argv + argc));
+int run_image_export(const std::vector<std::string>& words, int argc, char** argv) {
+    const auto parsed = parse_export_request(words);
     if (const auto* error = std::get_if<ExportUsageError>(&parsed)) return refuse(*error);
     const ExportRequest* request = &std::get<ExportRequest>(parsed);
     std::optional<ImageFormat> format;
     if (!request->image_path.empty()) {
         format = image_format_of(request->image_path);
         if (!format) {
-            std::fprintf(stderr, "kurvilo: \"%s\": unbekanntes Bildformat (.png, .pdf oder .svg)\n",
-                         request->image_path.c_str());
+            std::fprintf(stderr, "kurvilo: \"%s\": unbekanntes Bildformat (%s)\n", request->image_path.c_str(),
+                         image_extensions_text);
             return 2;
         }
     }
 
     // No window is shown: the export needs no display, unless a platform was asked for.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef _WIN32
+    // The offscreen platform reads its fonts from files, on Windows from Qt's own folder by
+    // default: the system's Fonts folder holds the faces the chart asks for.
+    if (!qEnvironmentVariableIsSet("QT_QPA_FONTDIR") && qEnvironmentVariableIsSet("WINDIR"))
+        qputenv("QT_QPA_FONTDIR", QFile::encodeName(qEnvironmentVariable("WINDIR") + QStringLiteral("\\Fonts")));
+#endif
     // Qt wants a private runtime folder and warns on every run without one (a shell without a
     // desktop session: cron, ssh, a build machine); a temporary one stands in for it.
     QTemporaryDir runtime_folder;

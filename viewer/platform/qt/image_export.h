@@ -2,12 +2,14 @@
 // that client size would show into a PNG, PDF or SVG file, without a display.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace kurvilo {
 
-bool is_export_command(int argc, char** argv);
-
-// Runs the export before any window exists; returns the exit code (0 when the file was
-// written). Messages go to standard error, never into message boxes.
-int run_image_export(int argc, char** argv);
+// Runs the export of words (the command line after the program's name, without Qt's own
+// options) before any window exists; Qt gets argc and argv as they came. Returns the exit
+// code (0 when the file was written). Messages go to standard error, never into message boxes.
+int run_image_export(const std::vector<std::string>& words, int argc, char** argv);
 
 }  // namespace kurvilo

@@ -39,6 +39,11 @@
 
 #include <utility>
 
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+#endif
+
 namespace kurvilo {
 
 namespace {
@@ -272,6 +277,12 @@ void MainWindow::open_document(const std::string& path) {
         message_box(no_program, "Fehler");
     });
     opener->start(QStringLiteral("xdg-open"), {QUrl::fromLocalFile(qt_text(path)).toString(QUrl::FullyEncoded)});
+#elif defined(_WIN32)
+    // The shell's program for the file's type; a result of 32 or less is the shell's failure.
+    const std::wstring file = qt_text(path).toStdWString();
+    const auto window = reinterpret_cast<HWND>(winId());
+    if (reinterpret_cast<INT_PTR>(::ShellExecuteW(window, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) <= 32)
+        message_box(no_program, "Fehler");
 #else
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(qt_text(path)))) message_box(no_program, "Fehler");
 #endif

@@ -5,6 +5,7 @@
 #include "platform/qt/image_export.h"
 #include "platform/qt/main_window.h"
 #include "shell/command_line.h"
+#include "shell/export_request.h"
 #include "shell/program_options.h"
 #include "shell/program_start.h"
 
@@ -47,8 +48,8 @@ StartupInput startup_input(int /*argc*/, char** /*argv*/) {
     StartupInput input;
     const std::string program = QDir::toNativeSeparators(QCoreApplication::applicationFilePath()).toStdString();
     const std::wstring line = GetCommandLineW();
-    input.command_items =
-        split_command_line(program, QString::fromStdWString(text_after_program_name(line)).toStdString());
+    input.command_items = without_toolkit_options(
+        split_command_line(program, QString::fromStdWString(text_after_program_name(line)).toStdString()));
     input.full_command_line = QString::fromStdWString(line).toStdString();
     input.working_directory = working_directory();
     return input;
@@ -57,13 +58,14 @@ StartupInput startup_input(int /*argc*/, char** /*argv*/) {
 // POSIX hands over the words as the shell split them; "/TOTAL" is looked for in all of them.
 StartupInput startup_input(int argc, char** argv) {
     StartupInput input;
-    input.command_items.push_back(QCoreApplication::applicationFilePath().toStdString());
-    input.full_command_line = input.command_items.front();
+    std::vector<std::string> items{QCoreApplication::applicationFilePath().toStdString()};
+    input.full_command_line = items.front();
     for (int i = 1; i < argc; ++i) {
-        input.command_items.emplace_back(argv[i]);
+        items.emplace_back(argv[i]);
         input.full_command_line += ' ';
         input.full_command_line += argv[i];
     }
+    input.command_items = without_toolkit_options(items);
     input.working_directory = working_directory();
     return input;
 }
@@ -71,21 +73,26 @@ StartupInput startup_input(int argc, char** argv) {
 
 // The viewer speaks German whatever the desktop's language, so Qt's own dialogs (colour, font,
 // file and print choosers) get their German texts too when the translations are installed.
+// The Windows build carries them in its resources: its Qt has no installed folder.
 void install_german_qt_texts(QApplication& app, QTranslator& translator) {
-    if (translator.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (translator.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        translator.load(QStringLiteral("qtbase_de"), QStringLiteral(":/translations")))
         app.installTranslator(&translator);
 }
 
 }  // namespace
 
 int run_qt_app(int argc, char** argv) {
-    switch (info_option(argc, argv)) {
+    // Qt's own options are Qt's, on every platform: the viewer reads the other words.
+    std::vector<std::string> words = without_toolkit_options(std::vector<std::string>(argv, argv + argc));
+    if (!words.empty()) words.erase(words.begin());
+    switch (info_option(words)) {
     case InfoOption::version: std::fputs(version_text().c_str(), stdout); return 0;
     case InfoOption::help: std::fputs(help_text().c_str(), stdout); return 0;
     case InfoOption::none: break;
     }
     // The image export draws without a window, so it runs before any exists.
-    if (is_export_command(argc, argv)) return run_image_export(argc, argv);
+    if (asks_for_export(words)) return run_image_export(words, argc, argv);
 
     QApplication app(argc, argv);  // takes Qt's own options out of argv
     // Qt takes the locale from the environment; every file we read or write uses decimal points.
