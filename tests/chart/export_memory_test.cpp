@@ -59,6 +59,16 @@ long long export_peak_bytes(const std::filesystem::path& log) {
     return static_cast<long long>(usage.ru_maxrss) * 1024;
 }
 
+// This process's resident memory in bytes now; 0 where the system does not tell.
+long long resident_bytes() {
+    std::FILE* status = std::fopen("/proc/self/statm", "r");
+    if (status == nullptr) return 0;
+    long long pages = 0, resident = 0;
+    const bool read = std::fscanf(status, "%lld %lld", &pages, &resident) == 2;
+    std::fclose(status);
+    return read ? resident * sysconf(_SC_PAGESIZE) : 0;
+}
+
 // A sanitizer's shadow memory and quarantine grow with every allocation, so no bound on the
 // program's own bytes can be read off its peak there.
 constexpr bool built_with_sanitizer() {
@@ -73,15 +83,23 @@ TEST(ExportMemory, AMillionRowsTakeTheirSummariesAndAMegabyteAScanThreadMore) {
     if (built_with_sanitizer()) GTEST_SKIP() << "peak memory under a sanitizer is not the program's";
     const std::filesystem::path one_row = temp_log_path("one-row.csv");
     const std::filesystem::path million = temp_log_path("million.csv");
-    const std::string text = generated_log(1000000);
-    write_text(one_row, text.substr(0, text.find('\n', text.find('\n') + 1) + 1));
-    write_text(million, text);
+    std::size_t log_size = 0;
+    {
+        // Let go before the exports: a child's peak begins at the resident memory of the
+        // process it was forked from, and would be this one's.
+        const std::string text = generated_log(1000000);
+        write_text(one_row, text.substr(0, text.find('\n', text.find('\n') + 1) + 1));
+        write_text(million, text);
+        log_size = text.size();
+    }
     const long long base = export_peak_bytes(one_row);
     const long long peak = export_peak_bytes(million);
     ASSERT_GT(base, 0);
     ASSERT_GT(peak, 0);
+    const long long own = resident_bytes();
+    ASSERT_LT(own, base) << "this process's " << own / 1000 << " kB would stand for the program's peak";
     const unsigned threads = std::min(usable_cores(), 16u);
-    const double bound = 0.02 * static_cast<double>(text.size()) + threads * 1e6;
+    const double bound = 0.02 * static_cast<double>(log_size) + threads * 1e6;
     EXPECT_LE(static_cast<double>(peak - base), bound)
         << "one row " << base / 1000 << " kB, a million rows " << peak / 1000 << " kB, " << threads << " scan threads";
     std::filesystem::remove(million);

@@ -178,8 +178,13 @@ TEST(KeptIndex, DamagedCutAndForeignKeptFilesArePassedOver) {
     ASSERT_GT(kept.size(), 100u);
     std::string damaged = kept;
     damaged[damaged.size() / 2] ^= 0x55;
+    // The same bytes under the version before: the magic text's last digit one lower.
+    std::string older = kept;
+    ASSERT_EQ(older.substr(0, 5), "KVIDX");
+    --older[7];
     const std::string cases[][2] = {
         {"damaged", damaged},
+        {"of an older version", older},
         {"cut", kept.substr(0, kept.size() / 2)},
         {"its last byte cut", kept.substr(0, kept.size() - 1)},
         {"a byte appended", kept + "x"},

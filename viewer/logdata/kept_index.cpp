@@ -166,13 +166,23 @@ constexpr std::uint64_t hash_block = std::uint64_t{4} << 20;
 
 std::size_t hash_blocks_to(std::uint64_t end) { return static_cast<std::size_t>((end + hash_block - 1) / hash_block); }
 
-// The hash of block i of the log's bytes up to end; false when it could not be read whole.
-bool hash_block_of(LogFile& log, std::size_t i, std::uint64_t end, std::vector<char>& bytes, std::uint64_t& hash) {
+// The hash of block i of the log's bytes up to end, as bytes_checksum gives it, its pieces read
+// through a small buffer so that no thread holds a block's bytes; false when it could not be
+// read whole.
+bool hash_block_of(LogFile& log, std::size_t i, std::uint64_t end, std::vector<std::uint64_t>& pieces,
+                   std::uint64_t& hash) {
     const std::uint64_t at = i * hash_block;
-    const std::size_t size = static_cast<std::size_t>(std::min(hash_block, end - at));
-    bytes.resize(hash_block);
-    const bool whole = log.read_bytes(at, bytes.data(), size) == size;
-    hash = bytes_checksum(std::string_view(bytes.data(), size));
+    const std::uint64_t size = std::min(hash_block, end - at);
+    const auto read = [&log](std::uint64_t from, char* into, std::size_t n) { return log.read_bytes(from, into, n); };
+    pieces.clear();
+    bool whole = true;
+    for (std::uint64_t within = 0; within < size; within += checksum_piece) {
+        const std::optional<std::uint64_t> piece =
+            read_piece_checksum(read, at + within, static_cast<std::size_t>(std::min<std::uint64_t>(checksum_piece, size - within)));
+        if (!piece) whole = false;
+        pieces.push_back(piece.value_or(0));
+    }
+    hash = folded_checksum(size, pieces);
     return whole;
 }
 
@@ -187,9 +197,9 @@ std::uint64_t content_hash(LogFile& log, std::uint64_t end) {
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
     const auto hash_blocks = [&] {
-        std::vector<char> bytes;
+        std::vector<std::uint64_t> pieces;
         for (std::size_t i = next++; i < blocks; i = next++) {
-            if (!hash_block_of(log, i, end, bytes, hashes[i])) failed = true;
+            if (!hash_block_of(log, i, end, pieces, hashes[i])) failed = true;
         }
     };
     const unsigned threads = scan_threads_for(end);
@@ -227,10 +237,10 @@ std::optional<std::string> kept_index_path(const std::string& log_path) {
 std::optional<std::uint64_t> kept_bytes_hash(LogFile& reader, std::uint64_t end, const std::atomic<bool>& stop) {
     const std::size_t blocks = hash_blocks_to(end);
     std::vector<std::uint64_t> hashes(blocks);
-    std::vector<char> bytes;
+    std::vector<std::uint64_t> pieces;
     for (std::size_t i = 0; i < blocks; ++i) {
         if (stop) return std::nullopt;
-        if (!hash_block_of(reader, i, end, bytes, hashes[i])) return 0;
+        if (!hash_block_of(reader, i, end, pieces, hashes[i])) return 0;
     }
     return hash_of_blocks(hashes);
 }

@@ -19,6 +19,10 @@ namespace kurvilo {
 
 namespace {
 
+// A piece read from a file is summed through a buffer of this many bytes (a multiple of the
+// lanes' 32), on the stack of each thread that sums.
+constexpr std::size_t stream_chunk = std::size_t{16} << 10;
+
 constexpr std::uint64_t multiplier = 0xFF51AFD7ED558CCDull;
 
 std::uint64_t mixed(std::uint64_t hash) {
@@ -53,10 +57,9 @@ std::uint64_t lane_step(std::uint64_t lane, const char* word_at) {
 
 }  // namespace
 
-std::uint64_t piece_checksum(const char* data, std::size_t size) {
-    // Four lanes in four variables (kept in registers), each over every fourth word.
-    std::uint64_t a = 0x9E3779B97F4A7C15ull, b = 0xBF58476D1CE4E5B9ull, c = 0x94D049BB133111EBull,
-                  d = 0x2545F4914F6CDD1Dull;
+void PieceChecksum::add(const char* data, std::size_t size) {
+    // The lanes in four variables (kept in registers), each over every fourth word.
+    std::uint64_t a = lanes_[0], b = lanes_[1], c = lanes_[2], d = lanes_[3];
     std::size_t at = 0;
     for (; at + 32 <= size; at += 32) {
         a = lane_step(a, data + at);
@@ -64,14 +67,37 @@ std::uint64_t piece_checksum(const char* data, std::size_t size) {
         c = lane_step(c, data + at + 16);
         d = lane_step(d, data + at + 24);
     }
-    std::uint64_t tail = 14695981039346656037ull;
+    lanes_[0] = a, lanes_[1] = b, lanes_[2] = c, lanes_[3] = d;
     for (; at < size; ++at) {
-        tail ^= static_cast<unsigned char>(data[at]);
-        tail *= 1099511628211ull;
+        tail_ ^= static_cast<unsigned char>(data[at]);
+        tail_ *= 1099511628211ull;
     }
-    std::uint64_t hash = mixed(tail ^ size);
-    for (const std::uint64_t lane : {a, b, c, d}) hash = mixed(hash ^ lane);
+    size_ += size;
+}
+
+std::uint64_t PieceChecksum::value() const {
+    std::uint64_t hash = mixed(tail_ ^ size_);
+    for (const std::uint64_t lane : lanes_) hash = mixed(hash ^ lane);
     return hash;
+}
+
+std::optional<std::uint64_t> read_piece_checksum(
+    const std::function<std::size_t(std::uint64_t, char*, std::size_t)>& read, std::uint64_t at, std::size_t size) {
+    PieceChecksum sum;
+    char buffer[stream_chunk];
+    for (std::size_t done = 0; done < size;) {
+        const std::size_t part = std::min(stream_chunk, size - done);
+        if (read(at + done, buffer, part) != part) return std::nullopt;
+        sum.add(buffer, part);
+        done += part;
+    }
+    return sum.value();
+}
+
+std::uint64_t piece_checksum(const char* data, std::size_t size) {
+    PieceChecksum sum;
+    sum.add(data, size);
+    return sum.value();
 }
 
 std::uint64_t folded_checksum(std::uint64_t size, const std::vector<std::uint64_t>& pieces) {
@@ -143,13 +169,22 @@ bool ByteReader::read_arrays(unsigned threads) {
     std::atomic<std::size_t> next_piece{0};
     std::vector<std::uint64_t> sums(pieces.size());
     std::atomic<bool> short_read{false};
+    const auto read = [this](std::uint64_t at, char* into, std::size_t size) { return file_.read_at(at, into, size); };
     run_on_threads(threads, [&](unsigned) {
         for (std::size_t n = next_piece++; n < pieces.size(); n = next_piece++) {
             const Piece& piece = pieces[n];
             const Array& array = arrays_[piece.array];
-            char* const into = memory[piece.array].data() + piece.within;
             const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(checksum_piece, array.bytes - piece.within));
-            if (!mapped[piece.array] && file_.read_at(array.at + piece.within, into, size) != size) short_read = true;
+            if (mapped[piece.array]) {
+                // Summed from the file: the mapped pages stay untouched, so a view resides only
+                // in the pages it reads.
+                const std::optional<std::uint64_t> sum = read_piece_checksum(read, array.at + piece.within, size);
+                if (!sum) short_read = true;
+                sums[n] = sum.value_or(0);
+                continue;
+            }
+            char* const into = memory[piece.array].data() + piece.within;
+            if (file_.read_at(array.at + piece.within, into, size) != size) short_read = true;
             sums[n] = piece_checksum(into, size);
         }
     });

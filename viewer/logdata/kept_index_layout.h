@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -33,6 +35,26 @@ inline constexpr std::uint64_t kept_page = 4096;
 
 // Where an array of this many bytes begins when the bytes before it end at `at`.
 std::uint64_t array_place(std::uint64_t at, std::uint64_t bytes);
+
+// The checksum of one piece taken in parts: every part but the last a multiple of 32 bytes
+// long, so that the four lanes run on over the parts as over the whole piece.
+class PieceChecksum {
+public:
+    void add(const char* data, std::size_t size);
+    std::uint64_t value() const;
+
+private:
+    std::uint64_t lanes_[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull,
+                               0x2545F4914F6CDD1Dull};
+    std::uint64_t tail_ = 14695981039346656037ull;
+    std::uint64_t size_ = 0;
+};
+
+// The checksum of the piece of size bytes (at most checksum_piece) at offset at, which read
+// (offset, into, size: the bytes read) gives part by part through a small buffer; none when a
+// read falls short.
+std::optional<std::uint64_t> read_piece_checksum(
+    const std::function<std::size_t(std::uint64_t, char*, std::size_t)>& read, std::uint64_t at, std::size_t size);
 
 // The checksum of one piece (at most checksum_piece bytes).
 std::uint64_t piece_checksum(const char* data, std::size_t size);
