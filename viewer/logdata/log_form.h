@@ -39,6 +39,9 @@ struct FormFinding {
     std::string refusal;           // the message for a file that cannot be read; empty if none
 };
 
+// A line of blanks, tabs and carriage returns only: no row, and passed over when looking for one.
+inline bool is_blank_line(std::string_view line) { return line.find_first_not_of(" \t\r") == std::string_view::npos; }
+
 // header: line 1 as read (without its line end); first_row: the first line after it that is not
 // blank, none when there is none, and its line number; empty_file: the file holds no byte.
 FormFinding find_log_form(std::string_view header, std::optional<std::string_view> first_row,

@@ -57,7 +57,7 @@ FormFinding form_of(LogFile& file, char separator) {
         for (;;) {
             const LineRead read = file.read_line();
             ++line;
-            if (read.text.find_first_not_of(" \t\r") != std::string_view::npos) {
+            if (!is_blank_line(read.text)) {
                 row = read.text;
                 first_row = row;
                 break;

@@ -26,7 +26,7 @@ std::string no_rows_message(LogFile& file, char separator) {
     if (file.read_line().reached_end) return message;
     for (unsigned long long line = 2;; ++line) {
         const LineRead read = file.read_line();
-        const bool blank = read.text.find_first_not_of(" \t\r") == std::string_view::npos;
+        const bool blank = is_blank_line(read.text);
         if (read.reached_end && blank) break;
         if (blank) continue;
         if (read.reached_end) {
