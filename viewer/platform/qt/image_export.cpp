@@ -91,9 +91,12 @@ int run_image_export(const std::vector<std::string>& words, int argc, char** arg
 #endif
     // Qt wants a private runtime folder and warns on every run without one (a shell without a
     // desktop session: cron, ssh, a build machine); a temporary one stands in for it.
-    QTemporaryDir runtime_folder;
-    if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR") && runtime_folder.isValid())
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_folder.path()));
+    // Made only when missing: an export that is ended by a signal leaves it behind.
+    std::optional<QTemporaryDir> runtime_folder;
+    if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+        runtime_folder.emplace();
+        if (runtime_folder->isValid()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_folder->path()));
+    }
     QGuiApplication application(argc, argv);
     // Qt takes the locale from the environment; the log's numbers use decimal points.
     std::setlocale(LC_NUMERIC, "C");
