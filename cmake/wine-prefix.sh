@@ -4,7 +4,10 @@
 # display at all: Qt's offscreen platform still needs window-system calls that must not fail)
 # or "x11" (the windows platform plugin on an X display such as Xvfb). A fresh prefix has no
 # fonts: the Liberation fonts go into its Fonts folder and stand in for Courier New, Arial,
-# Times New Roman and the dialog faces, as metric-compatible faces do on Linux.
+# Times New Roman and the dialog faces, as metric-compatible faces do on Linux. They stand in
+# as wine's font replacements, which the font list names as families of their own: Qt's
+# windows platform matches only listed families (a mere substitute is not listed), and for a
+# face it cannot find it takes the first listed one, a TeX symbol font on many machines.
 set -eu
 prefix=$1
 driver=$2
@@ -25,7 +28,7 @@ cp /usr/share/fonts/truetype/liberation/Liberation*.ttf "$prefix/drive_c/windows
   echo '[HKEY_CURRENT_USER\Software\Wine\Drivers]'
   echo "\"Graphics\"=\"$driver\""
   echo
-  echo '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]'
+  echo '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]'
   for face in 'Courier New:Liberation Mono' 'Courier:Liberation Mono' 'Arial:Liberation Sans' \
               'Segoe UI:Liberation Sans' 'Tahoma:Liberation Sans' 'MS Shell Dlg:Liberation Sans' \
               'MS Shell Dlg 2:Liberation Sans' 'Microsoft Sans Serif:Liberation Sans' \
