@@ -13,11 +13,18 @@ prefix=$1
 driver=$2
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winedbg.exe=d'
 export LC_ALL=C.UTF-8
-[ -f "$prefix.ready" ] && exit 0
+# The ready mark holds this script's digest: a prefix that an older form of it made (a build
+# folder kept from before) is made anew.
+made_by=$(sha256sum "$0" | cut -c1-16)
+[ "$(cat "$prefix.ready" 2>/dev/null)" = "$made_by" ] && exit 0
 mkdir -p "$(dirname "$prefix")"
 exec 9>"$prefix.lock"
 flock 9
-[ -f "$prefix.ready" ] && exit 0
+[ "$(cat "$prefix.ready" 2>/dev/null)" = "$made_by" ] && exit 0
+if [ -e "$prefix" ]; then
+  wineserver -k 2>/dev/null || true
+  rm -rf "$prefix"
+fi
 wineboot --init >/dev/null 2>&1
 wineserver --wait
 mkdir -p "$prefix/drive_c/windows/Fonts"
@@ -38,4 +45,4 @@ cp /usr/share/fonts/truetype/liberation/Liberation*.ttf "$prefix/drive_c/windows
 } >"$prefix.reg"
 wine regedit "$prefix.reg" >/dev/null 2>&1
 wineserver --wait
-touch "$prefix.ready"
+echo "$made_by" >"$prefix.ready"
