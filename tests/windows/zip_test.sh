@@ -2,10 +2,10 @@
 # zip_test.sh ZIP LINUX_KURVILO LINUX_ROHWAND EXAMPLES: the portable zip as a Windows user gets
 # it, under wine in a private prefix: unpacked into a folder whose path has spaces and an
 # umlaut, kurvilo.exe draws examples/heizung.csv in its window (the windows platform plugin on
-# Xvfb) in every curve colour of the Linux build's export, and its plot pixel for pixel as
-# kurvilo.exe exports the same view there; --export gives the Linux export's plot pixel for
-# pixel and --export-data its rows; an import filter converts through rohwand.exe;
-# the settings file is written in the Windows place and read back on the next start.
+# Xvfb) with the plot of the Linux build's export of the same view, pixel for pixel; --export
+# gives the Linux export's plot pixel for pixel and --export-data its rows; an import filter
+# converts through rohwand.exe; the settings file is written in the Windows place and read
+# back on the next start.
 set -euo pipefail
 zip=$1 linux_kurvilo=$2 linux_rohwand=$3 examples=$4
 here=$(cd "$(dirname "$0")" && pwd)
@@ -105,9 +105,8 @@ viewer=$!
 window=$(viewer_window) || fail "kurvilo.exe showed no window"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 
-# Under wine the window's texts come out in other sizes than on Linux, which moves the axes;
-# the window must show every curve colour of the Linux export in its plot, as lines of at
-# least a hundred pixels.
+# The window is drawn once its plot shows every curve colour of the Linux export, as lines of
+# at least a hundred pixels.
 plot_of "$scratch/linux.png" 800 600 0 0 "$scratch/b.png"
 colours() { convert "$1" -format %c histogram:info:- | awk '$1 + 0 >= 100 { print $3 }' | sort; }
 curve_colours=$(colours "$scratch/b.png" | grep -v -i -e '#FFFFFF' -e '#000000' -e '#E0E0E0' -e '#C0C0C0' || true)
@@ -140,16 +139,14 @@ done
 [ -n "${KURVILO_ZIP_TEST_SHOTS:-}" ] && cp "$scratch/screen.png" "$KURVILO_ZIP_TEST_SHOTS/"
 [ -n "$shown" ] || fail "the window's plot lacks $missing"
 
-# With the same platform and fonts as the window, the export of the same view at the client's
-# size (the status bar lies over the client's foot) gives the window's plot pixel for pixel.
-# The texts beside it differ: a fresh prefix has font smoothing off on the screen, and an
-# image is drawn smoothed. The screen is taken again while the last curves may still come.
+# The Linux build's export of the same view at the client's size (the status bar lies over the
+# client's foot) gives the window's plot pixel for pixel. The texts beside it differ: a fresh
+# prefix has font smoothing off, and the glyphs come from another rasterizer. The screen is
+# taken again while the last curves may still come.
 client_top=$((top - 20))
 plot_rows=$((bottom - client_top + 1))
-QT_QPA_PLATFORM=windows wine "$exe" --export "$(win_path "$scratch/win-view.png")" \
-  --size "${WIDTH}x$((HEIGHT - client_top))" "$(win_path "$folder/examples/heizung.csv")" ||
-  fail "kurvilo.exe --export on the windows platform failed"
-convert "$scratch/win-view.png" -crop "$((WIDTH - 100))x$plot_rows+100+0" +repage "$scratch/b.png"
+linux --export "$scratch/linux-view.png" --size "${WIDTH}x$((HEIGHT - client_top))" "$scratch/heizung.csv"
+convert "$scratch/linux-view.png" -crop "$((WIDTH - 100))x$plot_rows+100+0" +repage "$scratch/b.png"
 for _ in $(seq 20); do
   convert "$scratch/screen.png" -crop "$((WIDTH - 100))x$plot_rows+$((X + 100))+$((Y + client_top))" +repage \
     "$scratch/a.png"
@@ -158,7 +155,7 @@ for _ in $(seq 20); do
   sleep 0.5
   import -window root "$scratch/screen.png"
 done
-[ "$differing" = 0 ] || fail "the window's plot differs from its export in $differing pixels"
+[ "$differing" = 0 ] || fail "the window's plot differs from the Linux export in $differing pixels"
 
 # Closing writes the settings file in the profile folder (the Windows place); the next start
 # reads it back: a window rectangle changed in it gives the window its new width.
