@@ -52,7 +52,7 @@ std::int64_t reference_mktime(const LocalTime& f) {
     tm.tm_min = f.minute;
     tm.tm_sec = f.second;
     tm.tm_isdst = -1;
-    return std::mktime(&tm);
+    return kurvilo::test::library_mktime_any_year(tm);
 }
 
 TEST(LocalClock, InstantEqualsMktime) {
