@@ -19,7 +19,7 @@ constexpr std::int64_t cycle_seconds = 146097 * seconds_per_day;
 constexpr std::int64_t library_first_seconds = days_from_civil(1971, 1, 1) * seconds_per_day;
 constexpr std::int64_t library_end_seconds = days_from_civil(2999, 1, 1) * seconds_per_day;
 
-// Beyond this no year fits the library's int, shifted or not.
+// Past every year the library's int holds (and clear of overflow in the cycles' arithmetic).
 constexpr std::int64_t int_years_reach = std::int64_t{1} << 58;
 
 // Whole cycles to take off seconds (UTC or local) so that the library converts them: none
@@ -46,12 +46,13 @@ std::int64_t local_seconds_of(const std::tm& tm) {
 
 // mktime's -1 is also the last second of 1969, so success is told by the weekday it fills in.
 std::int64_t library_mktime(std::int64_t local_seconds) {
+    const std::int64_t year = civil_from_days(floor_div(local_seconds, seconds_per_day)).year;
+    if (year - 1900 > INT_MAX || year - 1900 < INT_MIN) return no_seconds;
     const std::int64_t cycles = cycles_off(local_seconds);
     const std::int64_t shifted = local_seconds - cycles * cycle_seconds;
     const std::int64_t days = floor_div(shifted, seconds_per_day);
     const std::int64_t in_day = shifted - days * seconds_per_day;
     const CivilDate date = civil_from_days(days);
-    if (date.year - 1900 > INT_MAX || date.year - 1900 < INT_MIN) return no_seconds;
     std::tm tm{};
     tm.tm_year = static_cast<int>(date.year - 1900);
     tm.tm_mon = date.month - 1;
