@@ -54,7 +54,10 @@ struct Day {
 };
 
 TEST(LocalTime, EveryQuarterHourOfTheDaylightSavingChangeDaysEqualsMktime) {
-    const Day days[] = {{2024, 3, 31}, {2024, 10, 27}, {2012, 3, 25}, {2012, 10, 28}, {1996, 10, 27}, {2099, 3, 29}};
+    // Also changes before 1970: 1916's at midnight in the zone's history, 1955's by the rule of
+    // today (which a zone without history, as on Windows, applies to every year).
+    const Day days[] = {{2024, 3, 31}, {2024, 10, 27}, {2012, 3, 25}, {2012, 10, 28}, {1996, 10, 27},
+                        {2099, 3, 29}, {1916, 4, 30}, {1955, 3, 27}, {1955, 10, 30}};
     for (const Day& d : days) {
         for (int minutes = 0; minutes < 24 * 60; minutes += 15) {
             const int hour = minutes / 60, minute = minutes % 60;
