@@ -72,8 +72,9 @@ int clamp_to_int(std::int64_t v) { return static_cast<int>(std::clamp<std::int64
     tm.tm_sec = f.second;
     tm.tm_isdst = -1;
 #ifdef _WIN32
-    const std::int64_t t = library_mktime(carried_local_seconds(std::int64_t{tm.tm_year} + 1900, std::int64_t{tm.tm_mon} + 1,
-                                                                tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec));
+    const std::int64_t local = carried_local_seconds(std::int64_t{tm.tm_year} + 1900, std::int64_t{tm.tm_mon} + 1,
+                                                     tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    const std::int64_t t = library_mktime(local);
     return t == no_seconds ? -1 : t;
 #else
     return static_cast<std::int64_t>(std::mktime(&tm));
