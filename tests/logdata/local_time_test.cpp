@@ -185,8 +185,8 @@ TEST(LocalTime, BreakdownEqualsLocaltimeAcrossTheChangesAndAtRandom) {
     for (int i = 0; i < 20000; ++i) expect_breakdown_equals_localtime(any_instant(random));
 }
 
-// Europe/Berlin keeps UTC+1 in every January from 1900 on, in the zone's history and in a
-// standing rule alike: instants at both ends of the years, apart from what the library says.
+// Europe/Berlin is on UTC+1 in these Januaries, in the zone's history and in a standing rule
+// alike: instants at both ends of the years, apart from what the library says.
 TEST(LocalTime, JanuaryInstantsAtBothEndsOfTheYears) {
     const struct {
         LocalTime local;
