@@ -142,6 +142,12 @@ TEST(RawFiles, ConvertAndWarn) {
          listing(1, "JJJJMMTT,"),
          "Warnung: 1 leere Zelle, die eine Formel liest (zuerst Zeile 3, X1): sie beh\xC3\xA4lt den Wert der Zeile davor, "
          "anfangs 0; LeereZellen=1 l\xC3\xA4sst die Ausgabe dort leer!\n"},
+        {"compact dates of a record from the 1950s",
+         one_column + "Spalten=2\nZeitformat=JJJJMMTT\n",
+         "19550101,3.25\n19550601,17.5\n19691231,-2\n",
+         "Datum;Zeit;Wert\n01.01.1955;00:00:00;3.250000\n01.06.1955;00:00:00;17.500000\n"
+         "31.12.1969;00:00:00;-2.000000\n",
+         listing(1, "JJJJMMTT,"), ""},
         {"compact dates, empty cells left empty",
          one_column + "Spalten=2\nZeitformat=JJJJMMTT\nLeereZellen=1\n",
          "19880329,316.1\n19880405,317.25\n19880412,\n19880419,NA\n19880426,316.5\n",
