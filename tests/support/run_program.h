@@ -18,7 +18,7 @@ namespace kurvilo::test {
 
 struct ProgramRun {
     int status = -1;  // the exit status's low byte, as a POSIX shell shows it (255 for -1)
-    std::string output;  // when the program could not be started: why
+    std::string output;  // standard output, or why the program could not be started
 };
 
 #ifdef _WIN32
