@@ -63,11 +63,16 @@ protected:
         env.set("XDG_CACHE_HOME", dir.file("cache"));
         env.set("USERPROFILE", dir.make_folder("profile"));
     }
-    // Starts the window with the converter script; the raw file to open.
+    // Starts the window with the converter script (a batch file on Windows); the raw file to open.
     std::string start(const std::string& script, const std::string& raw_name) {
+#ifdef _WIN32
+        const std::string converter = dir.file("converter.cmd");
+        write_file(converter, "@echo off\r\n" + script);
+#else
         const std::string converter = dir.file("converter");
         write_file(converter, "#!/bin/sh\n" + script);
         ::chmod(converter.c_str(), 0755);
+#endif
         const std::string raw = dir.file(raw_name);
         write_file(raw, "x\n");
         state.filters.push_back({"dat", "Rohdaten", converter, ""});
@@ -131,9 +136,20 @@ TEST_F(WindowWithConverter, AbbrechenStopsAHangingConverterAndOpensNothing) {
 // A converter that prints megabytes and fails: the box with its output fits the screen, and its
 // OK button lies on it.
 TEST_F(WindowWithConverter, MegabytesOfOutputFitTheScreen) {
+#ifdef _WIN32
+    std::string output;
+    for (int i = 0; i < 40000; ++i) {
+        output += "Zeile " + std::to_string(i) + " ";
+        for (int k = 0; k < 30; ++k) output += "0123456789";
+        output += "\r\n";
+    }
+    write_file(dir.file("output.txt"), output);
+    const std::string raw = start("type \"" + dir.file("output.txt") + "\"\r\nexit /b 1\r\n", "a.dat");
+#else
     const std::string raw = start("awk 'BEGIN { for (i = 0; i < 40000; ++i) { printf \"Zeile %d \", i; "
                                   "for (k = 0; k < 30; ++k) printf \"0123456789\"; print \"\" } }'\nexit 1\n",
                                   "a.dat");
+#endif
 
     QRect box_frame;
     QRect ok_button;
