@@ -18,8 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <memory>
 #include <string>
@@ -46,12 +48,14 @@ std::string texts_of(const QWidget& widget) {
     return (widget.windowTitle() + "|" + texts.join("|")).toStdString();
 }
 
+#ifndef _WIN32
 // Ended, or a zombie that nobody reaped yet.
 bool process_has_ended(long pid) {
     const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
     const std::size_t close = stat.rfind(')');
     return stat.empty() || (close != std::string::npos && stat.size() > close + 2 && stat[close + 2] == 'Z');
 }
+#endif
 
 // The window with an import filter for ".dat" whose converter is the script given, in folders
 // of the test's own.
@@ -93,7 +97,12 @@ protected:
 };
 
 TEST_F(WindowWithConverter, AbbrechenStopsAHangingConverterAndOpensNothing) {
+#ifdef _WIN32
+    // A second command processor that never ends.
+    const std::string raw = start("cmd.exe /c \"for /l %%i in (1,0,2) do @rem\"\r\n", "Messung 7.dat");
+#else
     const std::string raw = start("sleep 600 &\necho $! > '" + dir.file("child") + "'\nwait\n", "Messung 7.dat");
+#endif
 
     std::vector<std::string> seen;  // the progress window's texts, each time they changed
     QString answered;
@@ -121,9 +130,11 @@ TEST_F(WindowWithConverter, AbbrechenStopsAHangingConverterAndOpensNothing) {
     EXPECT_EQ(answered.toStdString(), "Konvertierung abgebrochen");
     EXPECT_EQ(state.log.log_file, nullptr);
     EXPECT_EQ(shown_progress(), nullptr);
+#ifndef _WIN32
     const long child = std::stol(read_file(dir.file("child")));
     for (int i = 0; i < 100 && !process_has_ended(child); ++i) QTest::qWait(10);
     EXPECT_TRUE(process_has_ended(child));
+#endif
 
     // The window still works: a log opens and draws.
     const std::string log = dir.file("log.csv");
