@@ -11,7 +11,7 @@ export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;win
 export LC_ALL=C.UTF-8
 # wine starts every Windows process as a Unix process of its own; with the address space laid
 # out at random, about one start in 5000 dies before the program runs, and CreateProcess fails
-# with ERROR_INTERNAL_ERROR. Without the randomisation none did in 44000 starts.
+# with ERROR_INTERNAL_ERROR (8 of 44000). Without the randomisation none did in 108000.
 unrandomised="setarch $(uname -m) -R"
 $unrandomised "$(dirname "$0")/wine-prefix.sh" "$prefix" null
 # A server that outlives each test by half a minute: tests starting while it shuts down could
