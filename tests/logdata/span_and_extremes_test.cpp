@@ -74,7 +74,7 @@ void expect_index_of(LogFile& log, const std::map<std::uint64_t, SequentialRead>
         EXPECT_EQ(at->second.number, block.prior_read + 1);
         EXPECT_EQ(at->second.latest_before, block.latest_before);
     }
-    const RecordArray<SummarySpan>& spans = index.summaries().level(0).spans;
+    const auto& spans = index.summaries().level(0).spans;
     ASSERT_FALSE(spans.empty());
     std::uint64_t covered = 0;
     for (std::size_t k = 0; k < spans.size(); ++k) {

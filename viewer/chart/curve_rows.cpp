@@ -339,14 +339,14 @@ bool take_curve_runs(const CurveRowRule& rule, const SummaryLevel& level, std::s
     const int channels = rule.channel_count;
     for (std::size_t slot = 0; slot < count; ++slot) {
         const std::size_t channel = static_cast<std::size_t>(rule.curves[slot]);
-        const ChannelRuns& runs = level.runs_of(j, channel, channels);
+        const ChannelRuns runs = level.runs_of(j, channel, channels);
         if (runs.mixed) return false;
         const double offset = rule.channel_offsets[channel];
         // No segment touches a gap.
         block.first[slot] = block.last[slot] = CurvePoint{0, true};
         block.runs[slot] = runs.runs;
         for (std::size_t q = 0; q < runs.runs; ++q) {
-            const ChannelValues& v = level.run_values(j, channel, channels, q);
+            const ChannelValues v = level.run_values(j, channel, channels, q);
             const CurveScale& scale = rule.channel_scales[channel];
             if (!run_heights(v, offset, scale, block.low[slot * most_runs + q], block.high[slot * most_runs + q]))
                 return false;
@@ -362,7 +362,7 @@ bool take_curve_runs(const CurveRowRule& rule, const SummaryLevel& level, std::s
 
 bool column_block(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j,
                   ColumnBlock& block) {
-    const SummarySpan& span = level.spans[j];
+    const SummarySpan span = level.spans[j];
     block.latest = span.latest;
     block.reads = span.reads;
     block.summaries = 1;
@@ -397,7 +397,7 @@ bool ColumnJoin::start(const CurveRowRule& rule, const SummaryLevel& level, std:
 }
 
 bool ColumnJoin::add(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j) {
-    const SummarySpan& span = level.spans[j];
+    const SummarySpan span = level.spans[j];
     if (pixel_column(rule, span.earliest) != column_ || pixel_column(rule, span.latest) != column_ ||
         !join(rule, level, j))
         return false;
@@ -444,7 +444,7 @@ bool ColumnJoin::finish(const CurveRowRule& rule, ColumnBlock& block) {
 
 bool straddling_block(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j,
                       ColumnBlock& block) {
-    const SummarySpan& span = level.spans[j];
+    const SummarySpan span = level.spans[j];
     if (rule.curves.empty() || span.dateless || !span.in_order) return false;
     block.latest = span.latest;
     block.reads = span.reads;

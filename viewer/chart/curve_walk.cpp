@@ -275,7 +275,7 @@ private:
         ColumnBlock& block = store_[piece.block];
         assert(block.straddles);
         const double next = block.column + 1;
-        const SummarySpan& span = base_.spans[piece.finest];
+        const SummarySpan span = base_.spans[piece.finest];
         const bool edge_rows_ready = block.has_edge_rows || drawn_over(block, next, &PiecePlan::runs_through_edge) ||
                                      read_edge_rows(reader_, rule_, span, block);
         if (edge_rows_ready && drawn_over(block, next)) {
@@ -337,12 +337,12 @@ private:
         piece.state = PieceState::summary;
         piece.block = store_.take();
         ColumnBlock& block = store_[piece.block];
-        const SummarySpan* span = nullptr;
+        SummarySpan span;
         std::size_t next = 0;
         bool joining = false;
         const bool found = coarsest_from(k, [&](const SummaryLevel& blocks, std::size_t j, std::size_t after) {
             if (!column_block(rule_, blocks, j, block)) return false;
-            span = &blocks.spans[j];
+            span = blocks.spans[j];
             next = after;
             joining = join_.start(rule_, blocks, j, block);
             return true;
@@ -352,11 +352,11 @@ private:
             return false;
         }
         if (joining) {
-            const SummarySpan* joined_span = span;
+            SummarySpan joined_span = span;
             std::size_t joined_next = next;
             const auto join = [&](const SummaryLevel& blocks, std::size_t j, std::size_t after) {
                 if (!join_.add(rule_, blocks, j)) return false;
-                joined_span = &blocks.spans[j];
+                joined_span = blocks.spans[j];
                 joined_next = after;
                 return true;
             };
@@ -367,7 +367,7 @@ private:
                 next = joined_next;
             }
         }
-        add_summary(std::move(piece), next, *span);
+        add_summary(std::move(piece), next, span);
         return true;
     }
 
@@ -386,7 +386,7 @@ private:
         note_join(block.column, block.first);
         // The column it starts in is complete now: it settles the block before.
         settle_open();
-        const SummarySpan& span = base_.spans[k];
+        const SummarySpan span = base_.spans[k];
         // Where the first column does not draw over the turning curves, the rows up to the edge
         // are read; where it draws over those that run through the edge, whether their edge
         // rows are needed waits for the next column.
@@ -570,8 +570,7 @@ std::vector<std::size_t> stretch_bounds(const CurveRowRule& rule, const SummaryL
     const auto& spans = base.spans;
     // The first block from k on (and before end) for which pred is false.
     const auto first_not = [&spans](std::size_t k, std::size_t end, const auto& pred) {
-        const auto at = [&spans](std::size_t j) { return spans.begin() + static_cast<std::ptrdiff_t>(j); };
-        return static_cast<std::size_t>(std::partition_point(at(k), at(end), pred) - spans.begin());
+        return spans.partition_point(k, end, pred);
     };
     std::size_t end = spans.size();
     if (!rule.curves.empty()) {
@@ -639,9 +638,8 @@ CurveWalk::CurveWalk(LogFile& file, const CurveRowRule& rule, WorkerPool& pool, 
       prior_(prior), start_(state), ahead_(std::make_unique<Ahead>()) {
     if (from >= file.row_index().indexed_end()) return;
     const auto& spans = summaries_.level(0).spans;
-    const auto ends_before = [from](const SummarySpan& s) { return s.end <= from; };
-    const auto after = std::partition_point(spans.begin(), spans.end(), ends_before);
-    const std::size_t first = static_cast<std::size_t>(after - spans.begin());
+    const std::size_t first =
+        spans.partition_point(0, spans.size(), [from](const SummarySpan& s) { return s.end <= from; });
     const bool summaries = rule_.summaries && summaries_.channel_count() == rule_.channel_count;
     ahead_->bounds = stretch_bounds(rule_, summaries_.level(0), first, pool_.size(), summaries);
     hand_out();

@@ -247,12 +247,12 @@ std::optional<std::uint64_t> kept_bytes_hash(LogFile& reader, std::uint64_t end,
 
 std::optional<RowScan> take_kept_index(LogFile& log, const std::string& kept_path, int channel_count,
                                        char separator) {
-    const std::unique_ptr<BinaryFile> file = BinaryFile::open(kept_path);
+    const std::shared_ptr<BinaryFile> file = BinaryFile::open(kept_path);
     if (!file) return std::nullopt;
     const std::optional<std::string> header = kept_header(*file);
     if (!header) return std::nullopt;
 
-    ByteReader reader(*header, *file, header_at + header->size() + 8);
+    ByteReader reader(*header, file, header_at + header->size() + 8);
     std::string path;
     LogStamp kept;
     std::uint64_t zone = 0;

@@ -48,16 +48,16 @@ bool continues_last_run(const ChannelRuns& block, const JoinedRuns& joined) {
 
 bool can_join_runs(const SummaryLevel& level, std::size_t j, std::size_t channel, int channel_count,
                    const JoinedRuns& joined) {
-    const ChannelRuns& block = level.runs_of(j, channel, channel_count);
+    const ChannelRuns block = level.runs_of(j, channel, channel_count);
     const std::size_t added = block.runs - (continues_last_run(block, joined) ? 1 : 0);
     return !block.mixed && joined.count + added <= most_runs;
 }
 
 void join_runs(const SummaryLevel& level, std::size_t j, std::size_t channel, int channel_count, JoinedRuns& joined) {
-    const ChannelRuns& block = level.runs_of(j, channel, channel_count);
+    const ChannelRuns block = level.runs_of(j, channel, channel_count);
     const bool continues = continues_last_run(block, joined);
     for (std::size_t q = 0; q < block.runs; ++q) {
-        const ChannelValues& v = level.run_values(j, channel, channel_count, q);
+        const ChannelValues v = level.run_values(j, channel, channel_count, q);
         if (q == 0 && continues) {
             ChannelValues& run = joined.values[joined.count - 1];
             run.last = v.last;
@@ -78,12 +78,12 @@ namespace {
 // without a gap between them become one run.
 void join_blocks(const SummaryLevel& below, std::size_t first, std::size_t count, int channels,
                  SummaryLevel& into) {
-    const SummarySpan& a = below.spans[first];
-    const SummarySpan& z = below.spans[first + count - 1];
+    const SummarySpan a = below.spans[first];
+    const SummarySpan z = below.spans[first + count - 1];
     SummarySpan span{a.offset, z.end, z.last_offset, a.earliest, a.latest, 0, false, true};
     std::uint64_t reads = 0;
     for (std::size_t k = first; k < first + count; ++k) {
-        const SummarySpan& s = below.spans[k];
+        const SummarySpan s = below.spans[k];
         span.in_order = span.in_order && s.in_order && (k == first || s.earliest >= span.latest);
         span.earliest = std::min(span.earliest, s.earliest);
         span.latest = std::max(span.latest, s.latest);
@@ -111,7 +111,7 @@ void join_blocks(const SummaryLevel& below, std::size_t first, std::size_t count
 
 // Room for a thirty-second more, where a vector has much more than that.
 template <typename T>
-void keep_little_room(RecordArray<T>& items) {
+void keep_little_room(SummaryArray<T>& items) {
     if (items.capacity() <= items.size() + items.size() / 4) return;
     items.shrink_to(with_room(items.size()));
 }
@@ -221,7 +221,7 @@ void RowSummaries::close_block() {
     std::fill(open_order_.begin(), open_order_.end(), never_falls | never_rises);
 }
 
-void RowSummaries::add_open_runs(RecordArray<ChannelRuns>& layout) const {
+void RowSummaries::add_open_runs(SummaryArray<ChannelRuns>& layout) const {
     for (std::size_t c = 0; c < open_kinds_.size(); ++c) {
         ChannelRuns runs = runs_of_kinds(open_kinds_[c]);
         if (open_kinds_[c] == CellKinds::all_valid) runs.order = open_order_[c];
@@ -233,9 +233,9 @@ void RowSummaries::append(const RowSummaries& later) {
     close_block();
     const SummaryLevel& from = later.levels_[0];
     SummaryLevel& base = levels_[0];
-    base.spans.append(from.spans.begin(), from.spans.end());
-    base.values.append(from.values.begin(), from.values.end());
-    base.layout.append(from.layout.begin(), from.layout.end());
+    base.spans.append(from.spans);
+    base.values.append(from.values);
+    base.layout.append(from.layout);
     if (later.open_.reads > 0) {
         base.spans.push_back(later.open_);
         base.values.append(later.open_values_.data(), later.open_values_.data() + later.open_values_.size());
@@ -337,14 +337,18 @@ bool RowSummaries::check_loaded(std::uint64_t indexed_end) {
     const std::size_t c = static_cast<std::size_t>(channel_count_);
     for (std::size_t k = 0; k < summary_levels; ++k) {
         const SummaryLevel& level = levels_[k];
-        for (std::size_t i = 0; i < level.spans.size(); ++i)
-            if (!sound_span(level.spans[i], i == 0 ? nullptr : &level.spans[i - 1], indexed_end)) return false;
+        SummarySpan before;
+        for (std::size_t i = 0; i < level.spans.size(); ++i) {
+            const SummarySpan span = level.spans[i];
+            if (!sound_span(span, i == 0 ? nullptr : &before, indexed_end)) return false;
+            before = span;
+        }
         // Every block with its channels' layouts and runs, the runs within what is kept.
         if (level.layout.size() != level.spans.size() * c ||
             level.values.size() != level.layout.size() * level.runs_per_channel)
             return false;
-        for (const ChannelRuns& r : level.layout)
-            if (r.runs > level.runs_per_channel) return false;
+        for (std::size_t i = 0; i < level.layout.size(); ++i)
+            if (level.layout[i].runs > level.runs_per_channel) return false;
         const std::size_t expected = k == 0 ? level.spans.size()
                                             : (levels_[k - 1].spans.size() + summary_fan_out - 1) / summary_fan_out;
         if (level.spans.size() != expected) return false;
@@ -356,8 +360,7 @@ bool RowSummaries::check_loaded(std::uint64_t indexed_end) {
 std::size_t RowSummaries::memory_bytes() const {
     std::size_t bytes = 0;
     for (const SummaryLevel& level : levels_)
-        bytes += level.spans.capacity() * sizeof(SummarySpan) +
-                 level.values.capacity() * sizeof(ChannelValues) + level.layout.capacity() * sizeof(ChannelRuns);
+        bytes += level.spans.memory_bytes() + level.values.memory_bytes() + level.layout.memory_bytes();
     return bytes;
 }
 
