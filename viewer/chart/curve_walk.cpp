@@ -62,7 +62,7 @@ constexpr std::size_t blocks_per_raw_piece = 8;
 // Summaries taken in before their lines are handed over.
 constexpr std::size_t summaries_per_piece = 256;
 // Pieces planned ahead of the one being drawn, unless a straddling block waits to be settled.
-constexpr std::size_t most_pieces_ahead = 64;
+constexpr std::size_t most_pieces_ahead = 16;
 // Stretches of columns for each worker, and the most finest blocks one may hold.
 constexpr std::size_t stretches_per_worker = 4;
 constexpr std::size_t most_blocks_per_stretch = 1024;

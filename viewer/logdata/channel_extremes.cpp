@@ -34,8 +34,13 @@ public:
         const RowIndex& index = log_.row_index();
         const RowSummaries& summaries = index.summaries();
         if (summaries.channel_count() == channels_ && summaries.block_count() > 0) {
-            const std::size_t top = summary_levels - 1;
-            for (std::size_t j = 0; j < summaries.level(top).spans.size(); ++j) visit(summaries, top, j);
+            // A span that holds every indexed read takes the extremes of them all.
+            if (auto all = summaries.extremes_within(from_, to_)) {
+                found_ = std::move(*all);
+            } else {
+                const std::size_t top = summary_levels - 1;
+                for (std::size_t j = 0; j < summaries.level(top).spans.size(); ++j) visit(summaries, top, j);
+            }
             read_rows(index.indexed_end(), UINT64_MAX);
         } else {
             read_rows(0, UINT64_MAX);

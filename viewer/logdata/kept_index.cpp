@@ -33,8 +33,9 @@ namespace kurvilo {
 namespace {
 
 // The kept file's version, raised whenever what it holds, or how a log reads, changes: files of
-// other versions are passed over. 006: instants in microseconds.
-constexpr char kept_index_version[3] = {'0', '0', '6'};
+// other versions are passed over. 006: instants in microseconds; 007: each channel's extremes
+// over the whole log.
+constexpr char kept_index_version[3] = {'0', '0', '7'};
 constexpr char magic[8] = {'K', 'V', 'I', 'D', 'X', kept_index_version[0], kept_index_version[1],
                            kept_index_version[2]};
 // The most a kept file may take, as a share of its log.

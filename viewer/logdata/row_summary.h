@@ -100,6 +100,13 @@ bool can_join_runs(const SummaryLevel& level, std::size_t j, std::size_t channel
 // Takes them in (can_join_runs holding).
 void join_runs(const SummaryLevel& level, std::size_t j, std::size_t channel, int channel_count, JoinedRuns& joined);
 
+// A channel's smallest and largest valid value.
+struct ChannelExtremes {
+    double minimum = 0;
+    double maximum = 0;
+    bool any = false;  // a valid, finite value came
+};
+
 // What a row's cell holds: a number and no invalid mark (the range scan's rule), and a finite
 // one at that (the curves' rule).
 inline constexpr unsigned char cell_has_value = 1;
@@ -129,6 +136,9 @@ public:
     int channel_count() const { return channel_count_; }
     const SummaryLevel& level(std::size_t k) const { return levels_[k]; }
     std::size_t block_count() const { return levels_[0].spans.size(); }
+    // Each channel's extremes over all the reads taken in, when the instants of all those with
+    // a date lie from `from` to `to`; none otherwise.
+    std::optional<std::vector<ChannelExtremes>> extremes_within(Instant from, Instant to) const;
     // Bytes the summaries take in memory.
     std::size_t memory_bytes() const;
 
@@ -149,6 +159,10 @@ private:
 
     int channel_count_ = 0;
     SummaryLevel levels_[summary_levels];
+    RecordArray<ChannelExtremes> extremes_;  // of each channel, over the blocks closed
+    Instant dated_earliest_ = 0;             // of the reads with a date taken in
+    Instant dated_latest_ = 0;
+    bool any_dated_ = false;
     SummarySpan open_;                 // the block being built
     std::vector<ChannelValues> open_values_;
     std::vector<CellKinds> open_kinds_;

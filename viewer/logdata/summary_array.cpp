@@ -11,7 +11,7 @@ namespace kurvilo {
 
 namespace {
 
-constexpr std::size_t cached_pieces = 8;
+constexpr std::size_t cached_pieces = 16;
 
 struct PieceCache {
     struct Slot {

@@ -24,7 +24,7 @@ const char* kept_piece(BinaryFile& file, std::uint64_t array, std::uint64_t piec
 // A number no other array of kept records has had.
 std::uint64_t new_kept_array();
 // Bytes of a piece of the cache.
-inline constexpr std::size_t kept_piece_bytes = 4096;
+inline constexpr std::size_t kept_piece_bytes = 1024;
 
 template <typename T>
 class SummaryArray {
@@ -58,6 +58,23 @@ public:
             else last = middle;
         }
         return first;
+    }
+
+    // Whether pred holds for every record, looked at in order up to the first for which it fails.
+    template <typename Pred>
+    bool all_of(const Pred& pred) const {
+        for (std::size_t first = 0; first < kept_; first += per_piece) {
+            const std::size_t records = std::min(per_piece, kept_ - first);
+            const char* bytes = kept_piece(*file_, array_, first / per_piece, at_ + first * sizeof(T), records * sizeof(T));
+            for (std::size_t k = 0; k < records; ++k) {
+                T record;
+                std::memcpy(static_cast<void*>(&record), bytes + k * sizeof(T), sizeof(T));
+                if (!pred(record)) return false;
+            }
+        }
+        for (const T& record : memory_)
+            if (!pred(record)) return false;
+        return true;
     }
 
     void push_back(const T& record) { memory_.push_back(record); }
