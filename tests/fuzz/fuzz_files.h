@@ -15,7 +15,11 @@ namespace kurvilo::fuzz {
 // Removed again when the fuzzer ends.
 inline const std::string& scratch_folder() {
     static const std::string folder = [] {
-        std::string pattern = "/tmp/kurvilo-fuzz-XXXXXX";
+        // TMPDIR as every test's scratch folder; /tmp when it names no folder.
+        std::error_code error;
+        std::filesystem::path base = std::filesystem::temp_directory_path(error);
+        if (error) base = "/tmp";
+        std::string pattern = (base / "kurvilo-fuzz-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
         return pattern;
     }();
