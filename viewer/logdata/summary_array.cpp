@@ -31,6 +31,10 @@ std::atomic<std::uint64_t> arrays_made{0};
 
 std::uint64_t new_kept_array() { return ++arrays_made; }
 
+std::size_t read_file_bytes(BinaryFile& file, std::uint64_t at, char* into, std::size_t size) {
+    return file.read_at(at, into, size);
+}
+
 const char* kept_piece(BinaryFile& file, std::uint64_t array, std::uint64_t piece, std::uint64_t at,
                        std::size_t size) {
     if (!piece_cache) piece_cache = std::make_unique<PieceCache>();

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace kurvilo {
 
@@ -21,6 +22,8 @@ class BinaryFile;
 // read as zeros). Valid until the thread's next call.
 const char* kept_piece(BinaryFile& file, std::uint64_t array, std::uint64_t piece, std::uint64_t at,
                        std::size_t size);
+// Reads size bytes at `at` in file into into, as BinaryFile::read_at does.
+std::size_t read_file_bytes(BinaryFile& file, std::uint64_t at, char* into, std::size_t size);
 // A number no other array of kept records has had.
 std::uint64_t new_kept_array();
 // Bytes of a piece of the cache.
@@ -60,17 +63,18 @@ public:
         return first;
     }
 
-    // Whether pred holds for every record, looked at in order up to the first for which it fails.
+    // Whether pred holds for every record, looked at in order up to the first for which it
+    // fails; the kept ones are read in large parts, passing the pieces' caches by (false when
+    // the file no longer holds them all).
     template <typename Pred>
     bool all_of(const Pred& pred) const {
-        for (std::size_t first = 0; first < kept_; first += per_piece) {
-            const std::size_t records = std::min(per_piece, kept_ - first);
-            const char* bytes = kept_piece(*file_, array_, first / per_piece, at_ + first * sizeof(T), records * sizeof(T));
-            for (std::size_t k = 0; k < records; ++k) {
-                T record;
-                std::memcpy(static_cast<void*>(&record), bytes + k * sizeof(T), sizeof(T));
-                if (!pred(record)) return false;
-            }
+        constexpr std::size_t per_part = (std::size_t{64} << 10) / sizeof(T);
+        std::vector<T> part(std::min(per_part, kept_));
+        for (std::size_t first = 0; first < kept_; first += per_part) {
+            const std::size_t records = std::min(per_part, kept_ - first);
+            if (!read_kept(first, records, part.data())) return false;
+            for (std::size_t k = 0; k < records; ++k)
+                if (!pred(part[k])) return false;
         }
         for (const T& record : memory_)
             if (!pred(record)) return false;
@@ -125,12 +129,21 @@ public:
     std::size_t copy_bytes(std::uint64_t from, char* into, std::size_t count) const;
 
 private:
+    // Reads count kept records from first on into into; false when the file holds fewer.
+    bool read_kept(std::size_t first, std::size_t count, T* into) const;
+
     std::shared_ptr<BinaryFile> file_;  // holds the kept records
     std::uint64_t array_ = 0;           // their number in the pieces' caches
     std::uint64_t at_ = 0;              // where they begin in file_
     std::size_t kept_ = 0;              // records there
     RecordArray<T> memory_;             // the records after them
 };
+
+template <typename T>
+bool SummaryArray<T>::read_kept(std::size_t first, std::size_t count, T* into) const {
+    const std::size_t bytes = count * sizeof(T);
+    return read_file_bytes(*file_, at_ + first * sizeof(T), reinterpret_cast<char*>(into), bytes) == bytes;
+}
 
 template <typename T>
 std::size_t SummaryArray<T>::copy_bytes(std::uint64_t from, char* into, std::size_t count) const {
