@@ -124,6 +124,7 @@ inline const LogCase cases[] = {
     {"noisy, one highlighted", 3, [](int r, int c) { return number(wave(r, c) + (r * 7919 % 13) * 0.4); }, no_line, every_second, 100000, "", false, -1, 0},
     {"hidden and highlighted", 4, untidy_cell, no_line, every_second, 70000, "", false, 1, 2},
     {"pairs of an odd count", 5, untidy_cell, no_line, every_second, 40000, "", true},
+    {"pairs of an even count, styled, one highlighted", 4, waves_of_many_lengths, no_line, every_second, 40000, "#1#V#", true, -1, 2},
     {"waves, dashed, dotted, dash-dot", 3, waves_of_many_lengths, no_line, swapped_neighbours, 300000, "#1#V#", false, -1, 1},
     {"every line style", 4, untidy_cell, no_line, every_second, 40000, "#1#V#", false, -1, 3},
 };
