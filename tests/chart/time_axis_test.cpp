@@ -336,6 +336,32 @@ TEST(TimeAxis, CenturiesAndDecadesStayReadableAtEveryZoom) {
     }
 }
 
+// A yearly record of 1900-1970 (a river gauge) opened at its whole-file view. Where a year is
+// narrower than a label (10 to 13 px), labels go every second year, on even years; from 14 px
+// on every year. One step throughout, never a pair of neighbours where a leap day made room.
+TEST(TimeAxis, YearLabelsKeepOneStepWhereLeapYearsWouldMakeRoom) {
+    const std::pair<int, int> widths_and_steps[] = {{800, 2}, {1024, 2}, {1100, 1}};
+    for (const auto& [width, step] : widths_and_steps) {
+        AppState app;
+        FakeHost host;
+        host.width = width;
+        host.height = 768;
+        open_fixture_log(app, host, calendar_log(1900, 1970, true));
+        ASSERT_TRUE(app.log.log_file);
+        RecordingSurface surface;
+        render_chart(app, host, surface, Rect{0, 0, width, 768}, 10);
+        std::vector<int> years;
+        for (const RecordedText& text : surface.texts)
+            if (text.text.size() == 4 && text.text.find_first_not_of("0123456789") == std::string::npos)
+                years.push_back(std::stoi(text.text));
+        ASSERT_GE(years.size(), 10u) << width;
+        for (std::size_t i = 0; i < years.size(); ++i) {
+            EXPECT_EQ(years[i] % step, 0) << width << " px: " << years[i];
+            if (i > 0) EXPECT_EQ(years[i] - years[i - 1], step) << width << " px: after " << years[i - 1];
+        }
+    }
+}
+
 TEST(TickYears, YearLinesWhereMonthLinesWouldLieCloserThanEightPixels) {
     EXPECT_EQ(tick_years(4000), 0);
     EXPECT_EQ(tick_years(302400), 0);  // 28 days are exactly 8 px

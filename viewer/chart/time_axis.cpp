@@ -137,6 +137,20 @@ Instant first_tick_offset(Instant window_start, Instant step) {
 
 namespace {
 
+// The years between two year labels: the smallest of 1, 2, 5 times a power of ten times the
+// line step whose shortest span (leap days left out) is wider than a label. Labels on the
+// multiples of one step read as a scale; leaving out only the labels that would overlap gave
+// 1950, 1952, 1953, 1955 where a leap year's extra day made room.
+int year_label_step(int years, double seconds_per_pixel, int label_extent) {
+    constexpr int factors[] = {1, 2, 5};
+    for (int scale = 1;; scale *= 10)
+        for (int factor : factors) {
+            const int step = years * factor * scale;
+            if (step >= 100000 || static_cast<double>(step) * 365 * 86400 / seconds_per_pixel > label_extent)
+                return step;
+        }
+}
+
 // Year lines and year labels on the first of January of every multiple of years, where months
 // would lie too close.
 void draw_year_axis(Surface& surface, const ChartLayout& layout, const ViewState& view, const Settings& settings,
@@ -144,6 +158,7 @@ void draw_year_axis(Surface& surface, const ChartLayout& layout, const ViewState
     const int u = layout.text_unit;
     const double spp = view.seconds_per_pixel;
     const Font font = date_font(settings, u, spp);
+    const int label_step = year_label_step(years, spp, label_extent("0000", font));
     surface.set_text_colour(black);
     surface.set_background_colour(white);
     int labels_end = layout.frame.left;
@@ -162,7 +177,7 @@ void draw_year_axis(Surface& surface, const ChartLayout& layout, const ViewState
         std::snprintf(text, sizeof text, "%04d", year);
         const int label_x = x - u / 2;
         const int end = label_x + label_extent(text, font);
-        if (label_x >= labels_end && end <= layout.frame.right) {
+        if (year % label_step == 0 && label_x >= labels_end && end <= layout.frame.right) {
             surface.draw_text(label_x, layout.axis_bottom - 7 * u, text, font);
             labels_end = end;
         }
