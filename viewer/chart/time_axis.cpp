@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdio>
 #include <optional>
+#include <utility>
 #include <string>
 
 namespace kurvilo {
@@ -101,6 +102,17 @@ std::optional<Instant> first_tick_of_next_month(const LocalTime& local, int step
 // when it reads upward.
 int label_extent(const std::string& text, const Font& font) {
     return font.escapement == escapement_upward ? font.height : static_cast<int>(text.size()) * font.width;
+}
+
+// The months between two month labels: 1, 2, 3, 6 or 12, the first whose shortest span (a
+// 28-day February, two months from 59 days, ...) is wider than a label. Labels on the first
+// month of each step read as a scale; leaving out only the labels that would overlap dropped
+// every March, after the short February, and kept the other months.
+int month_label_step(double seconds_per_pixel, int label_extent) {
+    constexpr std::pair<int, int> months_and_days[] = {{1, 28}, {2, 59}, {3, 89}, {6, 181}};
+    for (const auto& [months, days] : months_and_days)
+        if (days * 86400.0 / seconds_per_pixel > label_extent) return months;
+    return 12;
 }
 
 void draw_day_line(Surface& surface, const ChartLayout& layout, int x) {
@@ -218,6 +230,7 @@ void draw_time_axis(Surface& surface, const ChartLayout& layout, const ViewState
         surface.draw_text(x, y, text, font);
         labels_end = end;
     };
+    const int month_step = month_label_step(spp, label_extent("00.0000", date_font(settings, u, spp)));
     int previous_day = 32;
     for (Instant t = view.window_start + o;; t += step) {
         const int x = x_of(t);
@@ -251,7 +264,8 @@ void draw_time_axis(Surface& surface, const ChartLayout& layout, const ViewState
             draw_date_label(label_x, label_y, date);
             if (new_day) draw_day_line(surface, layout, x);
         } else if (month_start) {
-            draw_date_label(label_x, label_y, format_numbers("%02d.%02d", local.month, local.year));
+            if ((local.month - 1) % month_step == 0)
+                draw_date_label(label_x, label_y, format_numbers("%02d.%02d", local.month, local.year));
             draw_day_line(surface, layout, x);
         }
         previous_day = local.day;
