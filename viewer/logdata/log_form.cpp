@@ -412,7 +412,10 @@ FormFinding find_log_form(std::string_view header, std::optional<std::string_vie
         return finding;
     }
     if (!splits) {
-        if (starts_with_date(trimmed(header))) {
+        // A line whose parts stand between blanks (dpkg.log, a logger's text export) has no
+        // header when its first word is a date already.
+        const std::string_view line = trimmed(header);
+        if (starts_with_date(line) || starts_with_date(line.substr(0, line.find(' ')))) {
             finding.refusal = "Die Datei hat keine Kopfzeile: Zeile 1 beginnt schon mit einem Datum!";
         } else {
             finding.refusal = "Die Kopfzeile lässt sich mit keinem der Trennzeichen „;“, „,“ und Tabulator in "
