@@ -355,7 +355,9 @@ TEST(TimeAxis, YearLabelsKeepOneStepWhereLeapYearsWouldMakeRoom) {
         ASSERT_GE(years.size(), 10u) << width;
         for (std::size_t i = 0; i < years.size(); ++i) {
             EXPECT_EQ(years[i] % step, 0) << width << " px: " << years[i];
-            if (i > 0) EXPECT_EQ(years[i] - years[i - 1], step) << width << " px: after " << years[i - 1];
+            if (i > 0) {
+                EXPECT_EQ(years[i] - years[i - 1], step) << width << " px: after " << years[i - 1];
+            }
         }
     }
 }
