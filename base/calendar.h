@@ -1,8 +1,10 @@
 // Calendar arithmetic and the C library's local-time calls that the local-time caches share:
-// civil dates as days since 1970 and back, and the UTC offset the library gives an instant.
-// Civil-date arithmetic after Howard Hinnant's days_from_civil / civil_from_days.
+// civil dates as days since 1970 and back, mktime and localtime over the whole calendar, and the
+// UTC offset the library gives an instant. Civil-date arithmetic after Howard Hinnant's
+// days_from_civil / civil_from_days.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <ctime>
 
@@ -42,8 +44,27 @@ constexpr CivilDate civil_from_days(std::int64_t z) {
     return {yoe + era * 400 + (month <= 2), month, day};
 }
 
+// Local dates and times as seconds counted as if the local clock were UTC; fields out of range
+// carried over as mktime carries them (month 1 to 12 in range).
+constexpr std::int64_t carried_local_seconds(std::int64_t year, std::int64_t month, std::int64_t day,
+                                             std::int64_t hour, std::int64_t minute, std::int64_t second) {
+    const std::int64_t months = month - 1;
+    const std::int64_t full_year = year + floor_div(months, 12);
+    const std::int64_t month_in_year = months - floor_div(months, 12) * 12;
+    return (days_from_civil(full_year, month_in_year + 1, 1) + day - 1) * seconds_per_day + hour * seconds_per_hour +
+           minute * 60 + second;
+}
+
 // A local date and time as seconds counted as if the local clock were UTC.
 std::int64_t local_seconds_of(const std::tm& tm);
+
+// What the library's mktime returns for no instant at all.
+inline constexpr std::int64_t no_seconds = INT64_MIN;
+
+// mktime on local seconds, with the daylight-saving flag left to the library (mktime carries
+// fields over linearly, so the same local seconds give the same result whatever fields they
+// came from); no_seconds when the library cannot represent them.
+std::int64_t library_mktime(std::int64_t local_seconds);
 
 // localtime for an instant; false when the library cannot break it down.
 bool library_local_time(std::int64_t instant, std::tm& out);

@@ -59,6 +59,9 @@ int clamp_to_int(std::int64_t v) { return static_cast<int>(std::clamp<std::int64
     }
 }
 
+// mktime itself; on Windows the same fields go by way of the shared helper, whose calendar
+// cycles reach the years the Windows C library refuses, so that a raw file from the 1950s
+// converts there too.
 [[gnu::noinline]] std::int64_t LocalClock::library_instant(const LocalTime& f) {
     std::tm tm{};
     tm.tm_year = clamp_to_int(f.year - std::int64_t{1900});
@@ -68,7 +71,14 @@ int clamp_to_int(std::int64_t v) { return static_cast<int>(std::clamp<std::int64
     tm.tm_min = f.minute;
     tm.tm_sec = f.second;
     tm.tm_isdst = -1;
+#ifdef _WIN32
+    const std::int64_t local = carried_local_seconds(std::int64_t{tm.tm_year} + 1900, std::int64_t{tm.tm_mon} + 1,
+                                                     tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    const std::int64_t t = library_mktime(local);
+    return t == no_seconds ? -1 : t;
+#else
     return static_cast<std::int64_t>(std::mktime(&tm));
+#endif
 }
 
 std::int64_t LocalClock::instant(const LocalTime& f) {

@@ -15,31 +15,6 @@ namespace kurvilo {
 
 namespace {
 
-// No instant at all: the library cannot represent the local time.
-constexpr std::int64_t no_seconds = INT64_MIN;
-
-// mktime on normalised local seconds (mktime carries fields over linearly, so the same local
-// seconds give the same result whatever fields they came from). mktime's -1 is also the last
-// second of 1969, so success is told by the weekday it fills in.
-std::int64_t library_mktime(std::int64_t local_seconds) {
-    const std::int64_t days = floor_div(local_seconds, seconds_per_day);
-    const std::int64_t in_day = local_seconds - days * seconds_per_day;
-    const CivilDate date = civil_from_days(days);
-    if (date.year - 1900 > INT_MAX || date.year - 1900 < INT_MIN) return no_seconds;
-    std::tm tm{};
-    tm.tm_year = static_cast<int>(date.year - 1900);
-    tm.tm_mon = date.month - 1;
-    tm.tm_mday = date.day;
-    tm.tm_hour = static_cast<int>(in_day / seconds_per_hour);
-    tm.tm_min = static_cast<int>(in_day % seconds_per_hour / 60);
-    tm.tm_sec = static_cast<int>(in_day % 60);
-    tm.tm_isdst = -1;
-    tm.tm_wday = -1;
-    const std::time_t t = std::mktime(&tm);
-    if (t == static_cast<std::time_t>(-1) && tm.tm_wday == -1) return no_seconds;
-    return static_cast<std::int64_t>(t);
-}
-
 // The instant of local seconds L: of the offsets in effect around L, those that map back to L;
 // the earliest such instant when L occurs twice. A skipped local time (no offset maps back) is
 // left to the library. found_offset tells whether an offset mapped back.
@@ -132,12 +107,7 @@ HourEntry local_hour_entry(std::int64_t hour) {
 
 std::optional<Instant> instant_from_local(int year, int month, int day, int hour, int minute, int second,
                                           std::int64_t microseconds) {
-    const std::int64_t months = std::int64_t{month} - 1;
-    const std::int64_t full_year = year + floor_div(months, 12);
-    const std::int64_t month_in_year = months - floor_div(months, 12) * 12;
-    const std::int64_t local_seconds =
-        (days_from_civil(full_year, month_in_year + 1, 1) + day - 1) * seconds_per_day +
-        std::int64_t{hour} * seconds_per_hour + std::int64_t{minute} * 60 + second;
+    const std::int64_t local_seconds = carried_local_seconds(year, month, day, hour, minute, second);
     if (local_seconds < first_local_seconds || local_seconds >= end_local_seconds) return std::nullopt;
     const HourEntry entry = local_hour_entry(floor_div(local_seconds, seconds_per_hour));
     std::int64_t t;

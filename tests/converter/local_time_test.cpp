@@ -52,7 +52,7 @@ std::int64_t reference_mktime(const LocalTime& f) {
     tm.tm_min = f.minute;
     tm.tm_sec = f.second;
     tm.tm_isdst = -1;
-    return std::mktime(&tm);
+    return kurvilo::test::library_mktime_any_year(tm);
 }
 
 TEST(LocalClock, InstantEqualsMktime) {
@@ -69,6 +69,31 @@ TEST(LocalClock, InstantEqualsMktime) {
                             ASSERT_EQ(got, reference_mktime(f)) << (zone ? zone : "system zone") << " " << year << "-" << month << "-" << day
                                                                 << " " << hour << ":" << minute;
                         }
+    }
+}
+
+// A raw file from before 1970 (a gauge's or a climate record) read in time order: instants as
+// mktime gives them, and back as localtime breaks them down.
+TEST(LocalClock, DatesBefore1970EqualTheLibrary) {
+    for (const char* zone : zones) {
+        InZone in(zone);
+        LocalClock clock;
+        for (int year = 1900; year < 1970; ++year)
+            for (int month = 1; month <= 12; ++month)
+                for (int day = 1; day <= 31; day += 3)
+                    for (int hour = 0; hour < 24; ++hour) {
+                        const LocalTime f{year, month, day, hour, hour * 7 % 60, 0};
+                        const std::int64_t t = clock.instant(f);
+                        ASSERT_EQ(t, reference_mktime(f)) << (zone ? zone : "system zone") << " " << year << "-" << month
+                                                          << "-" << day << " " << hour;
+                        LocalTime got{};
+                        std::tm tm{};
+                        ASSERT_TRUE(clock.breakdown(t, got));
+                        ASSERT_TRUE(kurvilo::test::local_tm(t, tm));
+                        ASSERT_EQ((std::tuple{got.year, got.month, got.day, got.hour, got.minute, got.second}),
+                                  (std::tuple{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec}))
+                            << (zone ? zone : "system zone") << " " << t;
+                    }
     }
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <random>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace kurvilo {
@@ -21,7 +22,7 @@ namespace {
 // cannot represent.
 std::optional<Instant> library_instant(int year, int month, int day, int hour, int minute, int second) {
     std::tm tm = test::local_fields(year, month, day, hour, minute, second);
-    std::int64_t t = std::mktime(&tm);
+    std::int64_t t = test::library_mktime_any_year(tm);
 #ifdef _WIN32
     // The Windows C library gives a local time that occurs twice (the hour repeated when
     // daylight saving ends) its later instant; the viewer keeps glibc's earlier one everywhere.
@@ -29,7 +30,8 @@ std::optional<Instant> library_instant(int year, int month, int day, int hour, i
     normal_time.tm_isdst = 0;
     std::tm summer_time = normal_time;
     summer_time.tm_isdst = 1;
-    const std::int64_t standard = std::mktime(&normal_time), daylight = std::mktime(&summer_time);
+    const std::int64_t standard = test::library_mktime_any_year(normal_time),
+                       daylight = test::library_mktime_any_year(summer_time);
     if (standard != daylight && normal_time.tm_hour == summer_time.tm_hour &&
         normal_time.tm_min == summer_time.tm_min && normal_time.tm_mday == summer_time.tm_mday) {
         t = std::min(standard, daylight);
@@ -52,7 +54,10 @@ struct Day {
 };
 
 TEST(LocalTime, EveryQuarterHourOfTheDaylightSavingChangeDaysEqualsMktime) {
-    const Day days[] = {{2024, 3, 31}, {2024, 10, 27}, {2012, 3, 25}, {2012, 10, 28}, {1996, 10, 27}, {2099, 3, 29}};
+    // Also changes before 1970: 1916's at midnight in the zone's history, 1955's by the rule of
+    // today (which a zone without history, as on Windows, applies to every year).
+    const Day days[] = {{2024, 3, 31}, {2024, 10, 27}, {2012, 3, 25}, {2012, 10, 28}, {1996, 10, 27},
+                        {2099, 3, 29}, {1916, 4, 30}, {1955, 3, 27}, {1955, 10, 30}};
     for (const Day& d : days) {
         for (int minutes = 0; minutes < 24 * 60; minutes += 15) {
             const int hour = minutes / 60, minute = minutes % 60;
@@ -158,12 +163,7 @@ void expect_breakdown_equals_localtime(std::int64_t instant) {
     const std::time_t t = static_cast<std::time_t>(instant);
     std::tm tm{};
     const LocalTime local = local_time_of(instant);
-    // The Windows C library breaks no instant before 1970 down: all fields stay 0.
-    if (!test::local_tm(t, tm)) {
-        EXPECT_EQ(local.year, 0) << instant;
-        EXPECT_EQ(local.day, 0) << instant;
-        return;
-    }
+    ASSERT_TRUE(test::local_tm(t, tm)) << instant;
     EXPECT_EQ(local.year, tm.tm_year + 1900) << instant;
     EXPECT_EQ(local.month, tm.tm_mon + 1) << instant;
     EXPECT_EQ(local.day, tm.tm_mday) << instant;
@@ -180,6 +180,32 @@ TEST(LocalTime, BreakdownEqualsLocaltimeAcrossTheChangesAndAtRandom) {
     std::mt19937_64 random(5);
     std::uniform_int_distribution<std::int64_t> instant(-86400 * 365, whole_seconds(*library_instant(2100, 12, 31, 0, 0, 0)));
     for (int i = 0; i < 20000; ++i) expect_breakdown_equals_localtime(instant(random));
+    std::uniform_int_distribution<std::int64_t> any_instant(whole_seconds(*library_instant(1900, 1, 1, 0, 0, 0)),
+                                                            whole_seconds(*library_instant(9999, 12, 31, 23, 59, 59)));
+    for (int i = 0; i < 20000; ++i) expect_breakdown_equals_localtime(any_instant(random));
+}
+
+// Europe/Berlin is on UTC+1 in these Januaries, in the zone's history and in a standing rule
+// alike: instants at both ends of the years, apart from what the library says.
+TEST(LocalTime, JanuaryInstantsAtBothEndsOfTheYears) {
+    const struct {
+        LocalTime local;
+        std::int64_t instant;
+    } cases[] = {
+        {{1900, 1, 1, 0, 0, 0}, -2208992400},
+        {{1955, 1, 15, 12, 30, 5}, -472134595},
+        {{1969, 12, 31, 23, 0, 0}, -7200},
+        {{3000, 12, 31, 23, 59, 59}, 32535212399},
+        {{3001, 1, 1, 0, 0, 0}, 32535212400},
+        {{9999, 12, 31, 23, 59, 59}, 253402297199},
+    };
+    for (const auto& c : cases) {
+        const LocalTime& l = c.local;
+        EXPECT_EQ(instant_from_local(l.year, l.month, l.day, l.hour, l.minute, l.second), Instant(c.instant)) << c.instant;
+        const LocalTime back = local_time_of(c.instant);
+        EXPECT_EQ((std::tuple{back.year, back.month, back.day, back.hour, back.minute, back.second}),
+                  (std::tuple{l.year, l.month, l.day, l.hour, l.minute, l.second})) << c.instant;
+    }
 }
 
 TEST(LocalTime, BreakdownRoundTripsThroughTheInstant) {

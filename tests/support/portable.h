@@ -95,18 +95,52 @@ inline std::tm local_fields(int year, int month, int day, int hour = 0, int minu
     return tm;
 }
 
+#ifdef _WIN32
+// The Windows C library converts only the years 1970 to 3000, and its zones apply one standing
+// rule to every year. The Gregorian calendar repeats every 400 years, weekdays included, so a
+// time a whole number of cycles away converts the same, shifted by those cycles: the tests take
+// other years through the years 2370 to 2770 and back.
+inline constexpr int cycle_years = 400;
+inline constexpr std::int64_t cycle_seconds = std::int64_t{146097} * 86400;
+inline constexpr std::int64_t utc_2370 = 12622780800;
+inline constexpr std::int64_t floor_quotient(std::int64_t a, std::int64_t b) {
+    return a / b - (a % b != 0 && (a < 0) != (b < 0));
+}
+#endif
+
+// mktime in the time zone the tests run in, for every year from 1900 to 9999 (see above).
+inline std::int64_t library_mktime_any_year(std::tm& tm) {
+#ifdef _WIN32
+    const std::int64_t year = std::int64_t{tm.tm_year} + 1900;
+    const int cycles = year >= 1971 && year < 2999 ? 0 : static_cast<int>(floor_quotient(year - 2370, cycle_years));
+    tm.tm_year -= cycles * cycle_years;
+    const std::int64_t t = std::mktime(&tm);
+    tm.tm_year += cycles * cycle_years;
+    return t == -1 ? -1 : t + cycles * cycle_seconds;
+#else
+    return std::mktime(&tm);
+#endif
+}
+
 // The instant of a local date and time in the time zone the tests run in, by the C library.
 inline std::int64_t local_instant(int year, int month, int day, int hour = 0, int minute = 0,
                                   int second = 0) {
     std::tm tm = local_fields(year, month, day, hour, minute, second);
-    return std::mktime(&tm);
+    return library_mktime_any_year(tm);
 }
 
-inline bool local_tm(std::time_t t, std::tm& out) {
+// localtime in the time zone the tests run in, for every year from 1900 to 9999 (see above).
+inline bool local_tm(std::int64_t t, std::tm& out) {
 #ifdef _WIN32
-    return localtime_s(&out, &t) == 0;
+    // 1971-01-01 to 2999-01-01 UTC
+    const std::int64_t cycles = t >= 31536000 && t < 32472144000 ? 0 : floor_quotient(t - utc_2370, cycle_seconds);
+    const std::time_t shifted = t - cycles * cycle_seconds;
+    if (localtime_s(&out, &shifted) != 0) return false;
+    out.tm_year += static_cast<int>(cycles * cycle_years);
+    return true;
 #else
-    return localtime_r(&t, &out) != nullptr;
+    const std::time_t at = t;
+    return localtime_r(&at, &out) != nullptr;
 #endif
 }
 

@@ -3,8 +3,9 @@
 # it, under wine in a private prefix: unpacked into a folder whose path has spaces and an
 # umlaut, kurvilo.exe draws examples/heizung.csv in its window (the windows platform plugin on
 # Xvfb) in every curve colour of the Linux build's export; --export gives the Linux export's
-# plot pixel for pixel and --export-data its rows; an import filter converts through rohwand.exe;
-# the settings file is written in the Windows place and read back on the next start.
+# plot pixel for pixel and --export-data its rows, for a log from 1955 too; an import filter
+# converts through rohwand.exe; the settings file is written in the Windows place and read back
+# on the next start.
 set -euo pipefail
 zip=$1 linux_kurvilo=$2 linux_rohwand=$3 examples=$4
 here=$(cd "$(dirname "$0")" && pwd)
@@ -75,6 +76,23 @@ linux --export-data "$scratch/linux-rows.csv" "${span[@]}" "$scratch/heizung.csv
 grep -q $'\r$' "$scratch/win-rows.csv" || fail "--export-data wrote no CR LF line ends"
 tr -d '\r' <"$scratch/win-rows.csv" | cmp -s - "$scratch/linux-rows.csv" ||
   fail "--export-data rows differ from the Linux build's"
+
+# A gauge's record from January 1955, a year the Windows C library converts only by way of
+# the calendar's cycle: the Linux build's plot and rows (January keeps UTC+1 in Berlin in the
+# zone's history and in the Windows rule of today alike).
+awk 'BEGIN { printf "Datum;Zeit;Pegel#000000E0#1#cm\r\n"
+             for (h = 0; h < 240; h++)
+               printf "%02d.01.1955;%02d:00:00;%.1f\r\n", 10 + int(h / 24), h % 24, 200 + 50 * sin(h / 24 * 6.283185307) }' \
+  >"$scratch/pegel.csv"
+wine "$exe" --export "$(win_path "$scratch/win-1955.png")" --size 800x600 "$(win_path "$scratch/pegel.csv")" ||
+  fail "kurvilo.exe --export of a log from 1955 failed"
+linux --export "$scratch/linux-1955.png" --size 800x600 "$scratch/pegel.csv"
+same_plot "$scratch/win-1955.png" "$scratch/linux-1955.png" "--export of a log from 1955"
+wine "$exe" --export-data "$(win_path "$scratch/win-1955.csv")" "$(win_path "$scratch/pegel.csv")" ||
+  fail "kurvilo.exe --export-data of a log from 1955 failed"
+linux --export-data "$scratch/linux-1955.csv" "$scratch/pegel.csv"
+tr -d '\r' <"$scratch/win-1955.csv" | cmp -s - "$scratch/linux-1955.csv" ||
+  fail "--export-data rows of a log from 1955 differ from the Linux build's"
 
 # An import filter in the Windows place of the filter list, converting through rohwand.exe.
 printf 'dat;Pruefstand;"%s";%s\r\n' "$(win_path "$folder/rohwand.exe")" \
