@@ -401,8 +401,8 @@ void check_order(Converter& c) {
     Warnings& w = c.warnings;
     if (w.backwards++ == 0) {
         w.first_backwards_line = c.lines_read;
-        w.first_backwards_time = kurvilo::whole_seconds(v.aktzeit);
-        w.first_backwards_previous = kurvilo::whole_seconds(v.altzeit);
+        w.first_backwards_time = v.aktzeit;
+        w.first_backwards_previous = v.altzeit;
     }
 }
 

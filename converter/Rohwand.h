@@ -53,8 +53,8 @@ struct Warnings {
     std::int64_t first_incomplete_line = 0;
     std::int64_t backwards = 0;                 // rows not later than the row before
     std::int64_t first_backwards_line = 0;
-    std::int64_t first_backwards_time = 0;
-    std::int64_t first_backwards_previous = 0;
+    Instant first_backwards_time = 0;
+    Instant first_backwards_previous = 0;
     std::int64_t years_out_of_range = 0;        // rows skipped for a year outside first_year to last_year
     std::int64_t first_year_line = 0;
     std::int64_t first_year = 0;

@@ -13,13 +13,18 @@ const char* lines_word(std::int64_t n) { return n == 1 ? "Zeile" : "Zeilen"; }
 const char* fields_word(int n) { return n == 1 ? "Feld" : "Felder"; }
 const char* cells_word(std::int64_t n) { return n == 1 ? "leere Zelle" : "leere Zellen"; }
 
-std::string local_text(Converter& c, std::int64_t t) {
+// A time as the run writes it: with the three digits of the fraction when its rows carry them,
+// so that two rows within one second do not read as the same time.
+std::string local_text(Converter& c, Instant t) {
     CivilTime local{};
-    if (!c.clock.breakdown(t, local)) local = CivilTime{0, 0, 0, 0, 0, 0};
+    if (!c.clock.breakdown(kurvilo::whole_seconds(t), local)) local = CivilTime{0, 0, 0, 0, 0, 0};
     char text[80];
     std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d:%02d", local.day, local.month, local.year, local.hour,
                   local.minute, local.second);
-    return text;
+    if (!c.fractions) return text;
+    char fraction[8];
+    std::snprintf(fraction, sizeof fraction, ".%03d", static_cast<int>(kurvilo::fraction_microseconds(t) / 1000));
+    return text + std::string(fraction);
 }
 
 // Length of the UTF-8 sequence starting at p, or 0 when the bytes there are not one.

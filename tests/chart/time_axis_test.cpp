@@ -160,42 +160,40 @@ TEST(TimeAxis, CoarseScalesKeepOnlyUpwardMonthLabels) {
 
 // Month lines over years, as an hour-by-hour walk of the ticks places them: the first hourly
 // tick of every month, up to the first tick at or beyond the right edge, which is still drawn
-// when it opens a month. Months lie 12 or 13 pixels apart and an upward label is 14 wide, so
-// every second label is left out, as is one that would run out of the frame.
-TEST(TimeAxis, MonthLabelsOverYearsFallOnTheFirstTickOfEachMonth) {
-    AppState app;
-    FakeHost host;
-    open_fixture_log(app, host, "Datum;Zeit;A\n10.03.2001;05:00:00;1\n20.11.2009;00:00:00;2\n");
-    const Instant start = app.log.first_instant;
-    const auto column = [&](Instant tick) { return 100 + static_cast<int>(seconds_of(tick - start) / 200000.0); };
+// when it opens a month. Months lie 12 to 15 pixels apart and an upward label is 14 wide, so
+// labels go on every second month, January, March, ..., also where only the 28-day February
+// is too short (at 183000 s per pixel), and none runs out of the frame.
+TEST(TimeAxis, MonthLabelsOverYearsFallOnTheFirstTickOfEveryOtherMonth) {
+    for (const double spp : {200000.0, 183000.0}) {
+        AppState app;
+        FakeHost host;
+        open_fixture_log(app, host, "Datum;Zeit;A\n10.03.2001;05:00:00;1\n20.11.2009;00:00:00;2\n");
+        const Instant start = app.log.first_instant;
+        const auto column = [&](Instant tick) { return 100 + static_cast<int>(seconds_of(tick - start) / spp); };
 
-    std::vector<std::string> expected_texts;
-    std::vector<int> expected_columns;
-    int labels_end = 0;
-    for (int months = 0; months < 12 * 5; ++months) {
-        const int year = 2001 + (months + 3) / 12, month = (months + 3) % 12 + 1;
-        const Instant tick = (local_instant(year, month, 1) + 3599) / 3600 * 3600;
-        if (column(tick - 3600) >= window_frame.right) break;
-        char text[16];
-        std::snprintf(text, sizeof text, "%02d.%04d", month, year);
-        const int label_x = column(tick) - 5;
-        if (label_x >= labels_end && label_x + 14 <= window_frame.right) {
-            expected_texts.push_back(text);
-            labels_end = label_x + 14;
+        std::vector<std::string> expected_texts;
+        std::vector<int> expected_columns;
+        for (int months = 0; months < 12 * 5; ++months) {
+            const int year = 2001 + (months + 3) / 12, month = (months + 3) % 12 + 1;
+            const Instant tick = (local_instant(year, month, 1) + 3599) / 3600 * 3600;
+            if (column(tick - 3600) >= window_frame.right) break;
+            char text[16];
+            std::snprintf(text, sizeof text, "%02d.%04d", month, year);
+            if (month % 2 == 1 && column(tick) - 5 + 14 <= window_frame.right) expected_texts.push_back(text);
+            expected_columns.push_back(column(tick));
         }
-        expected_columns.push_back(column(tick));
+        ASSERT_GT(expected_texts.size(), 20u) << spp;
+
+        app.view.window_start = start;
+        app.view.seconds_per_pixel = spp;  // about 4 years on the 690-pixel plot
+        RecordingSurface surface;
+        render_chart(app, host, surface, window_frame, 10);
+
+        std::vector<std::string> texts;
+        for (const RecordedText& text : texts_at_height(surface, 620)) texts.push_back(text.text);
+        EXPECT_EQ(texts, expected_texts) << spp;
+        EXPECT_EQ(day_line_columns(surface), expected_columns) << spp;
     }
-    ASSERT_GT(expected_texts.size(), 25u);
-
-    app.view.window_start = start;
-    app.view.seconds_per_pixel = 200000;  // about 4.4 years on the 690-pixel plot
-    RecordingSurface surface;
-    render_chart(app, host, surface, window_frame, 10);
-
-    std::vector<std::string> texts;
-    for (const RecordedText& text : texts_at_height(surface, 620)) texts.push_back(text.text);
-    EXPECT_EQ(texts, expected_texts);
-    EXPECT_EQ(day_line_columns(surface), expected_columns);
 }
 
 // Across the scales where dates are horizontal, at the change from four-digit to two-digit
@@ -332,6 +330,34 @@ TEST(TimeAxis, CenturiesAndDecadesStayReadableAtEveryZoom) {
             std::size_t axis_lines = 0;
             for (const RecordedLine& line : surface.lines) axis_lines += line.pen == day_pen;
             EXPECT_GE(axis_lines, 2u) << what;
+        }
+    }
+}
+
+// A yearly record of 1900-1970 (a river gauge) opened at its whole-file view. Where a year is
+// narrower than a label (10 to 13 px), labels go every second year, on even years; from 14 px
+// on every year. One step throughout, never a pair of neighbours where a leap day made room.
+TEST(TimeAxis, YearLabelsKeepOneStepWhereLeapYearsWouldMakeRoom) {
+    const std::pair<int, int> widths_and_steps[] = {{800, 2}, {1024, 2}, {1100, 1}};
+    for (const auto& [width, step] : widths_and_steps) {
+        AppState app;
+        FakeHost host;
+        host.width = width;
+        host.height = 768;
+        open_fixture_log(app, host, calendar_log(1900, 1970, true));
+        ASSERT_TRUE(app.log.log_file);
+        RecordingSurface surface;
+        render_chart(app, host, surface, Rect{0, 0, width, 768}, 10);
+        std::vector<int> years;
+        for (const RecordedText& text : surface.texts)
+            if (text.text.size() == 4 && text.text.find_first_not_of("0123456789") == std::string::npos)
+                years.push_back(std::stoi(text.text));
+        ASSERT_GE(years.size(), 10u) << width;
+        for (std::size_t i = 0; i < years.size(); ++i) {
+            EXPECT_EQ(years[i] % step, 0) << width << " px: " << years[i];
+            if (i > 0) {
+                EXPECT_EQ(years[i] - years[i - 1], step) << width << " px: after " << years[i - 1];
+            }
         }
     }
 }

@@ -1,5 +1,6 @@
 // The value grid: division ladder, label formats, the common unit and the drawn grid.
 #include "chart/value_grid.h"
+#include "platform/text_encoding.h"
 #include "chart_fixture.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,37 @@ TEST(ValueGrid, PairModeLabelsTheDoubledValues) {
     ASSERT_EQ(labels.size(), 13u);
     EXPECT_EQ(labels[1].text, "  10.0 ");
     EXPECT_EQ(labels[12].text, " 120.0 ");
+}
+
+// A long unit: the labels give up as many leading blanks as the widest needs to end at the
+// plot's left edge (100 px, 9 px a character), all the same number, so that the numbers stay
+// right-aligned; a unit that fits keeps the labels as they are.
+TEST(ValueGrid, LabelsWithALongUnitEndAtThePlotsLeftEdge) {
+    struct Case {
+        const char* unit;
+        double offset, range;
+        const char* bottom;
+        const char* top;
+    };
+    const Case cases[] = {
+        {"1e8m3", 300, 900, "  300 1e8m3", " 1200 1e8m3"},  // a river's volume: two blanks go
+        {"m\u00B3/h", 0, 3000, "     0 m\u00B3/h", "  3000 m\u00B3/h"},  // one; the ³ is one character
+        {"Erl", 0, 20000, "      0 Erl", "  20000 Erl"},  // 11 characters fit as they are
+    };
+    for (const Case& c : cases) {
+        ChartBench bench({ChannelSpec{"A", c.unit}});
+        bench.app.view.value_offset = c.offset;
+        bench.app.view.value_range = c.range;
+        bench.render();
+        const std::vector<RecordedText> labels = value_labels(bench);
+        ASSERT_GE(labels.size(), 2u) << c.unit;
+        EXPECT_EQ(labels.front().text, c.bottom) << c.unit;
+        EXPECT_EQ(labels.back().text, c.top) << c.unit;
+        for (const RecordedText& label : labels) {
+            EXPECT_LE(label.x + static_cast<int>(character_count(label.text)) * 9, 100) << label.text;
+            EXPECT_EQ(character_count(label.text), character_count(labels.back().text)) << label.text;
+        }
+    }
 }
 
 TEST(ValueGrid, TinyRangeDrawsBottomAndTopOnly) {

@@ -84,6 +84,13 @@ TEST(RawFiles, ConvertAndWarn) {
          "Datum;Zeit;Wert\n01.06.2010;12:00:00.000;1.000000\n01.06.2010;12:00:00.500;2.000000\n"
          "01.06.2010;12:00:01.123;3.000000\n01.06.2010;12:00:01.999;4.000000\n",
          listing(1, "J-M-T'T'h:m:s.f'Z',"), ""},
+        {"fractions with f: a row earlier within the same second names both fractions",
+         one_column + "Spalten=2\nZeitformat=J-M-T'T'h:m:s.f'Z'\n",
+         "2010-06-01T12:00:00.250Z,1\n2010-06-01T12:00:00.1Z,2\n",
+         "Datum;Zeit;Wert\n01.06.2010;12:00:00.250;1.000000\n01.06.2010;12:00:00.100;2.000000\n",
+         listing(1, "J-M-T'T'h:m:s.f'Z',"),
+         "Warnung: bei 1 Zeile geht die Zeit zur\xC3\xBC" "ck oder bleibt stehen (zuerst Zeile 2: 01.06.2010 12:00:00.100 nach "
+         "01.06.2010 12:00:00.250)!\n"},
         {"compact fractions: ssfff",
          one_column + "Spalten=2\nZeitformat=JJJJMMTThhmmssfff\n",
          "20100601120000250,1\n20100601120000750,2\n",

@@ -1,5 +1,7 @@
 #include "dialogs/goto_form.h"
 
+#include "chart/log_fixture.h"
+#include "chart/render_chart.h"
 #include "support/fake_host.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +102,29 @@ TEST(GotoForm, OkAtOnceKeepsTheView) {
     test::FakeHost host;
     EXPECT_TRUE(go_to_date(goto_form_from_view(state.view), state, host));
     EXPECT_EQ(state.view.window_start, mar_2_2012 + 3723);
+}
+
+// The default view after opening begins on a whole multiple of its scale, part of a pixel
+// before the first row (here 20 years of monthly rows, from 1920). "OK" on what the dialog
+// proposes then still jumps, to the first row.
+TEST(GotoForm, OkOnTheProposalOfTheWholeFileViewJumps) {
+    AppState state;
+    test::FakeHost host;
+    std::string log = "Datum;Zeit;Temp\n";
+    for (int year = 1920; year < 1940; ++year)
+        for (int month = 1; month <= 12; ++month)
+            log += "01." + std::to_string(100 + month).substr(1) + "." + std::to_string(year) + ";00:00:00;40\n";
+    test::open_fixture_log(state, host, log);
+    ASSERT_TRUE(state.log.log_file);
+    test::RecordingSurface surface;
+    render_chart(state, host, surface, Rect{0, 0, host.width, host.height}, 10);
+    ASSERT_LT(state.view.window_start, state.log.first_instant);
+
+    const GotoForm proposal = goto_form_for(state);
+    EXPECT_EQ(proposal.date, "01.01.1920");
+    EXPECT_EQ(proposal.time, "00:00:00");
+    EXPECT_TRUE(go_to_date(proposal, state, host));
+    EXPECT_EQ(state.view.window_start, state.log.first_instant);
 }
 
 }  // namespace

@@ -89,6 +89,7 @@ TEST(CsvForms, WhatWasFoundIsSaid) {
          "erkannt: Trennzeichen Tabulator, Zellen in Anführungszeichen, ISO-Datum ohne Uhrzeit in „Date“ (Mitternacht)"},
         {"Datum;Zeit;A\n2024-01-31;13:05:09;1\n",
          "erkannt: Trennzeichen Semikolon, ISO-Datum und Zeit in „Datum“ und „Zeit“"},
+        {"Zeitpunkt;A\n20.10.2012 19:07;1\n", "erkannt: Trennzeichen Semikolon, Datum und Zeit zusammen in „Zeitpunkt“"},
     };
     for (const auto& [file, found] : cases) {
         LogBench bench;

@@ -148,6 +148,13 @@ TEST(OpenLog, EachBadFileSaysWhatIsWrongAndTheOpenLogStays) {
          "erste Zeile muss die Spalten benennen!"},
         {"Datum Zeit A\n20.10.2012 19:07:00 1\n",
          "Die Kopfzeile lässt sich mit keinem der Trennzeichen „;“, „,“ und Tabulator in Spalten teilen!"},
+        {"20.10.2012 19:07;1\n20.10.2012 19:08;2\n",
+         "Die Datei hat keine Kopfzeile: Zeile 1 beginnt schon mit einem Datum („20.10.2012 19:07“). Die erste "
+         "Zeile muss die Spalten benennen!"},
+        {"2025-06-24 14:36:25 startup archives unpack\n2025-06-24 14:36:25 upgrade libc6 2.36\n",  // dpkg.log
+         "Die Datei hat keine Kopfzeile: Zeile 1 beginnt schon mit einem Datum!"},
+        {"20.10.2012 19:07:00 1\n20.10.2012 19:08:00 2\n",
+         "Die Datei hat keine Kopfzeile: Zeile 1 beginnt schon mit einem Datum!"},
         {"Zeitpunkt;A\n\nabc;1\n",
          "Datei hat falsches Format: in Zeile 3, Spalte 1 („abc“) steht kein Datum (TT.MM.JJJJ, JJJJ-MM-TT oder "
          "JJJJ-MM-TTThh:mm:ss)!"},

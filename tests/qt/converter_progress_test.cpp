@@ -11,8 +11,10 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -144,8 +146,8 @@ TEST_F(WindowWithConverter, AbbrechenStopsAHangingConverterAndOpensNothing) {
     EXPECT_EQ(window->windowTitle().toStdString(), log + " - Kurvilo");
 }
 
-// A converter that prints megabytes and fails: the box with its output fits the screen, and its
-// OK button lies on it.
+// A converter that prints megabytes and fails: the box with its output fits the screen, its
+// OK button lies on it, and lines wider than the box wrap instead of scrolling sideways.
 TEST_F(WindowWithConverter, MegabytesOfOutputFitTheScreen) {
 #ifdef _WIN32
     std::string output;
@@ -165,6 +167,7 @@ TEST_F(WindowWithConverter, MegabytesOfOutputFitTheScreen) {
     QRect box_frame;
     QRect ok_button;
     QRect screen;
+    int sideways = -1;
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
@@ -172,6 +175,7 @@ TEST_F(WindowWithConverter, MegabytesOfOutputFitTheScreen) {
         if (modal->objectName() == QStringLiteral("converter_output")) {
             box_frame = modal->frameGeometry();
             screen = modal->screen()->availableGeometry();
+            sideways = modal->findChild<QPlainTextEdit*>()->horizontalScrollBar()->maximum();
             if (auto* ok = modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)) {
                 ok_button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
                 ok->click();
@@ -186,6 +190,7 @@ TEST_F(WindowWithConverter, MegabytesOfOutputFitTheScreen) {
     ASSERT_FALSE(box_frame.isEmpty());
     EXPECT_TRUE(screen.contains(box_frame)) << box_frame.width() << "x" << box_frame.height();
     EXPECT_TRUE(screen.contains(ok_button));
+    EXPECT_EQ(sideways, 0);
 }
 
 }  // namespace

@@ -111,6 +111,32 @@ TEST_F(QtMainWindow, TitleStatusAndMenuBar) {
     }
 }
 
+// "Achsen je &Einheit" is an option: its item carries a check mark while the strips are on,
+// however they were switched (the item, or settings loaded with the option on).
+TEST_F(QtMainWindowWithLog, TheAxesPerUnitItemShowsWhetherTheStripsAreOn) {
+    start(test::write_temp_file("log.csv", "Datum;Zeit;T#000000FF#1#degC;P#0000FF00#1#hPa\n"
+                                           "01.01.2026;00:00:00;20;1013\n01.01.2026;01:00:00;22;1012\n"));
+    QMenu* view_menu = window->menuBar()->actions()[1]->menu();
+    ASSERT_NE(view_menu, nullptr);
+    QAction* axes = nullptr;
+    for (QAction* action : view_menu->actions())
+        if (command_of(action) == static_cast<int>(Command::axes_per_unit)) axes = action;
+    ASSERT_NE(axes, nullptr);
+    const auto open_menu = [&] {
+        emit view_menu->aboutToShow();
+        return axes->isChecked();
+    };
+    EXPECT_TRUE(axes->isCheckable());
+    EXPECT_FALSE(open_menu());
+    axes->trigger();
+    EXPECT_EQ(state.view.axes_per_unit, 1);
+    EXPECT_TRUE(open_menu());
+    axes->trigger();
+    EXPECT_FALSE(open_menu());
+    state.view.axes_per_unit = 1;  // as a loaded settings file sets it
+    EXPECT_TRUE(open_menu());
+}
+
 TEST_F(QtMainWindow, TitleShowsEveryCharacterOfAPath) {
     window->set_title("/daten/messung [*] 1.csv - Kurvilo");  // "[*]" is no placeholder here
     EXPECT_EQ(window->windowHandle()->title().toStdString(), "/daten/messung [*] 1.csv - Kurvilo");

@@ -1,6 +1,8 @@
 // Legend rows, cells, colours and the channel name of each cell.
 #include "chart/legend.h"
 
+#include "platform/text_encoding.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,12 +18,6 @@ struct LegendCell {
     std::string text;
     bool heavy;
 };
-
-std::size_t character_count(const std::string& text) {
-    std::size_t chars = 0;
-    for (const char c : text) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return chars;
-}
 
 // sRGB channel byte to linear light.
 double linear_light(Colour byte) {

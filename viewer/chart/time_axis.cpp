@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdio>
 #include <optional>
+#include <utility>
 #include <string>
 
 namespace kurvilo {
@@ -103,6 +104,17 @@ int label_extent(const std::string& text, const Font& font) {
     return font.escapement == escapement_upward ? font.height : static_cast<int>(text.size()) * font.width;
 }
 
+// The months between two month labels: 1, 2, 3, 6 or 12, the first whose shortest span (a
+// 28-day February, two months from 59 days, ...) is wider than a label. Labels on the first
+// month of each step read as a scale; leaving out only the labels that would overlap dropped
+// every March, after the short February, and kept the other months.
+int month_label_step(double seconds_per_pixel, int label_extent) {
+    constexpr std::pair<int, int> months_and_days[] = {{1, 28}, {2, 59}, {3, 89}, {6, 181}};
+    for (const auto& [months, days] : months_and_days)
+        if (days * 86400.0 / seconds_per_pixel > label_extent) return months;
+    return 12;
+}
+
 void draw_day_line(Surface& surface, const ChartLayout& layout, int x) {
     surface.set_pen(day_pen);
     surface.draw_line(x, layout.plot_bottom, x, layout.frame.top);
@@ -137,6 +149,20 @@ Instant first_tick_offset(Instant window_start, Instant step) {
 
 namespace {
 
+// The years between two year labels: the smallest of 1, 2, 5 times a power of ten times the
+// line step whose shortest span (leap days left out) is wider than a label. Labels on the
+// multiples of one step read as a scale; leaving out only the labels that would overlap gave
+// 1950, 1952, 1953, 1955 where a leap year's extra day made room.
+int year_label_step(int years, double seconds_per_pixel, int label_extent) {
+    constexpr int factors[] = {1, 2, 5};
+    for (int scale = 1;; scale *= 10)
+        for (int factor : factors) {
+            const int step = years * factor * scale;
+            if (step >= 100000 || static_cast<double>(step) * 365 * 86400 / seconds_per_pixel > label_extent)
+                return step;
+        }
+}
+
 // Year lines and year labels on the first of January of every multiple of years, where months
 // would lie too close.
 void draw_year_axis(Surface& surface, const ChartLayout& layout, const ViewState& view, const Settings& settings,
@@ -144,6 +170,7 @@ void draw_year_axis(Surface& surface, const ChartLayout& layout, const ViewState
     const int u = layout.text_unit;
     const double spp = view.seconds_per_pixel;
     const Font font = date_font(settings, u, spp);
+    const int label_step = year_label_step(years, spp, label_extent("0000", font));
     surface.set_text_colour(black);
     surface.set_background_colour(white);
     int labels_end = layout.frame.left;
@@ -162,7 +189,7 @@ void draw_year_axis(Surface& surface, const ChartLayout& layout, const ViewState
         std::snprintf(text, sizeof text, "%04d", year);
         const int label_x = x - u / 2;
         const int end = label_x + label_extent(text, font);
-        if (label_x >= labels_end && end <= layout.frame.right) {
+        if (year % label_step == 0 && label_x >= labels_end && end <= layout.frame.right) {
             surface.draw_text(label_x, layout.axis_bottom - 7 * u, text, font);
             labels_end = end;
         }
@@ -203,6 +230,7 @@ void draw_time_axis(Surface& surface, const ChartLayout& layout, const ViewState
         surface.draw_text(x, y, text, font);
         labels_end = end;
     };
+    const int month_step = month_label_step(spp, label_extent("00.0000", date_font(settings, u, spp)));
     int previous_day = 32;
     for (Instant t = view.window_start + o;; t += step) {
         const int x = x_of(t);
@@ -236,7 +264,8 @@ void draw_time_axis(Surface& surface, const ChartLayout& layout, const ViewState
             draw_date_label(label_x, label_y, date);
             if (new_day) draw_day_line(surface, layout, x);
         } else if (month_start) {
-            draw_date_label(label_x, label_y, format_numbers("%02d.%02d", local.month, local.year));
+            if ((local.month - 1) % month_step == 0)
+                draw_date_label(label_x, label_y, format_numbers("%02d.%02d", local.month, local.year));
             draw_day_line(surface, layout, x);
         }
         previous_day = local.day;

@@ -1,11 +1,15 @@
 // Value grid: division ladder, label formats and the grid lines.
 #include "chart/value_grid.h"
 
+#include "platform/text_encoding.h"
+
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace kurvilo {
 
@@ -22,6 +26,22 @@ constexpr std::array<LabelFormat, 4> label_formats{{
     {1.0, "%6.2f"},
     {std::numeric_limits<double>::lowest(), "%6.3f"},
 }};
+
+// The leading blanks every label of an axis gives up, so that the widest one ends at the plot's
+// left edge: a long unit ("1e8m3", "m³/h") would otherwise run into the curves. One number for
+// all labels keeps the numbers right-aligned; labels that fit keep their blanks.
+std::size_t blanks_to_drop(const std::vector<std::string>& labels, int room, int char_width) {
+    std::size_t widest = 0;
+    for (const std::string& label : labels) widest = std::max(widest, character_count(label));
+    const long long overflow = static_cast<long long>(widest) * char_width - room;
+    if (overflow <= 0 || char_width <= 0) return 0;
+    return static_cast<std::size_t>((overflow + char_width - 1) / char_width);
+}
+
+std::string without_leading_blanks(const std::string& label, std::size_t most) {
+    const std::size_t blanks = std::min(most, std::min(label.find_first_not_of(' '), label.size()));
+    return label.substr(blanks);
+}
 
 }  // namespace
 
@@ -69,16 +89,22 @@ void draw_value_grid(Surface& surface, const ChartLayout& layout, const GridScal
     const long long n = grid_divisions(scale.value_range, u, height);
     const Font font = chart_font(settings, u, static_cast<int>(0.9 * u), weight_normal, 0);
 
-    surface.set_pen(grid_pen);
-    surface.set_background_colour(white);
-    surface.set_text_colour(black);
+    std::vector<std::string> labels;
     for (long long i = 0; i <= n; ++i) {
         double v = static_cast<double>(i) * scale.value_range / static_cast<double>(n);
         // In pair mode the axis reads the sum of a pair of channels.
         if (pairs) v *= 2.0;
+        labels.push_back(value_label(scale.value_offset + v, scale.value_range, unit));
+    }
+    const std::size_t drop = blanks_to_drop(labels, layout.plot_left - layout.frame.left, font.width);
+
+    surface.set_pen(grid_pen);
+    surface.set_background_colour(white);
+    surface.set_text_colour(black);
+    for (long long i = 0; i <= n; ++i) {
         const int d = static_cast<int>(height * i / n);
         surface.draw_text(layout.frame.left, offset_by_units(bottom - d, -0.6, u),
-                          value_label(scale.value_offset + v, scale.value_range, unit), font);
+                          without_leading_blanks(labels[static_cast<std::size_t>(i)], drop), font);
         surface.draw_line(layout.plot_left, bottom - d, layout.frame.right, bottom - d);
     }
 }

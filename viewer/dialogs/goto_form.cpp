@@ -7,6 +7,7 @@
 #include "platform/number_text.h"
 #include "platform/text_encoding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string_view>
@@ -51,6 +52,15 @@ GotoForm goto_form_from_view(const ViewState& view) {
     std::snprintf(date, sizeof date, "%02d.%02d.%04d", t.day, t.month, t.year);
     std::snprintf(time, sizeof time, "%02d:%02d:%02d", t.hour, t.minute, t.second);
     return {date, time + fraction_text(view.window_start)};
+}
+
+GotoForm goto_form_for(const AppState& state) {
+    ViewState shown;
+    shown.window_start = state.view.window_start;
+    const LogState& log = state.log;
+    if (log.log_file && log.first_instant <= log.last_instant)
+        shown.window_start = std::clamp(shown.window_start, log.first_instant, log.last_instant);
+    return goto_form_from_view(shown);
 }
 
 std::optional<Instant> instant_from_goto_form(const GotoForm& form) {

@@ -19,6 +19,10 @@ struct GotoForm {
 };
 
 GotoForm goto_form_from_view(const ViewState& view);
+// What the dialog shows when it opens: the view's start, moved into the recording when the
+// view begins before its first row (the whole-file view does, by part of a pixel) or after
+// its last, so that "OK" on the dialog's own proposal is never refused.
+GotoForm goto_form_for(const AppState& state);
 
 // The local instant the two fields name; numbers that do not read count as 0, and the
 // local-time conversion normalises days and months out of range (31.2. is 2.3.); a point or

@@ -11,6 +11,8 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace kurvilo {
@@ -140,9 +142,21 @@ bool is_dotted_date(std::string_view cell) {
            at < cell.size() && cell[at++] == '.' && some_digits(cell, at, value) && at == cell.size();
 }
 
+// 20.10.2012 19:07: the log's own date and time in one cell, at the first blank; the parts as
+// they stand.
+std::optional<std::pair<std::string_view, std::string_view>> dotted_timestamp_parts(std::string_view cell) {
+    const std::size_t blank = cell.find(' ');
+    if (blank == std::string_view::npos) return std::nullopt;
+    const std::string_view date = cell.substr(0, blank);
+    const std::string_view time = trimmed(cell.substr(blank + 1));
+    if (!is_dotted_date(date) || !is_time(time)) return std::nullopt;
+    return std::pair{date, time};
+}
+
 bool starts_with_date(std::string_view cell) {
     CellTime t;
-    return is_dotted_date(cell) || is_iso_date(cell, t) || is_iso_timestamp(cell, t);
+    return is_dotted_date(cell) || is_iso_date(cell, t) || is_iso_timestamp(cell, t) ||
+           dotted_timestamp_parts(cell).has_value();
 }
 
 // The cells of a line at the separator; in a quoted form the quotes are dropped, and a separator
@@ -170,12 +184,16 @@ std::optional<TimeColumns> time_columns_of(const std::vector<std::string>& row) 
     const bool second_is_time = row.size() > 1 && is_time(row[1]);
     if (is_dotted_date(row[0]) && second_is_time) return TimeColumns::date_and_time;
     if (is_iso_timestamp(row[0], t)) return TimeColumns::iso_timestamp;
+    if (dotted_timestamp_parts(row[0])) return TimeColumns::dotted_timestamp;
     if (is_iso_date(row[0], t)) return second_is_time ? TimeColumns::iso_date_and_time : TimeColumns::iso_date;
     return std::nullopt;
 }
 
 std::size_t time_column_count(TimeColumns time) {
-    return time == TimeColumns::iso_timestamp || time == TimeColumns::iso_date ? 1 : 2;
+    return time == TimeColumns::iso_timestamp || time == TimeColumns::iso_date ||
+                   time == TimeColumns::dotted_timestamp
+               ? 1
+               : 2;
 }
 
 std::string separator_name(char separator) {
@@ -196,6 +214,7 @@ std::string time_columns_name(TimeColumns time, const std::vector<std::string>& 
         case TimeColumns::iso_date: return "ISO-Datum ohne Uhrzeit in „" + first + "“ (Mitternacht)";
         case TimeColumns::iso_date_and_time:
             return "ISO-Datum und Zeit in „" + first + "“ und „" + (header.size() > 1 ? header[1] : "") + "“";
+        case TimeColumns::dotted_timestamp: return "Datum und Zeit zusammen in „" + first + "“";
     }
     return {};
 }
@@ -318,6 +337,14 @@ void append_time_cells(std::string& out, const LogForm& form, std::string_view f
             out += form.log_separator;
             append_cell(out, second, form);
             return;
+        case TimeColumns::dotted_timestamp:
+            if (const auto parts = dotted_timestamp_parts(first)) {
+                append_cell(out, parts->first, form);
+                out += form.log_separator;
+                append_cell(out, parts->second, form);
+                return;
+            }
+            break;
     }
     append_cell(out, first, form);
     out += form.log_separator;
@@ -412,7 +439,10 @@ FormFinding find_log_form(std::string_view header, std::optional<std::string_vie
         return finding;
     }
     if (!splits) {
-        if (starts_with_date(trimmed(header))) {
+        // A line whose parts stand between blanks (dpkg.log, a logger's text export) has no
+        // header when its first word is a date already.
+        const std::string_view line = trimmed(header);
+        if (starts_with_date(line) || starts_with_date(line.substr(0, line.find(' ')))) {
             finding.refusal = "Die Datei hat keine Kopfzeile: Zeile 1 beginnt schon mit einem Datum!";
         } else {
             finding.refusal = "Die Kopfzeile lässt sich mit keinem der Trennzeichen „;“, „,“ und Tabulator in "

@@ -1,6 +1,6 @@
 // The CSV forms other programs write, told once from the header and the first row: a byte-order
 // mark, the separator the header splits with, cells in double quotes, time columns under other
-// names, and ISO 8601 dates and timestamps. Each line of such a file is rewritten into the log's
+// names, ISO 8601 dates and timestamps, and a spreadsheet's date and time in one cell. Each line of such a file is rewritten into the log's
 // own form (date, time, one cell per channel at the settings' separator), so that every reader
 // reads it exactly as it reads a log of its own.
 #pragma once
@@ -17,6 +17,7 @@ enum class TimeColumns {
     iso_timestamp,      // 2024-01-31T13:05:09 (or a blank for the T), "Z" or an offset optional
     iso_date,           // 2024-01-31 alone: midnight of that day
     iso_date_and_time,  // 2024-01-31 and 13:05:09 in two cells
+    dotted_timestamp,   // 20.10.2012 19:07 (or 19:07:00) in one cell, as spreadsheets write it
 };
 
 struct LogForm {

@@ -125,4 +125,10 @@ std::string cut_to_chars(std::string_view utf8, std::size_t max_chars) {
     return std::string(utf8.substr(0, end));
 }
 
+std::size_t character_count(std::string_view utf8) {
+    std::size_t chars = 0;
+    for (const char c : utf8) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return chars;
+}
+
 }  // namespace kurvilo

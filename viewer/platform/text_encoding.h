@@ -23,4 +23,8 @@ std::string encode_file_text(std::string_view utf8);
 // The first max_chars characters of a UTF-8 text, never splitting a character.
 std::string cut_to_chars(std::string_view utf8, std::size_t max_chars);
 
+// The characters of a UTF-8 text, as the chart's fixed-width layout counts them: every byte
+// that does not continue a sequence.
+std::size_t character_count(std::string_view utf8);
+
 }  // namespace kurvilo

@@ -36,6 +36,10 @@ void Shell::on_command(unsigned long parameter) {
     }
 }
 
+bool Shell::option_is_on(Command command) const {
+    return command == Command::axes_per_unit && state_.view.axes_per_unit != 0;
+}
+
 void Shell::run(Command command) {
     switch (command) {
     case Command::quit: on_destroy(); break;

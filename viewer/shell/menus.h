@@ -14,6 +14,7 @@ struct MenuItem {
     Command command;  // unused for a separator and the recent logs
     std::string_view text;
     bool recent_logs = false;  // a sub-menu of the recent logs, filled when it opens
+    bool check_mark = false;   // an option: a check mark shows whether it is on
 };
 
 struct PopupMenu {
@@ -26,6 +27,7 @@ namespace menu_detail {
 constexpr MenuItem item(Command command, std::string_view text) { return {false, command, text}; }
 constexpr MenuItem separator() { return {true, Command::open, {}}; }
 constexpr MenuItem recent_logs_menu(std::string_view text) { return {false, Command::open, text, true}; }
+constexpr MenuItem option_item(Command command, std::string_view text) { return {false, command, text, false, true}; }
 
 inline constexpr MenuItem file_items[] = {
     item(Command::open, "Ö&ffnen"),
@@ -54,7 +56,7 @@ inline constexpr MenuItem view_items[] = {
     // Added after the original items.
     separator(),
     item(Command::fit_values, "&Werte anpassen"),
-    item(Command::axes_per_unit, "Achsen je &Einheit"),
+    option_item(Command::axes_per_unit, "Achsen je &Einheit"),
 };
 inline constexpr MenuItem channel_items[] = {
     item(Command::all_on, "Alle &ein"),

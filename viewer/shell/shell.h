@@ -64,6 +64,9 @@ public:
     // "&Zuletzt geöffnet": the entries as the menu shows them, and opening one of them.
     std::vector<RecentLog> recent_logs();
     void open_recent_log(std::size_t index);
+    // Whether the option a menu item switches is on ("Achsen je &Einheit"); false for a command
+    // that is no option.
+    bool option_is_on(Command command) const;
 
     void on_key_down(Key key, KeyModifiers modifiers);
     void on_char(char32_t character);

@@ -1,5 +1,6 @@
 // Sized to its text, within four fifths of the screen's free area: a converter's lines may be
-// long (each is cut, but still wide), and OK must stay within reach.
+// long (each is cut, but still wide), and OK must stay within reach. A line wider than that
+// wraps, so that a warning reads whole without scrolling sideways.
 #include "platform/qt/converter_output_box.h"
 
 #include <QDialog>
@@ -8,6 +9,7 @@
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -20,7 +22,8 @@ void exec_converter_output_box(QWidget* owner, const QString& title, const QStri
     box.setWindowTitle(title);
     auto* text = new QPlainTextEdit(excerpt, &box);
     text->setReadOnly(true);
-    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);

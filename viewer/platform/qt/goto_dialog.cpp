@@ -36,7 +36,7 @@ GotoDialog::GotoDialog(QWidget* parent, AppState& state, Host& host)
 
     connect(ok, &QPushButton::clicked, this, &GotoDialog::go_or_complain);
 
-    const GotoForm form = goto_form_from_view(state_.view);
+    const GotoForm form = goto_form_for(state_);
     date_->setText(QString::fromStdString(form.date));
     time_->setText(QString::fromStdString(form.time));
     ok->setFocus();

@@ -65,7 +65,8 @@ MainWindow::MainWindow(AppState& state, ShellSeams seams)
     icon.addFile(QStringLiteral(":/kurvilo-24.png"));
     setWindowIcon(icon);
     setAcceptDrops(true);
-    fill_menu_bar(*menuBar(), [this] { return shell_.recent_logs(); });
+    fill_menu_bar(*menuBar(), [this] { return shell_.recent_logs(); },
+                  [this](Command command) { return shell_.option_is_on(command); });
     connect(menuBar(), &QMenuBar::triggered, this,
             [this](QAction* action) { shell_.on_command(static_cast<unsigned long>(command_of(action))); });
     setCentralWidget(client_);

@@ -32,7 +32,8 @@ void add_recent_logs_menu(QMenu& menu, std::string_view title, const RecentLogsS
 
 }  // namespace
 
-void fill_menu(QMenu& menu, const PopupMenu& table, const RecentLogsSource& recent_logs) {
+void fill_menu(QMenu& menu, const PopupMenu& table, const RecentLogsSource& recent_logs,
+               const OptionSource& option_on) {
     menu.setTitle(text_of(table.title));
     for (const MenuItem& item : table.items) {
         if (item.separator) {
@@ -45,13 +46,22 @@ void fill_menu(QMenu& menu, const PopupMenu& table, const RecentLogsSource& rece
         }
         QAction* action = menu.addAction(text_of(item.text));
         action->setData(static_cast<int>(item.command));
+        if (!item.check_mark) continue;
+        // The shell owns the option; the mark is read from it whenever the menu opens, so a key,
+        // loaded settings or a reopened log can never leave it stale.
+        action->setCheckable(true);
+        const auto show_state = [action, option_on, command = item.command] {
+            action->setChecked(option_on && option_on(command));
+        };
+        show_state();
+        QObject::connect(&menu, &QMenu::aboutToShow, action, show_state);
     }
 }
 
-void fill_menu_bar(QMenuBar& bar, const RecentLogsSource& recent_logs) {
+void fill_menu_bar(QMenuBar& bar, const RecentLogsSource& recent_logs, const OptionSource& option_on) {
     for (const PopupMenu& table : main_menu_bar) {
         auto* menu = new QMenu(&bar);
-        fill_menu(*menu, table, recent_logs);
+        fill_menu(*menu, table, recent_logs, option_on);
         bar.addMenu(menu);
     }
 }

@@ -15,9 +15,12 @@ namespace kurvilo {
 
 // Asked each time "&Zuletzt geöffnet" opens.
 using RecentLogsSource = std::function<std::vector<RecentLog>()>;
+// Asked each time a menu with an option opens: whether the option's command has it on.
+using OptionSource = std::function<bool(Command)>;
 
-void fill_menu(QMenu& menu, const PopupMenu& table, const RecentLogsSource& recent_logs = {});
-void fill_menu_bar(QMenuBar& bar, const RecentLogsSource& recent_logs);
+void fill_menu(QMenu& menu, const PopupMenu& table, const RecentLogsSource& recent_logs = {},
+               const OptionSource& option_on = {});
+void fill_menu_bar(QMenuBar& bar, const RecentLogsSource& recent_logs, const OptionSource& option_on);
 // The command number an action of these menus sends; 0 for none.
 int command_of(const QAction* action);
 
