@@ -18,6 +18,7 @@
 #include <process.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -170,7 +171,68 @@ void sync_folder(const fs::path& folder) {
 #endif
 }
 
+#ifndef _WIN32
+// A pipe, a terminal, a socket or a device of characters; a block device is a disk.
+bool is_stream(mode_t mode) { return S_ISFIFO(mode) || S_ISCHR(mode) || S_ISSOCK(mode); }
+
+bool names_stream(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && is_stream(status.st_mode);
+}
+
+// Every link on the way is the user's own or the system's (/dev/stdout, /proc/self/fd/1). The
+// walk ends where a name is no link, or names what only the kernel resolves ("pipe:[…]").
+bool stream_links_trusted(const fs::path& path) {
+    fs::path at = path;
+    for (int hop = 0; hop < link_hops_max; ++hop) {
+        const auto status = link_status(utf8_of(at));
+        if (!status || status->kind != PathKind::link) return true;
+        if (!status->owned_by_user && !status->owned_by_system) return false;
+        const auto written = link_target(utf8_of(at));
+        if (!written) return false;
+        const fs::path next = fs_path(*written);
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return false;
+}
+
+WriteResult write_into_stream(const std::string& path, const std::function<bool(std::FILE*)>& fill) {
+    if (!stream_links_trusted(fs_path(path))) return {WriteOutcome::foreign_link};
+    // Without a reader a pipe's open would wait for good: it fails at once instead.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    struct stat status {};
+    WriteOutcome refused = WriteOutcome::written;
+    if (::fstat(fd, &status) != 0) {
+        refused = WriteOutcome::failed;
+    } else if (!is_stream(status.st_mode)) {
+        refused = WriteOutcome::not_a_file;  // no longer what the look before found
+    } else if (static_cast<std::uint32_t>(status.st_uid) != checked_user_id() && status.st_uid != 0) {
+        refused = WriteOutcome::foreign_file;  // another user's pipe would read the export
+    }
+    if (refused == WriteOutcome::written) {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) refused = WriteOutcome::failed;
+    }
+    std::FILE* file = refused == WriteOutcome::written ? ::fdopen(fd, "wb") : nullptr;
+    if (file == nullptr) {
+        ::close(fd);
+        return {refused == WriteOutcome::written ? WriteOutcome::failed : refused};
+    }
+    bool ok = fill(file) && std::ferror(file) == 0;
+    ok = std::fclose(file) == 0 && ok;
+    return {ok ? WriteOutcome::written : WriteOutcome::failed};
+}
+#endif
+
 }  // namespace
+
+WriteResult write_export_file(const std::string& path, const std::function<bool(std::FILE*)>& fill) {
+#ifndef _WIN32
+    if (names_stream(path)) return write_into_stream(path, fill);
+#endif
+    return replace_file(path, fill);
+}
 
 WriteResult replace_file(const std::string& path, const std::function<bool(std::FILE*)>& fill) {
     const auto target = write_target(fs_path(path));
