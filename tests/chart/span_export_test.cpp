@@ -194,7 +194,8 @@ std::string read_through_pipe(const std::string& path, const std::function<void(
 }
 
 // Sent into a pipe as from a shell: the rows to /dev/stdout while standard output is a pipe,
-// the image to a named pipe. Both arrive whole, and the export ends with status 0.
+// the image to a named pipe, the rows appended to a file through /dev/stdout. All arrive whole,
+// and the export ends with status 0.
 TEST(SpanExport, RowsAndImageGoIntoAPipe) {
     TwoDays two_days;
     const std::string pipe = temp_log_path("pipe.png").string();
@@ -219,6 +220,14 @@ TEST(SpanExport, RowsAndImageGoIntoAPipe) {
     const QImage drawn = QImage::fromData(reinterpret_cast<const uchar*>(image.data()), static_cast<int>(image.size()), "PNG");
     EXPECT_EQ(drawn.size(), QSize(800, 600));
     std::filesystem::remove(pipe);
+
+    // Standard output appended to a file: the export comes after what the file held.
+    const auto all = temp_log_path("all.csv");
+    write_text(all, "vorher\n");
+    run = run_kurvilo("--export-data /dev/stdout --from '13.01.2026 23:00' " + quoted(two_days.log.string()) +
+                      " >>" + quoted(all.string()));
+    EXPECT_EQ(run.exit_code, 0) << run.errors;
+    EXPECT_EQ(read_all(all), "vorher\n" + rows);
 }
 #endif
 

@@ -140,10 +140,11 @@ std::string drained(int read_end) {
     return got;
 }
 
-// An export the user sends to a pipe, a terminal or /dev/null is written straight into it,
-// links of the system's (/dev/fd) and the user's own followed; a pipe nobody reads fails at
-// once; another user's pipe, or a pipe behind another user's link in a shared folder, gets
-// nothing. A regular file is still replaced, and the viewer's own files never go into a pipe.
+// An export the user sends to a pipe, a terminal, /dev/null or a descriptor of the process
+// (/dev/stdout) is written straight into it, links of the system's and the user's own followed;
+// a pipe nobody reads fails at once; another user's pipe, or a pipe behind another user's link
+// in a shared folder, gets nothing. A regular file named as such is still replaced, and the
+// viewer's own files never go into a pipe.
 TEST(WritingFiles, AnExportGoesStraightIntoAStreamOfTheUsersOwn) {
     ScratchDir dir;
     int pipe_ends[2];
@@ -189,6 +190,15 @@ TEST(WritingFiles, AnExportGoesStraightIntoAStreamOfTheUsersOwn) {
     ASSERT_TRUE(write_export_bytes(dir.file("old.csv"), "new\n"));
     EXPECT_EQ(read_file(dir.file("old.csv")), "new\n");
     EXPECT_NE(inode(dir.file("old.csv")), old_inode) << "a regular file is replaced, not written into";
+
+    // A file the shell opened for the export (">> all.csv" with /dev/stdout): written through its
+    // own descriptor, so that what it held stays before the export.
+    write_file(dir.file("all.csv"), "before\n");
+    const int appending = ::open(dir.file("all.csv").c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(appending, 0);
+    ASSERT_TRUE(write_export_bytes("/dev/fd/" + std::to_string(appending), "Datum;Zeit\n"));
+    ::close(appending);
+    EXPECT_EQ(read_file(dir.file("all.csv")), "before\nDatum;Zeit\n");
 
     // Planted in a shared folder by a second user: their pipe, and their link to the user's pipe.
     const std::string shared = dir.make_folder("shared");
