@@ -431,8 +431,8 @@ TEST_F(QtMainWindowWithLog, FollowingAfterTheNewestRowWentAwayDrawsTheNewestRowL
 
 // The followed log's place is taken by another log with other channels: a file renamed over
 // it, or the log truncated and written anew. The next follow step shows the new log as opening
-// it would: its one green channel's newest row at the plot's right edge, none of the old
-// channels' red, and the window goes on following.
+// it would, shown whole: its one green channel's newest row at the plot's right edge, none of
+// the old channels' red, and the window goes on following.
 TEST_F(QtMainWindowWithLog, FollowingShowsTheChannelsOfAnotherLogInTheFollowedOnesPlace) {
     enum class Change { renamed_over, truncated_and_rewritten };
 #ifdef _WIN32
@@ -440,8 +440,8 @@ TEST_F(QtMainWindowWithLog, FollowingShowsTheChannelsOfAnotherLogInTheFollowedOn
 #else
     const Change changes[] = {Change::renamed_over, Change::truncated_and_rewritten};
 #endif
-    const std::string other = "Datum;Zeit;Neu#0000FF00#1#V\n13.01.2026;08:00:00;30\n13.01.2026;08:01:00;40\n"
-                              "13.01.2026;08:02:00;20\n";
+    const std::string other = "Datum;Zeit;Neu#0000FF00#1#V\n13.01.2026;08:00:00;230\n13.01.2026;08:01:00;240\n"
+                              "13.01.2026;08:02:00;220\n";
     for (const Change change : changes) {
         SCOPED_TRACE(static_cast<int>(change));
         state = AppState{};
@@ -476,13 +476,14 @@ TEST_F(QtMainWindowWithLog, FollowingShowsTheChannelsOfAnotherLogInTheFollowedOn
         EXPECT_EQ(x, right);
         const QImage& shown = window->client().shown_image();
         const auto green = [](const QColor& c) { return c.green() > 200 && c.red() < 100 && c.blue() < 100; };
-        EXPECT_TRUE(colour_near(shown, x, bottom - (bottom - 20) * 20 / 60, green)) << "the new channel's newest row";
+        const int y = bottom - static_cast<int>((bottom - 20) * (220 - state.view.value_offset) / state.view.value_range);
+        EXPECT_TRUE(colour_near(shown, x, y, green)) << "the new channel's newest row, its volts on a scale of their own";
         bool any_red = false;
         for (int px = 100; px <= right; ++px)
             for (int py = 20; py <= bottom; ++py) any_red = any_red || is_red(shown.pixelColor(px, py));
         EXPECT_FALSE(any_red) << "a curve of the old channels";
 
-        std::ofstream(log.path, std::ios::binary | std::ios::app) << "13.01.2026;08:03:00;25\n";
+        std::ofstream(log.path, std::ios::binary | std::ios::app) << "13.01.2026;08:03:00;225\n";
         window->shell().on_timer(refresh_timer_id);
         window->render_pending();
         EXPECT_EQ(seconds_of(state.log.last_instant - state.log.first_instant), 180) << "following goes on";

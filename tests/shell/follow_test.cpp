@@ -132,11 +132,11 @@ TEST(Follow, AfterTheNewestRowWentAwayTheNextStepShowsTheNewestRowLeft) {
 
 // Another log takes the followed one's place: a file with other channels renamed over it, or the
 // log truncated and written anew line by line. While the new file has no complete row yet the
-// steps wait quietly; the first step after it opens it as a log of its own: its channels, its
-// newest row at the plot's right edge in its own colour, and following goes on.
+// steps wait quietly; the first step after it opens it as a log of its own and shows it whole:
+// its channels, its newest row at the plot's right edge in its own colour, and following goes on.
 TEST(Follow, AnotherLogInTheFollowedOnesPlaceIsShownWithItsOwnChannels) {
     const std::string other_header = "Datum;Zeit;Neu#0000FF00#1#V\n";
-    const std::string other_rows = "13.01.2026;08:00:00;30\n13.01.2026;08:01:00;40\n13.01.2026;08:02:00;20\n";
+    const std::string other_rows = "13.01.2026;08:00:00;230\n13.01.2026;08:01:00;240\n13.01.2026;08:02:00;220\n";
     enum class Change { renamed_over, truncated_and_written_anew };
 #ifdef _WIN32
     const Change changes[] = {Change::truncated_and_written_anew};  // no rename over an open file
@@ -188,11 +188,18 @@ TEST(Follow, AnotherLogInTheFollowedOnesPlaceIsShownWithItsOwnChannels) {
         EXPECT_EQ(state.log.last_instant, newest);
         const int x = 100 + static_cast<int>(seconds_of(newest - state.view.window_start) / state.view.seconds_per_pixel);
         EXPECT_EQ(x, 789);
-        EXPECT_FALSE(surface.lines_in(0x00FF00).empty()) << "the new channel's curve";
+        // Shown whole, as a log opened by hand: its volts lie far above the old log's scale.
+        EXPECT_LE(state.view.value_offset, 220);
+        EXPECT_GE(state.view.value_offset + state.view.value_range, 240);
+        const int y = 390 - static_cast<int>(370 * (220 - state.view.value_offset) / state.view.value_range);
+        bool drawn = false;
+        for (const test::RecordedLine& l : surface.lines_in(0x00FF00))
+            drawn = drawn || (std::max(l.x0, l.x1) >= 788 && std::min(l.y0, l.y1) <= y + 1 && std::max(l.y0, l.y1) >= y - 1);
+        EXPECT_TRUE(drawn) << "the new channel's newest row";
         EXPECT_TRUE(surface.lines_in(red).empty()) << "nothing of the old channels";
 
         // The new log grows, and the next step follows it.
-        std::ofstream(log.path, std::ios::binary | std::ios::app) << "13.01.2026;08:03:00;25\n";
+        std::ofstream(log.path, std::ios::binary | std::ios::app) << "13.01.2026;08:03:00;225\n";
         shell.on_timer(refresh_timer_id);
         EXPECT_EQ(state.log.last_instant, newest + Instant{60});
         EXPECT_EQ(state.log.channel_count, 1);

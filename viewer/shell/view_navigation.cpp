@@ -148,11 +148,15 @@ void jump_to_start(AppState& state, Host& host) {
 void jump_to_end(AppState& state, Host& host, const LogSeams& seams) {
     // Rows appended since the last look count first, so that following shows them.
     const char separator = static_cast<char>(state.settings.separator);
-    if (take_in_appended_rows(state.log, separator) == AppendedRows::another_log) {
-        // Another log took the path (other channels): opened as the user would open it, once it
-        // reads as a log. Until its first row is written the next step looks again, without a
-        // message on every step.
-        if (file_reads_as_log(state.log.log_file->path(), separator)) open_log(state, host, state.log.file_path, seams);
+    // Another log took the path (other channels): opened as the user would open it, once it
+    // reads as a log; until its first row is written the next step looks again, without a
+    // message on every step. The view the settings hold was the other log's: the new one is
+    // shown whole, as any other log.
+    if (take_in_appended_rows(state.log, separator) == AppendedRows::another_log &&
+        file_reads_as_log(state.log.log_file->path(), separator)) {
+        const std::optional<std::string> shown_header = state.log.header;
+        open_log(state, host, state.log.file_path, seams);
+        if (state.log.log_file && state.log.header != shown_header) show_whole_file(state, host, seams);
     }
     const Instant shown = seconds_inside_plot(state.view.seconds_per_pixel, window_plot(host.client_width()).width);
     state.view.window_start =

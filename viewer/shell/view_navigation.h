@@ -38,7 +38,7 @@ Instant arrow_step(const AppState& state, const Host& host, int settings_step);
 void jump_to_start(AppState& state, Host& host);
 // Takes in the rows appended to the log since the last look, then shows the newest one at the
 // plot's right edge (the follow step of a growing log is this jump). A log with another header
-// in the log's place is opened first, through seams as any opening.
+// in the log's place is opened first, through seams as any opening, and shown whole.
 void jump_to_end(AppState& state, Host& host, const LogSeams& seams);
 
 // The value operations act on the single scale, or with the strips shown on one strip: the
