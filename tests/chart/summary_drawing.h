@@ -90,8 +90,8 @@ inline std::string sparse_gaps(int row, int channel) {
 // Smooth waves of a block, of a few columns and of many in the coarse views: blocks across a
 // column edge whose heights never turn, drawn over by both columns or by one only.
 inline std::string waves_of_many_lengths(int row, int channel) {
-    const double lengths[] = {60, 200, 700};
-    return number(20 + 10 * channel + 8 * std::sin(row / lengths[channel]));
+    const double lengths[] = {60, 200, 700, 130};
+    return number(20 + 10 * channel + 8 * std::sin(row / lengths[channel % 4]));
 }
 
 // Values with decimal commas, as a German instrument writes them beside ';'.
@@ -109,6 +109,14 @@ inline std::string with_long_tail(int row, int channel) {
     return text;
 }
 
+// Pairs whose channels move against each other: each sum is a small quick wave, whose
+// extremes the channels' own extremes bound only loosely.
+inline std::string opposed_pairs(int row, int channel) {
+    const double slow = 10 * std::sin(row / (900.0 + 400 * (channel / 2)));
+    const double quick = 3 * std::sin(row / (40.0 + 30 * (channel / 2)));
+    return number(channel % 2 == 0 ? 30 + slow : 10 - slow + quick);
+}
+
 inline const LogCase cases[] = {
     {"CRLF line ends", 3, untidy_cell, untidy_line, with_pauses, 80000, "", false, -1, -1, "\r\n"},
     {"carriage returns only", 3, waves_of_many_lengths, no_line, swapped_neighbours, 200000, "", false, -1, -1, "\r"},
@@ -124,6 +132,8 @@ inline const LogCase cases[] = {
     {"noisy, one highlighted", 3, [](int r, int c) { return number(wave(r, c) + (r * 7919 % 13) * 0.4); }, no_line, every_second, 100000, "", false, -1, 0},
     {"hidden and highlighted", 4, untidy_cell, no_line, every_second, 70000, "", false, 1, 2},
     {"pairs of an odd count", 5, untidy_cell, no_line, every_second, 40000, "", true},
+    {"pairs of an even count, styled, one highlighted", 4, waves_of_many_lengths, no_line, every_second, 40000, "#1#V#", true, -1, 2},
+    {"pairs moving against each other", 4, opposed_pairs, no_line, every_second, 60000, "", true},
     {"waves, dashed, dotted, dash-dot", 3, waves_of_many_lengths, no_line, swapped_neighbours, 300000, "#1#V#", false, -1, 1},
     {"every line style", 4, untidy_cell, no_line, every_second, 40000, "#1#V#", false, -1, 3},
 };

@@ -1,6 +1,6 @@
-// The kept index's arrays: written from their arrays and taken back, mapped or read, in pieces
-// on several threads; a size beyond the file, a cut, an altered byte, a byte too many
-// or a header not used up is refused.
+// The kept index's arrays: written from their arrays and taken back, left in the file or read,
+// checked in pieces on several threads; a size beyond the file, a cut, an altered byte, a byte
+// too many or a header not used up is refused.
 #include "logdata/kept_index_layout.h"
 #include "platform/binary_file.h"
 #include "support/scratch_dir.h"
@@ -18,14 +18,20 @@ namespace kurvilo::test {
 namespace {
 
 struct Arrays {
-    RecordArray<std::uint64_t> big;  // a few checksum pieces, the last one short: mapped
-    RecordArray<double> small;       // read
+    SummaryArray<std::uint64_t> big;  // a few checksum pieces, the last one short: left in the file
+    RecordArray<double> small;        // read
     RecordArray<std::uint32_t> none;
 };
 
 template <typename T>
 std::vector<T> items(const RecordArray<T>& array) {
     return std::vector<T>(array.begin(), array.end());
+}
+template <typename T>
+std::vector<T> items(const SummaryArray<T>& array) {
+    std::vector<T> all;
+    for (std::size_t k = 0; k < array.size(); ++k) all.push_back(array[k]);
+    return all;
 }
 
 Arrays sample() {
@@ -68,9 +74,9 @@ struct WrittenArrays {
 };
 
 bool read_back(const std::string& path, const std::string& header, unsigned threads, Arrays& into) {
-    const std::unique_ptr<BinaryFile> file = BinaryFile::open(path);
+    const std::shared_ptr<BinaryFile> file = BinaryFile::open(path);
     if (!file) return false;
-    ByteReader in(header, *file, before_arrays.size());
+    ByteReader in(header, file, before_arrays.size());
     return in.get_all(into.big) && in.get_all(into.small) && in.get_all(into.none) && in.read_arrays(threads);
 }
 
@@ -86,11 +92,30 @@ TEST(KeptBytes, ArraysReadBackInPiecesOnSeveralThreadsAsTheyWereWritten) {
         EXPECT_EQ(items(read.big), items(written.arrays.big));
         EXPECT_EQ(items(read.small), items(written.arrays.small));
         EXPECT_TRUE(read.none.empty());
-        // Arrays taken from the file are written and grow like any other; the file stays as it was.
-        read.big[0] = 1;
+        // Arrays left in the file grow and are cut like any other, and are written out again
+        // whole; the file stays as it was.
+        const std::size_t kept = written.arrays.big.size();
         for (std::uint64_t k = 0; k < 3 * checksum_piece / sizeof(std::uint64_t); ++k) read.big.push_back(k);
         EXPECT_EQ(read.big[5], written.arrays.big[5]);
-        EXPECT_EQ(read.big[written.arrays.big.size() + 7], 7u);
+        EXPECT_EQ(read.big[kept + 7], 7u);
+        read.big.resize(kept - 3);
+        read.big.push_back(99);
+        ASSERT_EQ(read.big.size(), kept - 2);
+        EXPECT_EQ(read.big[kept - 4], written.arrays.big[kept - 4]);
+        EXPECT_EQ(read.big.back(), 99u);
+        std::vector<std::uint64_t> expected = items(written.arrays.big);
+        expected.resize(kept - 3);
+        expected.push_back(99);
+        const std::string expected_bytes(reinterpret_cast<const char*>(expected.data()), expected.size() * 8);
+        ByteWriter again;
+        again.put_all(read.big);
+        std::uint64_t checksum = 0;
+        std::memcpy(&checksum, again.header().data() + 8, sizeof checksum);
+        EXPECT_EQ(checksum, bytes_checksum(expected_bytes));
+        std::FILE* out = std::fopen(dir.file("again").c_str(), "wb");
+        EXPECT_TRUE(again.write_arrays(out, 0));
+        std::fclose(out);
+        EXPECT_EQ(read_file(dir.file("again")), expected_bytes);
     }
     EXPECT_EQ(read_file(dir.file("arrays")), written.bytes);
 }
@@ -117,7 +142,7 @@ TEST(KeptBytes, ASizeBeyondTheFileACutAnAlteredOrAnExtraByteIsRefused) {
         {"cut in the first array", written.out.header(), written.bytes.substr(0, big_at + checksum_piece + 5)},
         {"one byte short", written.out.header(), written.bytes.substr(0, written.bytes.size() - 1)},
         {"one byte too many", written.out.header(), written.bytes + "x"},
-        {"a byte altered in a mapped array", written.out.header(), altered_big},
+        {"a byte altered in an array left in the file", written.out.header(), altered_big},
         {"a byte altered in a read array", written.out.header(), altered_small},
         {"header not used up", written.out.header() + "y", written.bytes},
     };

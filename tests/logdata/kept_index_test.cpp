@@ -42,11 +42,32 @@ std::string rows_from(int first, int count, double lift = 0) {
 
 const std::string header = "Datum;Zeit;A#000000FF;B#00FF0000\n";
 
+// Rows of eight channels, whose summaries are large enough to be left in the kept file.
+const std::string wide_header = "Datum;Zeit;A;B;C;D;E;F;G;H\n";
+
+std::string wide_rows_from(int first, int count) {
+    std::string text;
+    for (int i = first; i < first + count; ++i) {
+        char row[256];
+        std::snprintf(row, sizeof row, "%d.10.2012;%02d:%02d:%02d", 1 + i / 86400, i / 3600 % 24, i / 60 % 60, i % 60);
+        text += row;
+        for (int c = 0; c < 8; ++c) {
+            const double value = c % 3 == 2 ? ((i / (300 + 40 * c)) % 2 == 0 ? 5.0 : -5.0)
+                                            : 10 * c + 10 * std::sin(i / (200.0 + 90 * c));
+            std::snprintf(row, sizeof row, i % (40009 + c) == 0 ? ";-" : ";%.6f", 1000 + value);
+            text += row;
+        }
+        text += '\n';
+    }
+    return text;
+}
+
 struct Outcome {
     Instant first = 0, last = 0, window_start = 0;
     double seconds_per_pixel = 0;
     float value_range = 0, value_offset = 0;
     std::uint64_t bytes_read = 0;
+    std::size_t summary_memory = 0;  // bytes the summaries take in memory after the first picture
     std::vector<RecordedLine> lines;
     std::vector<RecordedLine> first_lines;  // the picture before the kept bytes were checked
     bool checked = false;                   // a check of kept bytes ran after the first picture
@@ -77,6 +98,7 @@ struct KeptBench {
             render_chart(app, host, surface, Rect{0, 20, 790, 600}, 10);
             out.first_lines = surface.lines;
         }
+        out.summary_memory = app.log.log_file->row_index().summaries().memory_bytes();
         const std::uint64_t before_check = app.log.log_file->bytes_read();
         out.checked = start_kept_check(app);
         if (out.checked) {
@@ -169,6 +191,26 @@ TEST(KeptIndex, ChangedGrownShrunkAndReplacedLogsAreToldApart) {
     bench.open(true);
     write_file(bench.log, header + rows_from(5000, 120000, -30));
     EXPECT_TRUE(bench.read_afresh(bench.expect_fresh_results("replaced")));
+}
+
+TEST(KeptIndex, SummariesLeftInTheKeptFileDrawAsAFreshScanBeforeAndAfterTheLogGrows) {
+    KeptBench bench;
+    write_file(bench.log, wide_header + wide_rows_from(0, 100000));
+    const Outcome first = bench.open(true);
+    ASSERT_TRUE(std::filesystem::exists(bench.kept_file()));
+    const Outcome again = bench.open(true);
+    EXPECT_LT(again.summary_memory, first.summary_memory / 2) << "the large summaries stay in the kept file";
+    bench.expect_fresh_results("unchanged");
+    // Rows appended go into memory after the kept ones; more than a sixteenth more write the
+    // kept file again from both, and the next opening takes that.
+    for (const int appended : {3000, 20000}) {
+        std::ofstream(bench.log, std::ios::binary | std::ios::app) << wide_rows_from(100000 + 3000 * (appended / 20000), appended);
+        bench.expect_fresh_results("grown by " + std::to_string(appended));
+        const std::uint64_t read = bench.expect_fresh_results("grown by " + std::to_string(appended) + ", reopened");
+        if (appended == 20000) {
+            EXPECT_LT(read, std::filesystem::file_size(bench.log) / 4) << "the kept file written again is taken";
+        }
+    }
 }
 
 TEST(KeptIndex, DamagedCutAndForeignKeptFilesArePassedOver) {

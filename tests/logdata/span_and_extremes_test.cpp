@@ -1,8 +1,10 @@
 // The row pass read in parts on several threads against one pass from the first line, also
 // when a grown log is read on: the same span, extremes and row count, and an index whose every
-// block is true of the file.
+// block is true of the file; each channel's extremes over a span of time, from the summaries,
+// as row by row.
 #include "logdata/span_and_extremes.h"
 
+#include "logdata/channel_extremes.h"
 #include "logdata/log_file.h"
 #include "logdata/row_index.h"
 #include "logdata/row_parse.h"
@@ -74,7 +76,7 @@ void expect_index_of(LogFile& log, const std::map<std::uint64_t, SequentialRead>
         EXPECT_EQ(at->second.number, block.prior_read + 1);
         EXPECT_EQ(at->second.latest_before, block.latest_before);
     }
-    const RecordArray<SummarySpan>& spans = index.summaries().level(0).spans;
+    const auto& spans = index.summaries().level(0).spans;
     ASSERT_FALSE(spans.empty());
     std::uint64_t covered = 0;
     for (std::size_t k = 0; k < spans.size(); ++k) {
@@ -138,6 +140,55 @@ TEST(ScanRows, AGrownLogIsReadOnInPartsWithWhatOnePassGives) {
     EXPECT_EQ(grown.maximum, one.maximum);
     EXPECT_EQ(grown.rows, one.rows);
     EXPECT_EQ(indexed_end, log->row_index().indexed_end());
+}
+
+// Each channel's extremes over the rows in a span of time, read row by row.
+std::vector<ChannelExtremes> extremes_row_by_row(LogFile& log, Instant from, Instant to) {
+    std::vector<ChannelExtremes> found(3);
+    std::vector<double> values;
+    std::vector<unsigned char> flags;
+    log.rewind();
+    for (LineRead read = log.read_line(); !read.reached_end; read = log.read_line()) {
+        const auto t = row_instant(read.text, ';');
+        if (read.offset == 0 || !t || *t < from || *t > to) continue;
+        read_row_values(read.text, ';', 3, values, flags, nullptr);
+        for (std::size_t c = 0; c < 3; ++c) {
+            if ((flags[c] & cell_finite) == 0) continue;
+            ChannelExtremes& e = found[c];
+            e.minimum = e.any ? std::min(e.minimum, values[c]) : values[c];
+            e.maximum = e.any ? std::max(e.maximum, values[c]) : values[c];
+            e.any = true;
+        }
+    }
+    return found;
+}
+
+// The whole log (which takes the extremes of all its rows at once), spans its edges cut, and
+// rows appended after the index, from the summaries as row by row.
+TEST(ChannelExtremes, FromTheSummariesAsRowByRow) {
+    test::ScratchDir dir;
+    const std::string text = messy_log(8, 30000);
+    test::write_file(dir.file("log.csv"), text);
+    auto log = LogFile::open(dir.file("log.csv"));
+    const RowScan scan = scan_rows(*log, 3, ';', 4);
+    const auto expect_row_by_row = [&](Instant from, Instant to, const std::string& what) {
+        const std::vector<ChannelExtremes> summarised = channel_extremes(*log, 3, ';', from, to);
+        const std::vector<ChannelExtremes> rows = extremes_row_by_row(*log, from, to);
+        ASSERT_EQ(summarised.size(), 3u) << what;
+        for (std::size_t c = 0; c < 3; ++c) {
+            EXPECT_EQ(summarised[c].any, rows[c].any) << what << ", channel " << c;
+            EXPECT_EQ(summarised[c].minimum, rows[c].minimum) << what << ", channel " << c;
+            EXPECT_EQ(summarised[c].maximum, rows[c].maximum) << what << ", channel " << c;
+        }
+    };
+    const Instant day(86400);
+    expect_row_by_row(scan.first, scan.last, "the whole log");
+    expect_row_by_row(scan.first - day, scan.last + day, "beyond the whole log");
+    expect_row_by_row(scan.first + day, scan.last, "without its first day");
+    expect_row_by_row(scan.first, scan.last - day, "without its last day");
+    expect_row_by_row(scan.first + Instant(100 * 86400), scan.first + Instant(101 * 86400), "one day");
+    test::write_file(dir.file("log.csv"), text + "\n9.9.2014;9:9:9;-5000;7000\n10.9.2014;9:9:9;1e6;2\n");
+    expect_row_by_row(scan.first, scan.last + Instant(400 * 86400), "with rows appended");
 }
 
 }  // namespace

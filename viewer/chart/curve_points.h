@@ -48,6 +48,11 @@ inline CurvePoint value_point(double a, double channel_offset, const CurveScale&
     return point_for_value(a - scale.value_offset, false, channel_offset, scale);
 }
 
+// The point of a pair whose cells' mean is m, as pair_point gives it.
+inline CurvePoint pair_value_point(double m, double channel_offset, const CurveScale& scale) {
+    return point_for_value(m - scale.value_offset / 2, false, channel_offset, scale);
+}
+
 // The point of a pair: the mean of both cells, drawn on the doubled axis as their sum. Either
 // cell invalid or without a number makes the point invalid; partner_exists false is the odd
 // last channel, whose partner is the zeroed spare record (value 0).

@@ -97,7 +97,7 @@ CurveRowRule::CurveRowRule(const AppState& app, const ChartLayout& layout)
     scale.value_range = app.view.value_range;
     scale.value_offset = app.view.value_offset;
     scale.commas_as_points = decimal_commas(separator);
-    summaries = app.curve_reading.use_summaries && !pairs;
+    summaries = app.curve_reading.use_summaries;
 }
 
 std::vector<CurvePoint> all_curve_points(const CurveRowRule& rule, std::string_view text,
@@ -308,9 +308,10 @@ constexpr double plain_height = 1 << 20;
 // The pixel rows a run of values spans: trunc of its lowest and its highest height. Heights grow
 // with the value (or shrink, on a negative scale): the extremes of the values give the extremes
 // of the heights. False when one of them is not finite.
-bool run_heights(const ChannelValues& v, double offset, const CurveScale& scale, double& low, double& high) {
-    const CurvePoint lowest = value_point(v.minimum, offset, scale);
-    const CurvePoint highest = value_point(v.maximum, offset, scale);
+bool run_heights(const ChannelValues& v, double offset, const CurveScale& scale, double& low, double& high,
+                 bool pair = false) {
+    const CurvePoint lowest = pair ? pair_value_point(v.minimum, offset, scale) : value_point(v.minimum, offset, scale);
+    const CurvePoint highest = pair ? pair_value_point(v.maximum, offset, scale) : value_point(v.maximum, offset, scale);
     if (lowest.invalid || highest.invalid) return false;
     low = std::min(std::trunc(lowest.y), std::trunc(highest.y));
     high = std::max(std::trunc(lowest.y), std::trunc(highest.y));
@@ -325,6 +326,68 @@ bool surely_turns(const ChannelValues& v) {
     return !rising && !falling;
 }
 
+// The run of the pair whose first channel is a in block j: the means of both channels' values,
+// as the rows' points take them (the partner of an odd last channel is 0). Its first and last
+// values are those of its first and last row; its extremes lie within the means of the
+// channels' extremes (a + b only grows with a and with b, rounded or not), and are those where
+// both channels never fall or both never rise (exact). False when either channel has gaps or
+// more than one run in the block.
+bool pair_run(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j, std::size_t a, ChannelValues& v,
+              bool& exact) {
+    const int channels = rule.channel_count;
+    const auto single_run = [&](std::size_t c) {
+        const ChannelRuns runs = level.runs_of(j, c, channels);
+        return !runs.mixed && runs.runs == 1 && !runs.first_gap && !runs.last_gap;
+    };
+    if (!single_run(a)) return false;
+    const ChannelValues va = level.run_values(j, a, channels, 0);
+    ChannelValues vb;
+    unsigned char order = level.runs_of(j, a, channels).order;
+    if (a + 1 < static_cast<std::size_t>(channels)) {
+        if (!single_run(a + 1)) return false;
+        vb = level.run_values(j, a + 1, channels, 0);
+        order &= level.runs_of(j, a + 1, channels).order;
+    }
+    v.first = (va.first + vb.first) / 2;
+    v.last = (va.last + vb.last) / 2;
+    v.minimum = (va.minimum + vb.minimum) / 2;
+    v.maximum = (va.maximum + vb.maximum) / 2;
+    exact = order != 0;
+    return true;
+}
+
+// The pairs' runs of block j (a finest block) into block, as take_curve_runs takes a channel's.
+bool take_pair_runs(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j, ColumnBlock& block) {
+    const std::size_t count = rule.curves.size();
+    block.bounded.assign(count, 0);
+    block.bound_low.resize(count);
+    block.bound_high.resize(count);
+    for (std::size_t slot = 0; slot < count; ++slot) {
+        const std::size_t channel = static_cast<std::size_t>(rule.curves[slot]);
+        ChannelValues v;
+        bool exact = false;
+        if (!pair_run(rule, level, j, channel, v, exact)) return false;
+        const double offset = rule.channel_offsets[channel];
+        const CurveScale& scale = rule.channel_scales[channel];
+        double& low = block.low[slot * most_runs];
+        double& high = block.high[slot * most_runs];
+        if (!run_heights(v, offset, scale, low, high, true)) return false;
+        block.runs[slot] = 1;
+        block.first[slot] = pair_value_point(v.first, offset, scale);
+        block.last[slot] = pair_value_point(v.last, offset, scale);
+        if (block.first[slot].invalid || block.last[slot].invalid) return false;
+        // An exact pair's values never turn; a bounded one's are not known to.
+        block.turning[slot * most_runs] = 0;
+        if (exact) continue;
+        block.bounded[slot] = 1;
+        block.bound_low[slot] = low;
+        block.bound_high[slot] = high;
+        low = std::min(std::trunc(block.first[slot].y), std::trunc(block.last[slot].y));
+        high = std::max(std::trunc(block.first[slot].y), std::trunc(block.last[slot].y));
+    }
+    return true;
+}
+
 // The first and last points and the runs' pixel rows of the visible curves in block j; false
 // when a curve's cells are too mixed to be summarised or a height is not finite.
 bool take_curve_runs(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j,
@@ -336,17 +399,19 @@ bool take_curve_runs(const CurveRowRule& rule, const SummaryLevel& level, std::s
     block.low.resize(count * most_runs);
     block.high.resize(count * most_runs);
     block.turning.resize(count * most_runs);
+    if (rule.pairs) return take_pair_runs(rule, level, j, block);
+    block.bounded.assign(count, 0);
     const int channels = rule.channel_count;
     for (std::size_t slot = 0; slot < count; ++slot) {
         const std::size_t channel = static_cast<std::size_t>(rule.curves[slot]);
-        const ChannelRuns& runs = level.runs_of(j, channel, channels);
+        const ChannelRuns runs = level.runs_of(j, channel, channels);
         if (runs.mixed) return false;
         const double offset = rule.channel_offsets[channel];
         // No segment touches a gap.
         block.first[slot] = block.last[slot] = CurvePoint{0, true};
         block.runs[slot] = runs.runs;
         for (std::size_t q = 0; q < runs.runs; ++q) {
-            const ChannelValues& v = level.run_values(j, channel, channels, q);
+            const ChannelValues v = level.run_values(j, channel, channels, q);
             const CurveScale& scale = rule.channel_scales[channel];
             if (!run_heights(v, offset, scale, block.low[slot * most_runs + q], block.high[slot * most_runs + q]))
                 return false;
@@ -362,7 +427,7 @@ bool take_curve_runs(const CurveRowRule& rule, const SummaryLevel& level, std::s
 
 bool column_block(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j,
                   ColumnBlock& block) {
-    const SummarySpan& span = level.spans[j];
+    const SummarySpan span = level.spans[j];
     block.latest = span.latest;
     block.reads = span.reads;
     block.summaries = 1;
@@ -386,7 +451,8 @@ bool ColumnJoin::join(const CurveRowRule& rule, const SummaryLevel& level, std::
 
 bool ColumnJoin::start(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j, const ColumnBlock& block) {
     blocks_ = 0;
-    if (rule.curves.empty()) return false;
+    // A pair's blocks are taken one by one: each is settled on its own.
+    if (rule.curves.empty() || rule.pairs) return false;
     runs_.assign(rule.curves.size(), JoinedRuns{});
     if (!join(rule, level, j)) return false;
     column_ = block.column;
@@ -397,7 +463,7 @@ bool ColumnJoin::start(const CurveRowRule& rule, const SummaryLevel& level, std:
 }
 
 bool ColumnJoin::add(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j) {
-    const SummarySpan& span = level.spans[j];
+    const SummarySpan span = level.spans[j];
     if (pixel_column(rule, span.earliest) != column_ || pixel_column(rule, span.latest) != column_ ||
         !join(rule, level, j))
         return false;
@@ -444,7 +510,7 @@ bool ColumnJoin::finish(const CurveRowRule& rule, ColumnBlock& block) {
 
 bool straddling_block(const CurveRowRule& rule, const SummaryLevel& level, std::size_t j,
                       ColumnBlock& block) {
-    const SummarySpan& span = level.spans[j];
+    const SummarySpan span = level.spans[j];
     if (rule.curves.empty() || span.dateless || !span.in_order) return false;
     block.latest = span.latest;
     block.reads = span.reads;
@@ -463,7 +529,9 @@ bool straddling_block(const CurveRowRule& rule, const SummaryLevel& level, std::
             std::abs(low) > plain_height || std::abs(high) > plain_height)
             return false;
         const std::size_t channel = static_cast<std::size_t>(rule.curves[slot]);
-        block.monotone[slot] = level.runs_of(j, channel, rule.channel_count).order != 0;
+        // A pair's extremes are known only where its channels never turn the same way.
+        if (block.bounded[slot]) return false;
+        block.monotone[slot] = rule.pairs || level.runs_of(j, channel, rule.channel_count).order != 0;
     }
     return true;
 }

@@ -45,8 +45,8 @@ struct CurveRowRule {
     int plot_bottom = 0;
     int right_edge = 0;  // drawing ends after the first segment that starts here or beyond
     CutBox cut_box;      // lines are cut to it
-    // Blocks inside one column may be taken from their summaries: not in pair mode (a pair's
-    // sum has no summary).
+    // Blocks inside one column may be taken from their summaries (in pair mode the finest
+    // ones, from the summaries of both channels of each pair).
     bool summaries = false;
 };
 
@@ -87,6 +87,12 @@ struct ColumnBlock {
     // rows begin in the file.
     std::vector<unsigned char> monotone;
     bool has_edge_rows = false;
+    // In pair mode, of each visible curve: its run's extremes are only bounded (the pair's
+    // channels do not both never fall or both never rise), by bound_low and bound_high; low and
+    // high then hold the pixel rows of its first and last row, which it surely covers.
+    std::vector<unsigned char> bounded;
+    std::vector<double> bound_low;
+    std::vector<double> bound_high;
     std::vector<CurvePoint> edge_before;
     std::vector<CurvePoint> edge_after;
     std::uint64_t edge_before_offset = 0;

@@ -25,15 +25,20 @@
 //   open            a straddling block whose next column is still being gathered;
 //   open_head_read  the same, its first column not drawing over its turning curves;
 //   head_summary    cut at the edge: the rows before it from the summary, the others read;
-//   head_read       cut at the edge: the rows before it read, the others from the summary.
-// Transitions; at most one piece is open, and it is settled once the column after it is
-// complete (another column begins, a raw piece is planned, or the stretch ends):
+//   head_read       cut at the edge: the rows before it read, the others from the summary;
+//   open_bounded    in pair mode, a block in one column whose pairs' extremes are only bounded
+//                   (see ColumnBlock::bounded), while its column is still being gathered.
+// Transitions; at most one straddling piece is open, and it is settled once the column after it
+// is complete (another column begins, a raw piece is planned, or the stretch ends):
 //   straddling block planned -> summary (no curve turns, the edge rows it needs at hand)
 //                             | open | open_head_read
 //   open                     -> summary (the next column draws over its turning curves)
 //                             | head_summary (it does not, and the edge rows are read)
 //                             | raw (the edge rows cannot be read)
 //   open_head_read           -> head_read (the next column draws over its turning curves) | raw
+//   bounded block planned    -> open_bounded
+//   open_bounded             -> summary (once its column is complete, that column draws over
+//                               the bounds of its pairs' rows) | raw
 // Only settled pieces are taken.
 #include "chart/curve_walk.h"
 
@@ -62,14 +67,14 @@ constexpr std::size_t blocks_per_raw_piece = 8;
 // Summaries taken in before their lines are handed over.
 constexpr std::size_t summaries_per_piece = 256;
 // Pieces planned ahead of the one being drawn, unless a straddling block waits to be settled.
-constexpr std::size_t most_pieces_ahead = 64;
+constexpr std::size_t most_pieces_ahead = 16;
 // Stretches of columns for each worker, and the most finest blocks one may hold.
 constexpr std::size_t stretches_per_worker = 4;
 constexpr std::size_t most_blocks_per_stretch = 1024;
 constexpr auto keyboard_look_while_waiting = std::chrono::milliseconds(2);
 
 // A piece's state (see the file's opening comment).
-enum class PieceState { raw, summary, open, open_head_read, head_summary, head_read };
+enum class PieceState { raw, summary, open, open_head_read, head_summary, head_read, open_bounded };
 
 struct Piece {
     PieceState state = PieceState::raw;
@@ -192,15 +197,18 @@ public:
     void give_back(const Piece& piece) { store_.give_back(piece.block); }
 
 private:
-    static bool is_open(PieceState state) { return state == PieceState::open || state == PieceState::open_head_read; }
+    static bool straddles_open(PieceState state) {
+        return state == PieceState::open || state == PieceState::open_head_read;
+    }
+    static bool is_open(PieceState state) { return straddles_open(state) || state == PieceState::open_bounded; }
     bool front_open() const { return !ahead_.empty() && is_open(ahead_.front().state); }
-    // The invariant behind open_: at most one piece is open, and open_ points at it.
+    // The invariant behind open_: at most one straddling piece is open, and open_ points at it.
     bool holds_open_piece() const {
         std::size_t open = 0;
         for (const Piece& piece : ahead_)
-            if (is_open(piece.state)) ++open;
+            if (straddles_open(piece.state)) ++open;
         assert(open <= 1);
-        return open == 1 && open_ != nullptr && is_open(open_->state);
+        return open == 1 && open_ != nullptr && straddles_open(open_->state);
     }
 
     // The drawing ends at the latest inside a block whose rows all lie at or beyond the right
@@ -271,11 +279,11 @@ private:
         if (open_ == nullptr) return;
         Piece& piece = *open_;
         open_ = nullptr;
-        assert(is_open(piece.state));
+        assert(straddles_open(piece.state));
         ColumnBlock& block = store_[piece.block];
         assert(block.straddles);
         const double next = block.column + 1;
-        const SummarySpan& span = base_.spans[piece.finest];
+        const SummarySpan span = base_.spans[piece.finest];
         const bool edge_rows_ready = block.has_edge_rows || drawn_over(block, next, &PiecePlan::runs_through_edge) ||
                                      read_edge_rows(reader_, rule_, span, block);
         if (edge_rows_ready && drawn_over(block, next)) {
@@ -291,10 +299,36 @@ private:
         piece.state = PieceState::raw;
     }
 
+    // The open bounded pieces, once their column is complete: from the summary where that
+    // column draws over the bounds of every bounded pair's rows, else read.
+    void settle_bounded() {
+        for (Piece* piece : bounded_open_) {
+            assert(piece->state == PieceState::open_bounded);
+            const ColumnBlock& block = store_[piece->block];
+            bool drawn_over = drawn_.column() == block.column;
+            for (std::size_t slot = 0; drawn_over && slot < rule_.curves.size(); ++slot)
+                drawn_over = !block.bounded[slot] || drawn_.covers(slot, block.bound_low[slot], block.bound_high[slot]);
+            if (drawn_over) {
+                piece->state = PieceState::summary;
+                continue;
+            }
+            store_.give_back(piece->block);
+            piece->state = PieceState::raw;
+        }
+        bounded_open_.clear();
+    }
+
     // A piece in column comes next: the open piece is settled unless column is the one after
-    // it, whose rows are still being gathered.
+    // it, whose rows are still being gathered, and the bounded ones unless it is theirs.
     void settle_open_before(double column) {
         if (open_ != nullptr && column != store_[open_->block].column + 1) settle_open();
+        if (!bounded_open_.empty() && column != store_[bounded_open_.front()->block].column) settle_bounded();
+    }
+
+    // Every piece still open, as a raw piece or the stretch's end comes.
+    void settle_all() {
+        settle_open();
+        settle_bounded();
     }
 
     void add_summary(Piece piece, std::size_t next, const SummarySpan& span) {
@@ -308,6 +342,7 @@ private:
             stand_at(block.column, block.last);
         }
         ahead_.push_back(std::move(piece));
+        if (ahead_.back().state == PieceState::open_bounded) bounded_open_.push_back(&ahead_.back());
         next_ = std::min(next, base_.spans.size());
         from_ = span.end;
         prior_ = span.last_offset;
@@ -320,7 +355,8 @@ private:
         std::size_t size = 1;
         for (std::size_t level = 1; level < summary_levels; ++level) size *= summary_fan_out;
         for (std::size_t level = summary_levels; level-- > 0; size /= summary_fan_out) {
-            if (k % size != 0) continue;
+            // A pair's extremes are bounded the closer the finer its blocks: only the finest.
+            if (k % size != 0 || (rule_.pairs && level > 0)) continue;
             const SummaryLevel& blocks = summaries_.level(level);
             const std::size_t j = k / size;
             if (j >= blocks.spans.size() || std::min((j + 1) * size, base_.spans.size()) > end_) continue;
@@ -337,12 +373,12 @@ private:
         piece.state = PieceState::summary;
         piece.block = store_.take();
         ColumnBlock& block = store_[piece.block];
-        const SummarySpan* span = nullptr;
+        SummarySpan span;
         std::size_t next = 0;
         bool joining = false;
         const bool found = coarsest_from(k, [&](const SummaryLevel& blocks, std::size_t j, std::size_t after) {
             if (!column_block(rule_, blocks, j, block)) return false;
-            span = &blocks.spans[j];
+            span = blocks.spans[j];
             next = after;
             joining = join_.start(rule_, blocks, j, block);
             return true;
@@ -352,11 +388,11 @@ private:
             return false;
         }
         if (joining) {
-            const SummarySpan* joined_span = span;
+            SummarySpan joined_span = span;
             std::size_t joined_next = next;
             const auto join = [&](const SummaryLevel& blocks, std::size_t j, std::size_t after) {
                 if (!join_.add(rule_, blocks, j)) return false;
-                joined_span = &blocks.spans[j];
+                joined_span = blocks.spans[j];
                 joined_next = after;
                 return true;
             };
@@ -367,7 +403,11 @@ private:
                 next = joined_next;
             }
         }
-        add_summary(std::move(piece), next, *span);
+        if (std::any_of(block.bounded.begin(), block.bounded.end(), [](unsigned char b) { return b != 0; })) {
+            piece.state = PieceState::open_bounded;
+            piece.boundary = {from_, prior_, span.end};
+        }
+        add_summary(std::move(piece), next, span);
         return true;
     }
 
@@ -384,9 +424,9 @@ private:
         }
         settle_open_before(block.column);
         note_join(block.column, block.first);
-        // The column it starts in is complete now: it settles the block before.
-        settle_open();
-        const SummarySpan& span = base_.spans[k];
+        // The column it starts in is complete now: it settles the blocks before.
+        settle_all();
+        const SummarySpan span = base_.spans[k];
         // Where the first column does not draw over the turning curves, the rows up to the edge
         // are read; where it draws over those that run through the edge, whether their edge
         // rows are needed waits for the next column.
@@ -422,14 +462,14 @@ private:
     void plan() {
         const auto& spans = base_.spans;
         if (next_ >= end_) {
-            settle_open();
+            settle_all();
             more_ = false;
             return;
         }
         // A block the search ended inside, or one whose summary cannot stand for it, is read raw
         // with the ones after it that are no better.
         if (from_ == spans[next_].offset && (plan_summary(next_) || plan_straddling(next_))) return;
-        settle_open();
+        settle_all();
         const std::size_t first = next_;
         for (;;) {
             const bool last = ends_drawing(spans[next_]);
@@ -465,6 +505,7 @@ private:
     bool more_ = true;      // pieces are left to plan
     std::deque<Piece> ahead_;
     Piece* open_ = nullptr;  // in ahead_, which keeps its place as pieces come and go at the ends
+    std::vector<Piece*> bounded_open_;  // the open bounded pieces, all in one column, in ahead_
     DrawnRows drawn_;
     PlannedEnd planned_end_;
     BlockStore& store_ = block_store;
@@ -518,7 +559,8 @@ private:
         case PieceState::head_summary:
         case PieceState::head_read: return take_cut(piece);
         case PieceState::open:
-        case PieceState::open_head_read: break;
+        case PieceState::open_head_read:
+        case PieceState::open_bounded: break;
         }
         assert(!"an open piece is never taken");
         return false;
@@ -570,8 +612,7 @@ std::vector<std::size_t> stretch_bounds(const CurveRowRule& rule, const SummaryL
     const auto& spans = base.spans;
     // The first block from k on (and before end) for which pred is false.
     const auto first_not = [&spans](std::size_t k, std::size_t end, const auto& pred) {
-        const auto at = [&spans](std::size_t j) { return spans.begin() + static_cast<std::ptrdiff_t>(j); };
-        return static_cast<std::size_t>(std::partition_point(at(k), at(end), pred) - spans.begin());
+        return spans.partition_point(k, end, pred);
     };
     std::size_t end = spans.size();
     if (!rule.curves.empty()) {
@@ -639,9 +680,8 @@ CurveWalk::CurveWalk(LogFile& file, const CurveRowRule& rule, WorkerPool& pool, 
       prior_(prior), start_(state), ahead_(std::make_unique<Ahead>()) {
     if (from >= file.row_index().indexed_end()) return;
     const auto& spans = summaries_.level(0).spans;
-    const auto ends_before = [from](const SummarySpan& s) { return s.end <= from; };
-    const auto after = std::partition_point(spans.begin(), spans.end(), ends_before);
-    const std::size_t first = static_cast<std::size_t>(after - spans.begin());
+    const std::size_t first =
+        spans.partition_point(0, spans.size(), [from](const SummarySpan& s) { return s.end <= from; });
     const bool summaries = rule_.summaries && summaries_.channel_count() == rule_.channel_count;
     ahead_->bounds = stretch_bounds(rule_, summaries_.level(0), first, pool_.size(), summaries);
     hand_out();

@@ -34,8 +34,13 @@ public:
         const RowIndex& index = log_.row_index();
         const RowSummaries& summaries = index.summaries();
         if (summaries.channel_count() == channels_ && summaries.block_count() > 0) {
-            const std::size_t top = summary_levels - 1;
-            for (std::size_t j = 0; j < summaries.level(top).spans.size(); ++j) visit(summaries, top, j);
+            // A span that holds every indexed read takes the extremes of them all.
+            if (auto all = summaries.extremes_within(from_, to_)) {
+                found_ = std::move(*all);
+            } else {
+                const std::size_t top = summary_levels - 1;
+                for (std::size_t j = 0; j < summaries.level(top).spans.size(); ++j) visit(summaries, top, j);
+            }
             read_rows(index.indexed_end(), UINT64_MAX);
         } else {
             read_rows(0, UINT64_MAX);
@@ -47,7 +52,7 @@ public:
 private:
     void visit(const RowSummaries& summaries, std::size_t k, std::size_t j) {
         const SummaryLevel& level = summaries.level(k);
-        const SummarySpan& span = level.spans[j];
+        const SummarySpan span = level.spans[j];
         if (span.latest < from_ || span.earliest > to_) {
             if (!span.dateless) return;  // a read without a date has no instant to compare
         }
@@ -68,9 +73,9 @@ private:
             if (level.runs_of(j, static_cast<std::size_t>(c), channels_).mixed) return false;
         for (int c = 0; c < channels_; ++c) {
             const std::size_t channel = static_cast<std::size_t>(c);
-            const ChannelRuns& runs = level.runs_of(j, channel, channels_);
+            const ChannelRuns runs = level.runs_of(j, channel, channels_);
             for (std::size_t q = 0; q < runs.runs; ++q) {
-                const ChannelValues& v = level.run_values(j, channel, channels_, q);
+                const ChannelValues v = level.run_values(j, channel, channels_, q);
                 take_value(found_[channel], v.minimum);
                 take_value(found_[channel], v.maximum);
             }

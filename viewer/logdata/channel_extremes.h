@@ -4,18 +4,13 @@
 #pragma once
 
 #include "logdata/records.h"
+#include "logdata/row_summary.h"
 
 #include <vector>
 
 namespace kurvilo {
 
 class LogFile;
-
-struct ChannelExtremes {
-    double minimum = 0;
-    double maximum = 0;
-    bool any = false;  // a valid, finite value came
-};
 
 // Over the rows whose instants lie from `from` to `to`, both included, of the first
 // channel_count channels. Leaves the log rewound.

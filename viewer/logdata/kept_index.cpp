@@ -33,8 +33,9 @@ namespace kurvilo {
 namespace {
 
 // The kept file's version, raised whenever what it holds, or how a log reads, changes: files of
-// other versions are passed over. 006: instants in microseconds.
-constexpr char kept_index_version[3] = {'0', '0', '6'};
+// other versions are passed over. 006: instants in microseconds; 007: each channel's extremes
+// over the whole log.
+constexpr char kept_index_version[3] = {'0', '0', '7'};
 constexpr char magic[8] = {'K', 'V', 'I', 'D', 'X', kept_index_version[0], kept_index_version[1],
                            kept_index_version[2]};
 // The most a kept file may take, as a share of its log.
@@ -247,12 +248,12 @@ std::optional<std::uint64_t> kept_bytes_hash(LogFile& reader, std::uint64_t end,
 
 std::optional<RowScan> take_kept_index(LogFile& log, const std::string& kept_path, int channel_count,
                                        char separator) {
-    const std::unique_ptr<BinaryFile> file = BinaryFile::open(kept_path);
+    const std::shared_ptr<BinaryFile> file = BinaryFile::open(kept_path);
     if (!file) return std::nullopt;
     const std::optional<std::string> header = kept_header(*file);
     if (!header) return std::nullopt;
 
-    ByteReader reader(*header, *file, header_at + header->size() + 8);
+    ByteReader reader(*header, file, header_at + header->size() + 8);
     std::string path;
     LogStamp kept;
     std::uint64_t zone = 0;

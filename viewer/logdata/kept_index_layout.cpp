@@ -1,7 +1,7 @@
 // The kept index's checksum, four independent lanes over each piece so that four
 // multiplications are in flight at once, and the placing, writing and reading of its arrays:
-// large ones mapped from the file, the others read into fresh memory, every piece summed on
-// several threads.
+// large summary arrays left in the file, the others read into fresh memory, every piece summed
+// on several threads.
 #include "logdata/kept_index_layout.h"
 
 #include "platform/binary_file.h"
@@ -114,43 +114,55 @@ std::uint64_t bytes_checksum(std::string_view bytes) {
 }
 
 std::uint64_t array_place(std::uint64_t at, std::uint64_t bytes) {
-    if (bytes < mapped_from) return at;
+    if (bytes < large_array) return at;
     return (at + kept_page - 1) / kept_page * kept_page;
 }
 
+std::uint64_t ByteWriter::streamed_checksum(const ArrayBytes& array) {
+    std::vector<std::uint64_t> pieces;
+    for (std::uint64_t at = 0; at < array.size; at += checksum_piece) {
+        const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(checksum_piece, array.size - at));
+        pieces.push_back(read_piece_checksum(array.copy, at, size).value_or(0));
+    }
+    return folded_checksum(array.size, pieces);
+}
+
 std::uint64_t ByteWriter::arrays_end(std::uint64_t at) const {
-    for (const std::string_view array : arrays_) at = array_place(at, array.size()) + array.size();
+    for (const ArrayBytes& array : arrays_) at = array_place(at, array.size) + array.size;
     return at;
 }
 
 bool ByteWriter::write_arrays(std::FILE* out, std::uint64_t at) const {
     static constexpr char zeros[kept_page] = {};
-    for (const std::string_view array : arrays_) {
-        const std::uint64_t place = array_place(at, array.size());
+    std::vector<char> buffer(stream_chunk);
+    for (const ArrayBytes& array : arrays_) {
+        const std::uint64_t place = array_place(at, array.size);
         if (place > at && std::fwrite(zeros, 1, static_cast<std::size_t>(place - at), out) != place - at) return false;
-        if (!array.empty() && std::fwrite(array.data(), 1, array.size(), out) != array.size()) return false;
-        at = place + array.size();
+        for (std::uint64_t done = 0; done < array.size;) {
+            const std::size_t part = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), array.size - done));
+            if (array.copy(done, buffer.data(), part) != part || std::fwrite(buffer.data(), 1, part, out) != part)
+                return false;
+            done += part;
+        }
+        at = place + array.size;
     }
     return true;
 }
 
-ByteReader::ByteReader(std::string_view header, BinaryFile& file, std::uint64_t arrays_at)
-    : rest_(header), file_(file), file_size_(std::max(file.size(), arrays_at)), next_at_(arrays_at) {}
+ByteReader::ByteReader(std::string_view header, std::shared_ptr<BinaryFile> file, std::uint64_t arrays_at)
+    : rest_(header), file_(std::move(file)), file_size_(std::max(file_->size(), arrays_at)), next_at_(arrays_at) {}
 
 bool ByteReader::read_arrays(unsigned threads) {
     if (!rest_.empty() || next_at_ != file_size_) return false;
-    // Large arrays on page boundaries are mapped; the others are read into fresh memory.
-    const std::size_t granule = ArrayMemory::mapping_granule();
+    // Large summary arrays stay in the file where it may stay open; the others are read into
+    // fresh memory.
     std::vector<ArrayMemory> memory(arrays_.size());
-    std::vector<unsigned char> mapped(arrays_.size(), 0);
+    std::vector<unsigned char> left(arrays_.size(), 0);
     for (std::size_t k = 0; k < arrays_.size(); ++k) {
         const Array& array = arrays_[k];
         if (array.bytes == 0) continue;
-        std::optional<ArrayMemory> map;
-        if (array.bytes >= mapped_from && granule != 0 && array.at % granule == 0)
-            map = ArrayMemory::map_file(file_, array.at, static_cast<std::size_t>(array.bytes), static_cast<std::size_t>(array.room));
-        mapped[k] = map.has_value();
-        memory[k] = map ? std::move(*map) : ArrayMemory(static_cast<std::size_t>(array.room));
+        left[k] = array.leave != nullptr && array.bytes >= large_array && BinaryFile::may_stay_open();
+        if (!left[k]) memory[k] = ArrayMemory(static_cast<std::size_t>(array.room));
     }
     struct Piece {
         std::size_t array;
@@ -169,22 +181,20 @@ bool ByteReader::read_arrays(unsigned threads) {
     std::atomic<std::size_t> next_piece{0};
     std::vector<std::uint64_t> sums(pieces.size());
     std::atomic<bool> short_read{false};
-    const auto read = [this](std::uint64_t at, char* into, std::size_t size) { return file_.read_at(at, into, size); };
+    const auto read = [this](std::uint64_t at, char* into, std::size_t size) { return file_->read_at(at, into, size); };
     run_on_threads(threads, [&](unsigned) {
         for (std::size_t n = next_piece++; n < pieces.size(); n = next_piece++) {
             const Piece& piece = pieces[n];
             const Array& array = arrays_[piece.array];
             const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(checksum_piece, array.bytes - piece.within));
-            if (mapped[piece.array]) {
-                // Summed from the file: the mapped pages stay untouched, so a view resides only
-                // in the pages it reads.
+            if (left[piece.array]) {
                 const std::optional<std::uint64_t> sum = read_piece_checksum(read, array.at + piece.within, size);
                 if (!sum) short_read = true;
                 sums[n] = sum.value_or(0);
                 continue;
             }
             char* const into = memory[piece.array].data() + piece.within;
-            if (file_.read_at(array.at + piece.within, into, size) != size) short_read = true;
+            if (file_->read_at(array.at + piece.within, into, size) != size) short_read = true;
             sums[n] = piece_checksum(into, size);
         }
     });
@@ -195,8 +205,11 @@ bool ByteReader::read_arrays(unsigned threads) {
                                              sums.begin() + static_cast<std::ptrdiff_t>(first_sum[k + 1]));
         if (folded_checksum(arrays_[k].bytes, own) != arrays_[k].checksum) return false;
     }
-    for (std::size_t k = 0; k < arrays_.size(); ++k)
-        arrays_[k].take(arrays_[k].values, std::move(memory[k]), arrays_[k].bytes);
+    for (std::size_t k = 0; k < arrays_.size(); ++k) {
+        const Array& array = arrays_[k];
+        if (left[k]) array.leave(array.values, file_, array.at, array.bytes);
+        else array.take(array.values, std::move(memory[k]), array.bytes);
+    }
     return true;
 }
 

@@ -1,13 +1,14 @@
 // Plain bytes for the kept index: a header of numbers, texts and array sizes, then the arrays
 // of plain records as they lie in memory (the file is read back only by the same program on
 // the same machine), each array under a checksum of its own. Large arrays begin on a page
-// boundary of the file, so that the reader can map their pages rather than copy them; the
-// others are read into fresh memory. The reader refuses to run past the header's end or to
-// claim more array bytes than the file holds.
+// boundary of the file; large summary arrays are left there and read piece by piece when
+// looked at, the others are read into fresh memory. The reader refuses to run past the
+// header's end or to claim more array bytes than the file holds.
 #pragma once
 
 #include "logdata/array_growth.h"
 #include "logdata/record_array.h"
+#include "logdata/summary_array.h"
 #include "platform/array_memory.h"
 
 #include <cstddef>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,8 +31,9 @@ class BinaryFile;
 // threads) and are then folded in order.
 inline constexpr std::size_t checksum_piece = std::size_t{1} << 20;
 
-// Arrays of at least this many bytes begin at a multiple of kept_page in the file.
-inline constexpr std::uint64_t mapped_from = std::uint64_t{64} << 10;
+// Arrays of at least this many bytes begin at a multiple of kept_page in the file, and summary
+// arrays of that size are left there.
+inline constexpr std::uint64_t large_array = std::uint64_t{64} << 10;
 inline constexpr std::uint64_t kept_page = 4096;
 
 // Where an array of this many bytes begins when the bytes before it end at `at`.
@@ -79,7 +82,24 @@ public:
         const std::string_view bytes(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
         put<std::uint64_t>(values.size());
         put<std::uint64_t>(bytes_checksum(bytes));
-        arrays_.push_back(bytes);
+        arrays_.push_back({bytes.size(), [bytes](std::uint64_t from, char* into, std::size_t size) {
+                               const std::size_t part = static_cast<std::size_t>(
+                                   std::min<std::uint64_t>(size, bytes.size() - std::min<std::uint64_t>(from, bytes.size())));
+                               if (part > 0) std::memcpy(into, bytes.data() + from, part);
+                               return part;
+                           }});
+    }
+    // The same for summary records, whose bytes may lie partly in a kept file.
+    template <typename T>
+    void put_all(const SummaryArray<T>& values) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        ArrayBytes array{std::uint64_t{values.size()} * sizeof(T),
+                         [&values](std::uint64_t from, char* into, std::size_t size) {
+                             return values.copy_bytes(from, into, size);
+                         }};
+        put<std::uint64_t>(values.size());
+        put<std::uint64_t>(streamed_checksum(array));
+        arrays_.push_back(std::move(array));
     }
     void put_text(std::string_view text) {
         put<std::uint64_t>(text.size());
@@ -92,14 +112,22 @@ public:
     bool write_arrays(std::FILE* out, std::uint64_t at) const;
 
 private:
+    // An array's bytes, copied out part by part (from, into, size: the bytes copied).
+    struct ArrayBytes {
+        std::uint64_t size;
+        std::function<std::size_t(std::uint64_t, char*, std::size_t)> copy;
+    };
+    static std::uint64_t streamed_checksum(const ArrayBytes& array);
+
     std::string header_;
-    std::vector<std::string_view> arrays_;
+    std::vector<ArrayBytes> arrays_;
 };
 
 class ByteReader {
 public:
-    // The header's bytes; its arrays lie in file from arrays_at to the file's end.
-    ByteReader(std::string_view header, BinaryFile& file, std::uint64_t arrays_at);
+    // The header's bytes; its arrays lie in file from arrays_at to the file's end. Summary
+    // arrays left in the file keep it open.
+    ByteReader(std::string_view header, std::shared_ptr<BinaryFile> file, std::uint64_t arrays_at);
     // False, with value untouched, when the header is used up.
     template <typename T>
     bool get(T& value) {
@@ -113,15 +141,11 @@ public:
     // for a size beyond the array bytes the file still holds.
     template <typename T>
     bool get_all(RecordArray<T>& values) {
-        std::uint64_t count = 0;
-        std::uint64_t checksum = 0;
-        if (!get(count) || !get(checksum) || count > (file_size_ - next_at_) / sizeof(T)) return false;
-        const std::uint64_t bytes = count * sizeof(T);
-        const std::uint64_t at = array_place(next_at_, bytes);
-        if (at > file_size_ || bytes > file_size_ - at) return false;
-        next_at_ = at + bytes;
-        arrays_.push_back({&values, &take<T>, at, bytes, with_room(static_cast<std::size_t>(count)) * sizeof(T), checksum});
-        return true;
+        return get_array(values, &take<RecordArray<T>, T>, nullptr);
+    }
+    template <typename T>
+    bool get_all(SummaryArray<T>& values) {
+        return get_array(values, &take<SummaryArray<T>, T>, &leave<T>);
     }
     bool get_text(std::string& text) {
         std::uint64_t size = 0;
@@ -131,17 +155,19 @@ public:
         return true;
     }
 
-    // Gives the arrays taken so far their bytes, mapped or read, checking their checksums on
-    // up to threads threads; the header must be used up. False, with the arrays untouched,
-    // when the header has bytes left, the file holds other bytes than the arrays, fewer or
-    // more, or a checksum differs.
+    // Gives the arrays taken so far their bytes, read or left in the file, checking their
+    // checksums on up to threads threads; the header must be used up. False, with the arrays
+    // untouched, when the header has bytes left, the file holds other bytes than the arrays,
+    // fewer or more, or a checksum differs.
     bool read_arrays(unsigned threads);
 
 private:
-    // An array the file holds, and how its array takes the memory that holds its bytes.
+    // An array the file holds, and how its array takes the memory that holds its bytes, or
+    // takes them where they lie (none for an array that cannot).
     struct Array {
         void* values;
         void (*take)(void* values, ArrayMemory memory, std::uint64_t bytes);
+        void (*leave)(void* values, std::shared_ptr<BinaryFile> file, std::uint64_t at, std::uint64_t bytes);
         std::uint64_t at;
         std::uint64_t bytes;
         std::uint64_t room;  // a little beyond them as a finished pass leaves it, so that rows
@@ -149,13 +175,33 @@ private:
         std::uint64_t checksum;
     };
 
-    template <typename T>
+    template <typename Values, typename T>
     static void take(void* values, ArrayMemory memory, std::uint64_t bytes) {
-        static_cast<RecordArray<T>*>(values)->adopt(std::move(memory), static_cast<std::size_t>(bytes / sizeof(T)));
+        static_cast<Values*>(values)->adopt(std::move(memory), static_cast<std::size_t>(bytes / sizeof(T)));
+    }
+    template <typename T>
+    static void leave(void* values, std::shared_ptr<BinaryFile> file, std::uint64_t at, std::uint64_t bytes) {
+        static_cast<SummaryArray<T>*>(values)->keep_on_file(std::move(file), at, static_cast<std::size_t>(bytes / sizeof(T)));
+    }
+
+    template <typename Values>
+    bool get_array(Values& values, decltype(Array::take) take_it, decltype(Array::leave) leave_it) {
+        using T = std::remove_cvref_t<decltype(values[0])>;
+        static_assert(std::is_trivially_copyable_v<T>);
+        std::uint64_t count = 0;
+        std::uint64_t checksum = 0;
+        if (!get(count) || !get(checksum) || count > (file_size_ - next_at_) / sizeof(T)) return false;
+        const std::uint64_t bytes = count * sizeof(T);
+        const std::uint64_t at = array_place(next_at_, bytes);
+        if (at > file_size_ || bytes > file_size_ - at) return false;
+        next_at_ = at + bytes;
+        arrays_.push_back({&values, take_it, leave_it, at, bytes, with_room(static_cast<std::size_t>(count)) * sizeof(T),
+                           checksum});
+        return true;
     }
 
     std::string_view rest_;
-    BinaryFile& file_;
+    std::shared_ptr<BinaryFile> file_;
     std::uint64_t file_size_;
     std::uint64_t next_at_;  // where the array bytes claimed so far end
     std::vector<Array> arrays_;

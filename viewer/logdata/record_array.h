@@ -1,7 +1,7 @@
 // An array of plain records for the row index and its summaries, in array memory
 // (platform/array_memory.h): a large one grows without copying where the platform can remap,
 // and an array can take over memory that already holds its records, such as a kept index's
-// pages mapped from its file.
+// arrays read from its file.
 #pragma once
 
 #include "platform/array_memory.h"

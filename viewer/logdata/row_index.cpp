@@ -211,8 +211,8 @@ bool seek_for_instant(LogFile& log, Instant t, char separator) {
     // before t are passed over too (every read before the block does), so that reading starts
     // at most one summary block before the first read at or after t.
     const auto& spans = index->summaries().level(0).spans;
-    auto span = std::partition_point(spans.begin(), spans.end(), [from](const SummarySpan& s) { return s.end <= from; });
-    for (; span != spans.end() && span->latest < t; ++span) prior = span->last_offset;
+    std::size_t k = spans.partition_point(0, spans.size(), [from](const SummarySpan& s) { return s.end <= from; });
+    for (; k < spans.size() && spans[k].latest < t; ++k) prior = spans[k].last_offset;
     // Offset 0 is the file's first line (the header).
     if (prior == 0) {
         log.rewind();

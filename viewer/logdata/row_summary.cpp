@@ -48,16 +48,16 @@ bool continues_last_run(const ChannelRuns& block, const JoinedRuns& joined) {
 
 bool can_join_runs(const SummaryLevel& level, std::size_t j, std::size_t channel, int channel_count,
                    const JoinedRuns& joined) {
-    const ChannelRuns& block = level.runs_of(j, channel, channel_count);
+    const ChannelRuns block = level.runs_of(j, channel, channel_count);
     const std::size_t added = block.runs - (continues_last_run(block, joined) ? 1 : 0);
     return !block.mixed && joined.count + added <= most_runs;
 }
 
 void join_runs(const SummaryLevel& level, std::size_t j, std::size_t channel, int channel_count, JoinedRuns& joined) {
-    const ChannelRuns& block = level.runs_of(j, channel, channel_count);
+    const ChannelRuns block = level.runs_of(j, channel, channel_count);
     const bool continues = continues_last_run(block, joined);
     for (std::size_t q = 0; q < block.runs; ++q) {
-        const ChannelValues& v = level.run_values(j, channel, channel_count, q);
+        const ChannelValues v = level.run_values(j, channel, channel_count, q);
         if (q == 0 && continues) {
             ChannelValues& run = joined.values[joined.count - 1];
             run.last = v.last;
@@ -78,12 +78,12 @@ namespace {
 // without a gap between them become one run.
 void join_blocks(const SummaryLevel& below, std::size_t first, std::size_t count, int channels,
                  SummaryLevel& into) {
-    const SummarySpan& a = below.spans[first];
-    const SummarySpan& z = below.spans[first + count - 1];
+    const SummarySpan a = below.spans[first];
+    const SummarySpan z = below.spans[first + count - 1];
     SummarySpan span{a.offset, z.end, z.last_offset, a.earliest, a.latest, 0, false, true};
     std::uint64_t reads = 0;
     for (std::size_t k = first; k < first + count; ++k) {
-        const SummarySpan& s = below.spans[k];
+        const SummarySpan s = below.spans[k];
         span.in_order = span.in_order && s.in_order && (k == first || s.earliest >= span.latest);
         span.earliest = std::min(span.earliest, s.earliest);
         span.latest = std::max(span.latest, s.latest);
@@ -111,7 +111,7 @@ void join_blocks(const SummaryLevel& below, std::size_t first, std::size_t count
 
 // Room for a thirty-second more, where a vector has much more than that.
 template <typename T>
-void keep_little_room(RecordArray<T>& items) {
+void keep_little_room(SummaryArray<T>& items) {
     if (items.capacity() <= items.size() + items.size() / 4) return;
     items.shrink_to(with_room(items.size()));
 }
@@ -136,9 +136,27 @@ CellKinds kinds_of(const RowValues* row, bool dateless, std::size_t c) {
 constexpr std::uint64_t reads_per_split = summary_block_reads;
 constexpr std::uint64_t first_splits = 8;
 
+namespace {
+
+void take_extremes(ChannelExtremes& into, const ChannelExtremes& from) {
+    if (!from.any) return;
+    if (!into.any) {
+        into = from;
+        return;
+    }
+    into.minimum = std::min(into.minimum, from.minimum);
+    into.maximum = std::max(into.maximum, from.maximum);
+}
+
+}  // namespace
+
 void RowSummaries::start(int channel_count) {
     channel_count_ = std::max(channel_count, 0);
     for (SummaryLevel& level : levels_) level = SummaryLevel();
+    extremes_.clear();
+    extremes_.resize(static_cast<std::size_t>(channel_count_));
+    dated_earliest_ = dated_latest_ = 0;
+    any_dated_ = false;
     open_ = SummarySpan();
     open_values_.assign(static_cast<std::size_t>(channel_count_), ChannelValues());
     open_kinds_.assign(static_cast<std::size_t>(channel_count_), CellKinds::all_valid);
@@ -190,6 +208,9 @@ void RowSummaries::add(const LineRead& read, std::optional<Instant> dated, const
         ++open_.reads;
         return;
     }
+    dated_earliest_ = any_dated_ ? std::min(dated_earliest_, instant) : instant;
+    dated_latest_ = any_dated_ ? std::max(dated_latest_, instant) : instant;
+    any_dated_ = true;
     for (std::size_t c = 0; c < open_values_.size(); ++c) {
         if ((row->valid[c] & cell_finite) == 0) continue;
         ChannelValues& v = open_values_[c];
@@ -215,13 +236,15 @@ void RowSummaries::close_block() {
     base.spans.push_back(open_);
     base.values.append(open_values_.data(), open_values_.data() + open_values_.size());
     add_open_runs(base.layout);
+    for (std::size_t c = 0; c < open_values_.size(); ++c)
+        if (open_seen_[c]) take_extremes(extremes_[c], {open_values_[c].minimum, open_values_[c].maximum, true});
     open_ = SummarySpan();
     std::fill(open_values_.begin(), open_values_.end(), ChannelValues());
     std::fill(open_seen_.begin(), open_seen_.end(), 0);
     std::fill(open_order_.begin(), open_order_.end(), never_falls | never_rises);
 }
 
-void RowSummaries::add_open_runs(RecordArray<ChannelRuns>& layout) const {
+void RowSummaries::add_open_runs(SummaryArray<ChannelRuns>& layout) const {
     for (std::size_t c = 0; c < open_kinds_.size(); ++c) {
         ChannelRuns runs = runs_of_kinds(open_kinds_[c]);
         if (open_kinds_[c] == CellKinds::all_valid) runs.order = open_order_[c];
@@ -233,14 +256,29 @@ void RowSummaries::append(const RowSummaries& later) {
     close_block();
     const SummaryLevel& from = later.levels_[0];
     SummaryLevel& base = levels_[0];
-    base.spans.append(from.spans.begin(), from.spans.end());
-    base.values.append(from.values.begin(), from.values.end());
-    base.layout.append(from.layout.begin(), from.layout.end());
+    base.spans.append(from.spans);
+    base.values.append(from.values);
+    base.layout.append(from.layout);
     if (later.open_.reads > 0) {
         base.spans.push_back(later.open_);
         base.values.append(later.open_values_.data(), later.open_values_.data() + later.open_values_.size());
         later.add_open_runs(base.layout);
     }
+    for (std::size_t c = 0; c < extremes_.size() && c < later.extremes_.size(); ++c) {
+        take_extremes(extremes_[c], later.extremes_[c]);
+        if (later.open_.reads > 0 && later.open_seen_[c])
+            take_extremes(extremes_[c], {later.open_values_[c].minimum, later.open_values_[c].maximum, true});
+    }
+    if (later.any_dated_) {
+        dated_earliest_ = any_dated_ ? std::min(dated_earliest_, later.dated_earliest_) : later.dated_earliest_;
+        dated_latest_ = any_dated_ ? std::max(dated_latest_, later.dated_latest_) : later.dated_latest_;
+        any_dated_ = true;
+    }
+}
+
+std::optional<std::vector<ChannelExtremes>> RowSummaries::extremes_within(Instant from, Instant to) const {
+    if (any_dated_ && (dated_earliest_ < from || dated_latest_ > to)) return std::nullopt;
+    return std::vector<ChannelExtremes>(extremes_.begin(), extremes_.end());
 }
 
 void RowSummaries::reserve_for(std::span<const RowSummaries* const> laters) {
@@ -297,6 +335,10 @@ void RowSummaries::finish() {
 
 void RowSummaries::save(ByteWriter& out) const {
     out.put(channel_count_);
+    out.put(dated_earliest_);
+    out.put(dated_latest_);
+    out.put(static_cast<std::uint8_t>(any_dated_ ? 1 : 0));
+    out.put_all(extremes_);
     for (const SummaryLevel& level : levels_) {
         out.put<std::uint64_t>(level.runs_per_channel);
         out.put_all(level.spans);
@@ -309,6 +351,11 @@ bool RowSummaries::load(ByteReader& in) {
     int channels = 0;
     if (!in.get(channels) || channels < 0) return false;
     start(channels);
+    std::uint8_t any_dated = 0;
+    if (!in.get(dated_earliest_) || !in.get(dated_latest_) || !in.get(any_dated) || any_dated > 1 ||
+        !in.get_all(extremes_))
+        return false;
+    any_dated_ = any_dated == 1;
     for (std::size_t k = 0; k < summary_levels; ++k) {
         SummaryLevel& level = levels_[k];
         std::uint64_t runs = 0;
@@ -331,20 +378,37 @@ bool sound_span(const SummarySpan& span, const SummarySpan* before, std::uint64_
            span.last_offset < span.end && span.end <= indexed_end && (before == nullptr || before->end <= span.offset);
 }
 
+// Kept extremes as a scan leaves them: the flag 0 or 1, and the bounds finite and in order.
+bool sound_extremes(const ChannelExtremes& e) {
+    unsigned char any = 0;
+    std::memcpy(&any, reinterpret_cast<const unsigned char*>(&e) + offsetof(ChannelExtremes, any), 1);
+    return any == 0 || (any == 1 && std::isfinite(e.minimum) && std::isfinite(e.maximum) && e.minimum <= e.maximum);
+}
+
 }  // namespace
 
 bool RowSummaries::check_loaded(std::uint64_t indexed_end) {
     const std::size_t c = static_cast<std::size_t>(channel_count_);
+    if (extremes_.size() != c || !std::all_of(extremes_.begin(), extremes_.end(), sound_extremes) ||
+        (any_dated_ && dated_earliest_ > dated_latest_))
+        return false;
     for (std::size_t k = 0; k < summary_levels; ++k) {
         const SummaryLevel& level = levels_[k];
-        for (std::size_t i = 0; i < level.spans.size(); ++i)
-            if (!sound_span(level.spans[i], i == 0 ? nullptr : &level.spans[i - 1], indexed_end)) return false;
+        SummarySpan before;
+        bool first = true;
+        const bool spans_sound = level.spans.all_of([&](const SummarySpan& span) {
+            if (!sound_span(span, first ? nullptr : &before, indexed_end)) return false;
+            before = span;
+            first = false;
+            return true;
+        });
+        if (!spans_sound) return false;
         // Every block with its channels' layouts and runs, the runs within what is kept.
         if (level.layout.size() != level.spans.size() * c ||
             level.values.size() != level.layout.size() * level.runs_per_channel)
             return false;
-        for (const ChannelRuns& r : level.layout)
-            if (r.runs > level.runs_per_channel) return false;
+        if (!level.layout.all_of([&level](const ChannelRuns& r) { return r.runs <= level.runs_per_channel; }))
+            return false;
         const std::size_t expected = k == 0 ? level.spans.size()
                                             : (levels_[k - 1].spans.size() + summary_fan_out - 1) / summary_fan_out;
         if (level.spans.size() != expected) return false;
@@ -356,8 +420,7 @@ bool RowSummaries::check_loaded(std::uint64_t indexed_end) {
 std::size_t RowSummaries::memory_bytes() const {
     std::size_t bytes = 0;
     for (const SummaryLevel& level : levels_)
-        bytes += level.spans.capacity() * sizeof(SummarySpan) +
-                 level.values.capacity() * sizeof(ChannelValues) + level.layout.capacity() * sizeof(ChannelRuns);
+        bytes += level.spans.memory_bytes() + level.values.memory_bytes() + level.layout.memory_bytes();
     return bytes;
 }
 

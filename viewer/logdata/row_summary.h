@@ -10,6 +10,7 @@
 
 #include "logdata/record_array.h"
 #include "logdata/records.h"
+#include "logdata/summary_array.h"
 
 #include <cstdint>
 #include <optional>
@@ -69,15 +70,15 @@ struct ChannelValues {
 
 // One level: its blocks' spans and, block after block, every channel's runs and their values.
 struct SummaryLevel {
-    RecordArray<SummarySpan> spans;
+    SummaryArray<SummarySpan> spans;
     std::size_t runs_per_channel = 1;
-    RecordArray<ChannelRuns> layout;    // channel_count per block
-    RecordArray<ChannelValues> values;  // runs_per_channel per channel and block
+    SummaryArray<ChannelRuns> layout;    // channel_count per block
+    SummaryArray<ChannelValues> values;  // runs_per_channel per channel and block
 
-    const ChannelRuns& runs_of(std::size_t block, std::size_t channel, int channel_count) const {
+    ChannelRuns runs_of(std::size_t block, std::size_t channel, int channel_count) const {
         return layout[block * static_cast<std::size_t>(channel_count) + channel];
     }
-    const ChannelValues& run_values(std::size_t block, std::size_t channel, int channel_count, std::size_t run) const {
+    ChannelValues run_values(std::size_t block, std::size_t channel, int channel_count, std::size_t run) const {
         return values[(block * static_cast<std::size_t>(channel_count) + channel) * runs_per_channel + run];
     }
 };
@@ -98,6 +99,13 @@ bool can_join_runs(const SummaryLevel& level, std::size_t j, std::size_t channel
                    const JoinedRuns& joined);
 // Takes them in (can_join_runs holding).
 void join_runs(const SummaryLevel& level, std::size_t j, std::size_t channel, int channel_count, JoinedRuns& joined);
+
+// A channel's smallest and largest valid value.
+struct ChannelExtremes {
+    double minimum = 0;
+    double maximum = 0;
+    bool any = false;  // a valid, finite value came
+};
 
 // What a row's cell holds: a number and no invalid mark (the range scan's rule), and a finite
 // one at that (the curves' rule).
@@ -128,7 +136,10 @@ public:
     int channel_count() const { return channel_count_; }
     const SummaryLevel& level(std::size_t k) const { return levels_[k]; }
     std::size_t block_count() const { return levels_[0].spans.size(); }
-    // Bytes the summaries take.
+    // Each channel's extremes over all the reads taken in, when the instants of all those with
+    // a date lie from `from` to `to`; none otherwise.
+    std::optional<std::vector<ChannelExtremes>> extremes_within(Instant from, Instant to) const;
+    // Bytes the summaries take in memory.
     std::size_t memory_bytes() const;
 
     // Finished summaries as plain bytes, and back: load takes their numbers and the sizes of
@@ -142,12 +153,16 @@ public:
 private:
     void close_block();
     // The runs of the open block's channels, appended to layout.
-    void add_open_runs(RecordArray<ChannelRuns>& layout) const;
+    void add_open_runs(SummaryArray<ChannelRuns>& layout) const;
     // The read's kinds differ from the open block's: a new block, or a mixed one.
     void open_block_for(const RowValues* row, bool dateless);
 
     int channel_count_ = 0;
     SummaryLevel levels_[summary_levels];
+    RecordArray<ChannelExtremes> extremes_;  // of each channel, over the blocks closed
+    Instant dated_earliest_ = 0;             // of the reads with a date taken in
+    Instant dated_latest_ = 0;
+    bool any_dated_ = false;
     SummarySpan open_;                 // the block being built
     std::vector<ChannelValues> open_values_;
     std::vector<CellKinds> open_kinds_;

@@ -1,11 +1,8 @@
 // Array memory from the heap below a quarter MiB (a scan's many small parts grow and are let
 // go without a system call each), and above it from the system, which takes it back as soon
 // as it is let go (the heap keeps what a scan's parts held): anonymous mappings on POSIX,
-// remapped to grow on Linux, and virtual memory on Windows, where files are not mapped and a
-// kept index is read instead.
+// remapped to grow on Linux, and virtual memory on Windows.
 #include "platform/array_memory.h"
-
-#include "platform/binary_file.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -123,34 +120,6 @@ void ArrayMemory::resize(std::size_t bytes, std::size_t keep) {
     ArrayMemory moved(bytes);
     if (data_ != nullptr) std::memcpy(moved.data_, data_, std::min({keep, size_, moved.size_}));
     *this = std::move(moved);
-}
-
-std::size_t ArrayMemory::mapping_granule() {
-#ifdef _WIN32
-    return 0;
-#else
-    return page_size();
-#endif
-}
-
-std::optional<ArrayMemory> ArrayMemory::map_file(BinaryFile& file, std::uint64_t offset, std::size_t size,
-                                                 std::size_t room) {
-#ifdef _WIN32
-    (void)file, (void)offset, (void)size, (void)room;
-    return std::nullopt;
-#else
-    if (size == 0 || offset % page_size() != 0) return std::nullopt;
-    ArrayMemory memory;
-    memory.size_ = whole_pages(std::max(room, size));
-    memory.data_ = fresh_pages(memory.size_);
-    memory.kind_ = Kind::file_pages;
-    // The file's pages take the place of the first anonymous ones; the rest stay for growth.
-    // They are not populated here: writable private pages would be copied at once.
-    void* mapped = mmap(memory.data_, whole_pages(size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED,
-                        fileno(file.file_), static_cast<off_t>(offset));
-    if (mapped == MAP_FAILED) return std::nullopt;
-    return memory;
-#endif
 }
 
 }  // namespace kurvilo

@@ -1,17 +1,12 @@
 // Memory for the arrays of the row index and its summaries. Small arrays live on the heap;
 // large ones in pages of their own, which cost nothing until they are written, go back to the
 // system as soon as they are let go, and grow without moving bytes where the platform can
-// remap. Their pages may begin with a file's bytes mapped copy-on-write: a kept index is then
-// taken without copying it and without the cost of fresh memory.
+// remap.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <optional>
 
 namespace kurvilo {
-
-class BinaryFile;
 
 class ArrayMemory {
 public:
@@ -30,15 +25,8 @@ public:
     // as they were; throws std::bad_alloc when there is no memory for them.
     void resize(std::size_t bytes, std::size_t keep);
 
-    // Files are mapped at offsets that are multiples of this; 0 where the platform maps none.
-    static std::size_t mapping_granule();
-    // The size bytes of file from offset (a multiple of the granule) mapped copy-on-write,
-    // followed by memory up to room bytes; none where the platform or the file maps none.
-    static std::optional<ArrayMemory> map_file(BinaryFile& file, std::uint64_t offset, std::size_t size,
-                                               std::size_t room);
-
 private:
-    enum class Kind : unsigned char { heap, pages, file_pages };
+    enum class Kind : unsigned char { heap, pages };
     void release();
 
     char* data_ = nullptr;

@@ -64,6 +64,14 @@ std::uint64_t BinaryFile::size() const {
     return static_cast<std::uint64_t>(status.st_size);
 }
 
+bool BinaryFile::may_stay_open() {
+#ifdef _WIN32
+    return false;
+#else
+    return true;
+#endif
+}
+
 bool BinaryFile::is_at(const std::string& path) const {
 #ifdef _WIN32
     (void)path;

@@ -33,12 +33,14 @@ public:
     bool is_at(const std::string& path) const;
     // Bytes read from the file so far, by every reader of it.
     std::uint64_t bytes_read() const { return bytes_read_; }
+    // Whether a file may stay open while it is renamed over or removed (not on Windows), so
+    // that a reader may keep it open for as long as it likes.
+    static bool may_stay_open();
     // Every read from now on, by any thread, reads nothing, as at the end of the file: a scan
     // that is no longer wanted ends at its next block.
     void stop_reads() { stopped_ = true; }
 
 private:
-    friend class ArrayMemory;  // maps the file's bytes
     explicit BinaryFile(std::FILE* file) : file_(file) {}
 
     std::FILE* file_;
