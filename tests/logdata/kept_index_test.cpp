@@ -201,8 +201,9 @@ TEST(KeptIndex, SummariesLeftInTheKeptFileDrawAsAFreshScanBeforeAndAfterTheLogGr
     ASSERT_TRUE(std::filesystem::exists(bench.kept_file()));
     const Outcome again = bench.open(true);
     // Where a file may not stay open (Windows), the summaries are read into memory instead.
-    if (BinaryFile::may_stay_open())
+    if (BinaryFile::may_stay_open()) {
         EXPECT_LT(again.summary_memory, first.summary_memory / 2) << "the large summaries stay in the kept file";
+    }
     bench.expect_fresh_results("unchanged");
     // Rows appended go into memory after the kept ones; more than a sixteenth more write the
     // kept file again from both, and the next opening takes that.
