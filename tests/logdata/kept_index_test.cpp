@@ -200,7 +200,7 @@ TEST(KeptIndex, SummariesLeftInTheKeptFileDrawAsAFreshScanBeforeAndAfterTheLogGr
     const Outcome first = bench.open(true);
     ASSERT_TRUE(std::filesystem::exists(bench.kept_file()));
     const Outcome again = bench.open(true);
-    // Not on Windows, where the kept file may not stay open while it is replaced.
+    // Where a file may not stay open (Windows), the summaries are read into memory instead.
     if (BinaryFile::may_stay_open()) {
         EXPECT_LT(again.summary_memory, first.summary_memory / 2) << "the large summaries stay in the kept file";
     }
