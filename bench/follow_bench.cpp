@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
         }
         std::ofstream(copy, std::ios::app | std::ios::binary) << rows;
         start = std::chrono::steady_clock::now();
-        kurvilo::jump_to_end(app, host);
+        kurvilo::jump_to_end(app, host, kurvilo::LogSeams{});
         const double took = seconds_since(start);
         total += took;
         slowest = std::max(slowest, took);

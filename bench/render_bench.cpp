@@ -297,7 +297,7 @@ int run(const char* log_path) {
         styled();
         const unsigned long long before_follow = bytes_read();
         const auto follow_start = Clock::now();
-        jump_to_end(app, host);
+        jump_to_end(app, host, LogSeams{});
         draw(app, host, image);
         follows.push_back(seconds_since(follow_start));
         follow_bytes = bytes_read() - before_follow;

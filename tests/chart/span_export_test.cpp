@@ -9,8 +9,18 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <functional>
+#include <thread>
 #include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace kurvilo::test {
 namespace {
@@ -153,6 +163,73 @@ TEST(SpanExport, TheLogItselfIsNeverTheTarget) {
     EXPECT_NE(run.errors.find("ist die Logdatei selbst"), std::string::npos) << run.errors;
     EXPECT_EQ(read_all(two_days.log), before);
 }
+
+#ifndef _WIN32
+// Everything that came through the pipe at path while run ran: read alongside it, since an
+// image is larger than the pipe holds.
+std::string read_through_pipe(const std::string& path, const std::function<void()>& run) {
+    const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);  // a reader before any writer
+    EXPECT_GE(reader, 0);
+    std::atomic<bool> ran{false};
+    std::string got;
+    std::thread drain([&] {
+        char buffer[4096];
+        for (;;) {
+            const bool last_look = ran;
+            const ssize_t n = ::read(reader, buffer, sizeof buffer);
+            if (n > 0) {
+                got.append(buffer, static_cast<std::size_t>(n));
+            } else if (last_look) {
+                break;
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+    });
+    run();
+    ran = true;
+    drain.join();
+    ::close(reader);
+    return got;
+}
+
+// Sent into a pipe as from a shell: the rows to /dev/stdout while standard output is a pipe,
+// the image to a named pipe, the rows appended to a file through /dev/stdout. All arrive whole,
+// and the export ends with status 0.
+TEST(SpanExport, RowsAndImageGoIntoAPipe) {
+    TwoDays two_days;
+    const std::string pipe = temp_log_path("pipe.png").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ExportRun run{};
+    const std::string rows = read_through_pipe(pipe, [&] {
+        run = run_kurvilo("--export-data /dev/stdout --from '13.01.2026 23:00' " + quoted(two_days.log.string()) +
+                          " >" + quoted(pipe));
+    });
+    EXPECT_EQ(run.exit_code, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    const std::vector<std::string> lines = lines_of(rows);
+    ASSERT_EQ(lines.size(), 1u + 6);
+    EXPECT_EQ(lines[0].rfind("Datum;Zeit;Marke#00FF0000#1#", 0), 0u) << lines[0];
+    EXPECT_EQ(lines.back(), row(13, 23, 50, 0, 287 % 37));
+
+    const std::string image = read_through_pipe(pipe, [&] {
+        run = run_kurvilo("--export " + quoted(pipe) + " " + quoted(two_days.log.string()));
+    });
+    EXPECT_EQ(run.exit_code, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    const QImage drawn = QImage::fromData(reinterpret_cast<const uchar*>(image.data()), static_cast<int>(image.size()), "PNG");
+    EXPECT_EQ(drawn.size(), QSize(800, 600));
+    std::filesystem::remove(pipe);
+
+    // Standard output appended to a file: the export comes after what the file held.
+    const auto all = temp_log_path("all.csv");
+    write_text(all, "vorher\n");
+    run = run_kurvilo("--export-data /dev/stdout --from '13.01.2026 23:00' " + quoted(two_days.log.string()) +
+                      " >>" + quoted(all.string()));
+    EXPECT_EQ(run.exit_code, 0) << run.errors;
+    EXPECT_EQ(read_all(all), "vorher\n" + rows);
+}
+#endif
 
 }  // namespace
 }  // namespace kurvilo::test

@@ -4,6 +4,7 @@
 #include "chart/render_chart.h"
 #include "logdata/kept_index.h"
 #include "logdata/log_file.h"
+#include "platform/binary_file.h"
 #include "shell/log_opening.h"
 #include "support/fake_host.h"
 #include "support/portable.h"
@@ -199,7 +200,10 @@ TEST(KeptIndex, SummariesLeftInTheKeptFileDrawAsAFreshScanBeforeAndAfterTheLogGr
     const Outcome first = bench.open(true);
     ASSERT_TRUE(std::filesystem::exists(bench.kept_file()));
     const Outcome again = bench.open(true);
-    EXPECT_LT(again.summary_memory, first.summary_memory / 2) << "the large summaries stay in the kept file";
+    // Where a file may not stay open (Windows), the summaries are read into memory instead.
+    if (BinaryFile::may_stay_open()) {
+        EXPECT_LT(again.summary_memory, first.summary_memory / 2) << "the large summaries stay in the kept file";
+    }
     bench.expect_fresh_results("unchanged");
     // Rows appended go into memory after the kept ones; more than a sixteenth more write the
     // kept file again from both, and the next opening takes that.

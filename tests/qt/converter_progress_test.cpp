@@ -20,8 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <memory>
 #include <string>
@@ -48,12 +50,14 @@ std::string texts_of(const QWidget& widget) {
     return (widget.windowTitle() + "|" + texts.join("|")).toStdString();
 }
 
+#ifndef _WIN32
 // Ended, or a zombie that nobody reaped yet.
 bool process_has_ended(long pid) {
     const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
     const std::size_t close = stat.rfind(')');
     return stat.empty() || (close != std::string::npos && stat.size() > close + 2 && stat[close + 2] == 'Z');
 }
+#endif
 
 // The window with an import filter for ".dat" whose converter is the script given, in folders
 // of the test's own.
@@ -65,11 +69,16 @@ protected:
         env.set("XDG_CACHE_HOME", dir.file("cache"));
         env.set("USERPROFILE", dir.make_folder("profile"));
     }
-    // Starts the window with the converter script; the raw file to open.
+    // Starts the window with the converter script (a batch file on Windows); the raw file to open.
     std::string start(const std::string& script, const std::string& raw_name) {
+#ifdef _WIN32
+        const std::string converter = dir.file("converter.cmd");
+        write_file(converter, "@echo off\r\n" + script);
+#else
         const std::string converter = dir.file("converter");
         write_file(converter, "#!/bin/sh\n" + script);
         ::chmod(converter.c_str(), 0755);
+#endif
         const std::string raw = dir.file(raw_name);
         write_file(raw, "x\n");
         state.filters.push_back({"dat", "Rohdaten", converter, ""});
@@ -90,7 +99,12 @@ protected:
 };
 
 TEST_F(WindowWithConverter, AbbrechenStopsAHangingConverterAndOpensNothing) {
+#ifdef _WIN32
+    // A second command processor that never ends.
+    const std::string raw = start("cmd.exe /c \"for /l %%i in (1,0,2) do @rem\"\r\n", "Messung 7.dat");
+#else
     const std::string raw = start("sleep 600 &\necho $! > '" + dir.file("child") + "'\nwait\n", "Messung 7.dat");
+#endif
 
     std::vector<std::string> seen;  // the progress window's texts, each time they changed
     QString answered;
@@ -118,9 +132,11 @@ TEST_F(WindowWithConverter, AbbrechenStopsAHangingConverterAndOpensNothing) {
     EXPECT_EQ(answered.toStdString(), "Konvertierung abgebrochen");
     EXPECT_EQ(state.log.log_file, nullptr);
     EXPECT_EQ(shown_progress(), nullptr);
+#ifndef _WIN32
     const long child = std::stol(read_file(dir.file("child")));
     for (int i = 0; i < 100 && !process_has_ended(child); ++i) QTest::qWait(10);
     EXPECT_TRUE(process_has_ended(child));
+#endif
 
     // The window still works: a log opens and draws.
     const std::string log = dir.file("log.csv");
@@ -133,9 +149,20 @@ TEST_F(WindowWithConverter, AbbrechenStopsAHangingConverterAndOpensNothing) {
 // A converter that prints megabytes and fails: the box with its output fits the screen, its
 // OK button lies on it, and lines wider than the box wrap instead of scrolling sideways.
 TEST_F(WindowWithConverter, MegabytesOfOutputFitTheScreen) {
+#ifdef _WIN32
+    std::string output;
+    for (int i = 0; i < 40000; ++i) {
+        output += "Zeile " + std::to_string(i) + " ";
+        for (int k = 0; k < 30; ++k) output += "0123456789";
+        output += "\r\n";
+    }
+    write_file(dir.file("output.txt"), output);
+    const std::string raw = start("type \"" + dir.file("output.txt") + "\"\r\nexit /b 1\r\n", "a.dat");
+#else
     const std::string raw = start("awk 'BEGIN { for (i = 0; i < 40000; ++i) { printf \"Zeile %d \", i; "
                                   "for (k = 0; k < 30; ++k) printf \"0123456789\"; print \"\" } }'\nexit 1\n",
                                   "a.dat");
+#endif
 
     QRect box_frame;
     QRect ok_button;

@@ -362,7 +362,8 @@ TEST_F(LicenceDialogView, AMissingFileShowsWhereItWasLookedFor) {
     LicenceDialog dialog(nullptr, executable());
     const QString shown = child<QPlainTextEdit>(dialog, "IDC_DLG2_EDIT")->toPlainText();
     EXPECT_TRUE(shown.startsWith(QString::fromStdString((folder_ / "bin" / "gpl.txt").string()) + "\n")) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QString::fromStdString((folder_ / "bin").string()) + "/../share/kurvilo/gpl.txt"));
+    EXPECT_TRUE(shown.contains(QString::fromStdString((folder_ / "bin" / ".." / "share" / "kurvilo" / "gpl.txt").string())))
+        << shown.toStdString();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "qt_test_app.h"
 #include "support/scratch_dir.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTimer>
@@ -18,6 +19,14 @@ namespace {
 
 using test::ScratchDir;
 using test::write_file;
+
+// The type "every file": "*.*" on Windows, where the dialog takes it so; "*" elsewhere, where
+// "*.*" would leave out names without a dot.
+#ifdef _WIN32
+const QString every_file = QStringLiteral("alle Dateien (*.*)");
+#else
+const QString every_file = QStringLiteral("alle Dateien (*)");
+#endif
 
 FileDialogRequest settings_save_request(const std::string& in_use, const std::string& folder) {
     FileDialogRequest request;
@@ -35,7 +44,8 @@ protected:
     QtFileDialog() {
         dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     }
-    // Types name into the file name field and presses the accepting button; the chosen paths.
+    // Types name into the file name field and presses the accepting button; the chosen paths,
+    // in the platform's form as the viewer takes them.
     QStringList accept_typed(const QString& name) {
         dialog.open();
         auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -44,8 +54,11 @@ protected:
         field->setText(name);
         static_cast<QDialog&>(dialog).accept();  // QFileDialog::accept, as its button calls it
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
-        return dialog.selectedFiles();
+        QStringList files = dialog.selectedFiles();
+        for (QString& file : files) file = QDir::toNativeSeparators(file);
+        return files;
     }
+    std::string start_folder() const { return QDir::toNativeSeparators(dialog.directory().absolutePath()).toStdString(); }
     QApplication& app = test::qt_test_app();  // before any widget
     ScratchDir dir;
     QFileDialog dialog;
@@ -54,11 +67,11 @@ protected:
 TEST_F(QtFileDialog, SaveSettingsIsAnOpenDialogThatTakesANewNameAndAddsIni) {
     configure_file_dialog(dialog, settings_save_request(dir.file("kurvilo.ini"), "/"));
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Einstellungen speichern unter");
-    EXPECT_EQ(dialog.nameFilters(), (QStringList{"Einstellungen (*.ini)", "alle Dateien (*)"}));
+    EXPECT_EQ(dialog.nameFilters(), (QStringList{"Einstellungen (*.ini)", every_file}));
     EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
     EXPECT_EQ(dialog.fileMode(), QFileDialog::AnyFile);
     // The settings file in use names the folder the dialog starts in.
-    EXPECT_EQ(dialog.directory().absolutePath().toStdString(), dir.path());
+    EXPECT_EQ(start_folder(), dir.path());
     EXPECT_EQ(accept_typed(QStringLiteral("neu")), QStringList{QString::fromStdString(dir.file("neu.ini"))});
 }
 
@@ -76,9 +89,9 @@ TEST_F(QtFileDialog, OpenTakesOnlyExistingFilesFromTheStartFolder) {
     request.must_exist = true;
     configure_file_dialog(dialog, request);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Datei zum Öffnen wählen!"));
-    EXPECT_EQ(dialog.nameFilters(), (QStringList{"Rohdaten (*.dat)", "alle Dateien (*)"}));
+    EXPECT_EQ(dialog.nameFilters(), (QStringList{"Rohdaten (*.dat)", every_file}));
     EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
-    EXPECT_EQ(dialog.directory().absolutePath().toStdString(), dir.path());
+    EXPECT_EQ(start_folder(), dir.path());
     // "*.*" only asks for every file; it is not offered as the name.
     dialog.open();
     EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), QString());

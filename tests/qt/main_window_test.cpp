@@ -321,16 +321,21 @@ TEST_F(QtMainWindowWithLog, TheWindowFollowsRowsAnotherProgramAppends) {
     EXPECT_EQ(state.log.last_instant, first + 5 * 3600);
 }
 
-// A red pixel of channel A's curve within a pixel of (x, y) in what the window shows.
-bool red_near(const QImage& image, int x, int y) {
+// A pixel of the colour within a pixel of (x, y) in what the window shows.
+bool colour_near(const QImage& image, int x, int y, bool (*is_colour)(const QColor&)) {
     for (int dy = -1; dy <= 1; ++dy) {
         for (int dx = -1; dx <= 1; ++dx) {
-            const QColor c = image.pixelColor(x + dx, y + dy);
-            if (c.red() > 200 && c.green() < 100 && c.blue() < 100) return true;
+            if (is_colour(image.pixelColor(x + dx, y + dy))) return true;
         }
     }
     return false;
 }
+
+// The red of channel A's curve.
+bool is_red(const QColor& c) { return c.red() > 200 && c.green() < 100 && c.blue() < 100; }
+
+// A red pixel of channel A's curve within a pixel of (x, y).
+bool red_near(const QImage& image, int x, int y) { return colour_near(image, x, y, is_red); }
 
 // A writer appends five rows a second (rows a minute apart) while the window follows with
 // "Refreshzeit" 1 at a fine scale and 2 in the whole-file view; each second of the minute is
@@ -421,6 +426,67 @@ TEST_F(QtMainWindowWithLog, FollowingAfterTheNewestRowWentAwayDrawsTheNewestRowL
         EXPECT_EQ(x, right);
         const int y = bottom - static_cast<int>((bottom - 20) * test::GrowingLog::value(newest) / 60);
         EXPECT_TRUE(red_near(window->client().shown_image(), x, y)) << "the newest row is drawn";
+    }
+}
+
+// The followed log's place is taken by another log with other channels: a file renamed over
+// it, or the log truncated and written anew. The next follow step shows the new log as opening
+// it would, shown whole: its one green channel's newest row at the plot's right edge, none of
+// the old channels' red, and the window goes on following.
+TEST_F(QtMainWindowWithLog, FollowingShowsTheChannelsOfAnotherLogInTheFollowedOnesPlace) {
+    enum class Change { renamed_over, truncated_and_rewritten };
+#ifdef _WIN32
+    const Change changes[] = {Change::truncated_and_rewritten};  // no rename over an open file
+#else
+    const Change changes[] = {Change::renamed_over, Change::truncated_and_rewritten};
+#endif
+    const std::string other = "Datum;Zeit;Neu#0000FF00#1#V\n13.01.2026;08:00:00;230\n13.01.2026;08:01:00;240\n"
+                              "13.01.2026;08:02:00;220\n";
+    for (const Change change : changes) {
+        SCOPED_TRACE(static_cast<int>(change));
+        state = AppState{};
+        test::GrowingLog log;
+        log.path = test::write_temp_file("taken" + std::to_string(static_cast<int>(change)) + ".csv", log.initial(1440));
+        start(log.path);
+        window->stop_timer(refresh_timer_id);  // the steps are ticked by hand
+        state.view.seconds_per_pixel = 2;
+        state.view.value_range = 60;
+        state.view.value_offset = 0;
+        state.settings.refresh_s = 1;
+        log.append(3);
+        window->shell().on_timer(refresh_timer_id);
+        window->render_pending();
+
+        if (change == Change::renamed_over) {
+            std::ofstream(log.path + ".new", std::ios::binary) << other;
+            std::filesystem::rename(log.path + ".new", log.path);
+        } else {
+            std::filesystem::resize_file(log.path, 0);
+            std::ofstream(log.path, std::ios::binary | std::ios::app) << other;
+        }
+        window->shell().on_timer(refresh_timer_id);
+        window->render_pending();
+        ASSERT_EQ(state.log.channel_count, 1);
+        EXPECT_EQ(state.log.channels[0].name, "Neu");
+        EXPECT_EQ(window->windowTitle().toStdString(), log.path + " - Kurvilo");
+        const int right = window->client_width() - 11;
+        const int bottom = window->client_height() - 170;
+        const int x = 100 + static_cast<int>(seconds_of(state.log.last_instant - state.view.window_start) /
+                                             state.view.seconds_per_pixel);
+        EXPECT_EQ(x, right);
+        const QImage& shown = window->client().shown_image();
+        const auto green = [](const QColor& c) { return c.green() > 200 && c.red() < 100 && c.blue() < 100; };
+        const int y = bottom - static_cast<int>((bottom - 20) * (220 - state.view.value_offset) / state.view.value_range);
+        EXPECT_TRUE(colour_near(shown, x, y, green)) << "the new channel's newest row, its volts on a scale of their own";
+        bool any_red = false;
+        for (int px = 100; px <= right; ++px)
+            for (int py = 20; py <= bottom; ++py) any_red = any_red || is_red(shown.pixelColor(px, py));
+        EXPECT_FALSE(any_red) << "a curve of the old channels";
+
+        std::ofstream(log.path, std::ios::binary | std::ios::app) << "13.01.2026;08:03:00;225\n";
+        window->shell().on_timer(refresh_timer_id);
+        window->render_pending();
+        EXPECT_EQ(seconds_of(state.log.last_instant - state.log.first_instant), 180) << "following goes on";
     }
 }
 

@@ -2,6 +2,7 @@
 // over the window with its identifier and leaves again by its close box.
 #include "platform/qt/main_window.h"
 
+#include "logdata/log_file.h"
 #include "platform/qt/menu_builder.h"
 #include "qt_test_app.h"
 #include "window_driving.h"
@@ -54,6 +55,7 @@ protected:
     }
     ~WindowDialogs() override {
         window.reset();
+        state.log.log_file.reset();  // Windows removes no open file
         std::filesystem::remove_all(folder);
     }
 

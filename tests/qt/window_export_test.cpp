@@ -3,6 +3,7 @@
 // becomes the plot's width, and "z&urück" returns.
 #include "platform/qt/main_window.h"
 
+#include "platform/image_format.h"
 #include "platform/qt/chart_widget.h"
 #include "platform/qt/menu_builder.h"
 #include "qt_test_app.h"
@@ -23,6 +24,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace kurvilo {
 namespace {
@@ -81,8 +84,10 @@ TEST_F(WindowExport, TheExportedImageIsTheWindowsDrawingPixelForPixel) {
     EXPECT_EQ(exported.size(), QSize(window->client_width(), window->client_height()));
     EXPECT_TRUE(exported == shown) << "the export differs from the window's drawing";
 
-    // The other two types the dialog offers.
-    for (const char* name : {"ansicht.pdf", "ansicht.svg"}) {
+    // The other types the dialog offers (a build without Qt SVG offers no SVG).
+    std::vector<std::string> others = {"ansicht.pdf"};
+    if (svg_export_available) others.push_back("ansicht.svg");
+    for (const std::string& name : others) {
         choose_in_next_file_dialog(dir.file(name));
         menu_action(*window->menuBar(), 940)->trigger();
         EXPECT_GT(std::filesystem::file_size(dir.file(name)), 1000u) << name;

@@ -130,5 +130,81 @@ TEST(Follow, AfterTheNewestRowWentAwayTheNextStepShowsTheNewestRowLeft) {
     }
 }
 
+// Another log takes the followed one's place: a file with other channels renamed over it, or the
+// log truncated and written anew line by line. While the new file has no complete row yet the
+// steps wait quietly; the first step after it opens it as a log of its own and shows it whole:
+// its channels, its newest row at the plot's right edge in its own colour, and following goes on.
+TEST(Follow, AnotherLogInTheFollowedOnesPlaceIsShownWithItsOwnChannels) {
+    const std::string other_header = "Datum;Zeit;Neu#0000FF00#1#V\n";
+    const std::string other_rows = "13.01.2026;08:00:00;230\n13.01.2026;08:01:00;240\n13.01.2026;08:02:00;220\n";
+    enum class Change { renamed_over, truncated_and_written_anew };
+#ifdef _WIN32
+    const Change changes[] = {Change::truncated_and_written_anew};  // no rename over an open file
+#else
+    const Change changes[] = {Change::renamed_over, Change::truncated_and_written_anew};
+#endif
+    for (const Change change : changes) {
+        SCOPED_TRACE(static_cast<int>(change));
+        AppState state;
+        test::FakeHost host;
+        Shell shell(state, host, ShellSeams{});
+        test::GrowingLog log;
+        log.path = test::write_temp_file("other" + std::to_string(static_cast<int>(change)) + ".csv", log.initial(1440));
+        shell.start_up({{"/usr/bin/kurvilo", log.path}, "kurvilo " + log.path, "/tmp"});
+        shell.on_create();
+        ASSERT_EQ(state.log.channel_count, 2);
+        state.view.seconds_per_pixel = 1;
+        state.view.value_range = 60;
+        state.view.value_offset = 0;
+        state.settings.refresh_s = 1;
+        log.append(3);
+        shell.on_timer(refresh_timer_id);
+
+        if (change == Change::renamed_over) {
+            std::ofstream(log.path + ".new", std::ios::binary) << other_header << other_rows;
+            std::filesystem::rename(log.path + ".new", log.path);
+        } else {
+            // Each stage is seen by a follow step of its own; none has a complete row yet.
+            const std::string stages[] = {"", other_header.substr(0, 15), other_header};
+            for (const std::string& stage : stages) {
+                std::ofstream(log.path, std::ios::binary | std::ios::trunc) << stage;
+                shell.on_timer(refresh_timer_id);
+                test::RecordingSurface surface(800, 560);
+                shell.on_paint(surface);
+            }
+            EXPECT_TRUE(host.message_boxes.empty()) << host.message_boxes.front().text;
+            std::ofstream(log.path, std::ios::binary | std::ios::app) << other_rows;
+        }
+        shell.on_timer(refresh_timer_id);
+        test::RecordingSurface surface(800, 560);
+        shell.on_paint(surface);
+
+        EXPECT_TRUE(host.message_boxes.empty());
+        ASSERT_EQ(state.log.channel_count, 1);
+        EXPECT_EQ(state.log.channels[0].name, "Neu");
+        EXPECT_EQ(state.log.channels[0].unit, "V");
+        EXPECT_EQ(state.settings.refresh_s, 1) << "following goes on";
+        const Instant newest = state.log.first_instant + Instant{120};
+        EXPECT_EQ(state.log.last_instant, newest);
+        const int x = 100 + static_cast<int>(seconds_of(newest - state.view.window_start) / state.view.seconds_per_pixel);
+        EXPECT_EQ(x, 789);
+        // Shown whole, as a log opened by hand: its volts lie far above the old log's scale.
+        EXPECT_LE(state.view.value_offset, 220);
+        EXPECT_GE(state.view.value_offset + state.view.value_range, 240);
+        const int y = 390 - static_cast<int>(370 * (220 - state.view.value_offset) / state.view.value_range);
+        bool drawn = false;
+        for (const test::RecordedLine& l : surface.lines_in(0x00FF00))
+            drawn = drawn || (std::max(l.x0, l.x1) >= 788 && std::min(l.y0, l.y1) <= y + 1 && std::max(l.y0, l.y1) >= y - 1);
+        EXPECT_TRUE(drawn) << "the new channel's newest row";
+        EXPECT_TRUE(surface.lines_in(red).empty()) << "nothing of the old channels";
+
+        // The new log grows, and the next step follows it.
+        std::ofstream(log.path, std::ios::binary | std::ios::app) << "13.01.2026;08:03:00;225\n";
+        shell.on_timer(refresh_timer_id);
+        EXPECT_EQ(state.log.last_instant, newest + Instant{60});
+        EXPECT_EQ(state.log.channel_count, 1);
+    }
+}
+
 }  // namespace
 }  // namespace kurvilo

@@ -95,13 +95,13 @@ TEST_F(ViewNavigation, AFarOffStartFromASettingsFileSaturatesInsteadOfOverflowin
 TEST_F(ViewNavigation, JumpsToStartAndEndAreNotRecorded) {
     host.width = 600;
     state.view.seconds_per_pixel = 10;
-    jump_to_end(state, host);
+    jump_to_end(state, host, LogSeams{});
     // A plot of 600 - 110 pixels: the last row on its last pixel column, 4899 seconds in.
     EXPECT_EQ(state.view.window_start, state.log.last_instant - 4899);
     jump_to_start(state, host);
     EXPECT_EQ(state.view.window_start, state.log.first_instant);
     state.view.seconds_per_pixel = 1e6;
-    jump_to_end(state, host);
+    jump_to_end(state, host, LogSeams{});
     EXPECT_EQ(state.view.window_start, state.log.first_instant);
     EXPECT_EQ(state.view.history_count, 0);
     EXPECT_EQ(host.invalidations, 3);

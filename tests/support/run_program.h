@@ -18,7 +18,7 @@ namespace kurvilo::test {
 
 struct ProgramRun {
     int status = -1;  // the exit status's low byte, as a POSIX shell shows it (255 for -1)
-    std::string output;
+    std::string output;  // standard output, or why the program could not be started
 };
 
 #ifdef _WIN32
@@ -53,7 +53,10 @@ inline ProgramRun run_program(const std::string& program, const std::vector<std:
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     HANDLE read_end = nullptr;
     HANDLE write_end = nullptr;
-    if (!CreatePipe(&read_end, &write_end, &inherit, 0)) return run;
+    if (!CreatePipe(&read_end, &write_end, &inherit, 0)) {
+        run.output = "CreatePipe failed: error " + std::to_string(GetLastError());
+        return run;
+    }
     SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
     HANDLE null_input = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                                     OPEN_EXISTING, 0, nullptr);
@@ -71,6 +74,7 @@ inline ProgramRun run_program(const std::string& program, const std::vector<std:
     const std::wstring folder_w = wide(folder);
     const bool started = CreateProcessW(program_w.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0,
                                         nullptr, folder_w.c_str(), &startup, &process);
+    if (!started) run.output = "CreateProcess failed: error " + std::to_string(GetLastError());
     CloseHandle(write_end);
     CloseHandle(null_input);
     if (started) {

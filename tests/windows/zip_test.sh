@@ -2,10 +2,10 @@
 # zip_test.sh ZIP LINUX_KURVILO LINUX_ROHWAND EXAMPLES: the portable zip as a Windows user gets
 # it, under wine in a private prefix: unpacked into a folder whose path has spaces and an
 # umlaut, kurvilo.exe draws examples/heizung.csv in its window (the windows platform plugin on
-# Xvfb) in every curve colour of the Linux build's export; --export gives the Linux export's
-# plot pixel for pixel and --export-data its rows, for a log from 1955 too; an import filter
-# converts through rohwand.exe; the settings file is written in the Windows place and read back
-# on the next start.
+# Xvfb) with the plot of the Linux build's export of the same view, pixel for pixel; --export
+# gives the Linux export's plot pixel for pixel and --export-data its rows, for a log from 1955
+# too; an import filter converts through rohwand.exe; the settings file is written in the
+# Windows place and read back on the next start.
 set -euo pipefail
 zip=$1 linux_kurvilo=$2 linux_rohwand=$3 examples=$4
 here=$(cd "$(dirname "$0")" && pwd)
@@ -120,32 +120,59 @@ viewer_window() {
 wine "$exe" "$(win_path "$folder/examples/heizung.csv")" &
 viewer=$!
 window=$(viewer_window) || fail "kurvilo.exe showed no window"
-sleep 3  # the first drawing
 eval "$(xdotool getwindowgeometry --shell "$window")"
-import -window root "$scratch/screen.png"
 
-# The plot's right border is a black column 10 pixels inside the client's right edge; its run
-# gives the plot's top (the client's top 20 pixels above) and bottom (170 above the client's).
-border=$((X + WIDTH - 10))
-read -r top bottom < <(convert "$scratch/screen.png" -crop "1x$((HEIGHT))+$border+$Y" +repage txt:- |
-  awk -F'[,: ]+' 'NR > 1 { if ($0 ~ /#000000/) { if (run == 0) start = $2; run++;
-                             if (run > best) { best = run; from = start } } else run = 0 }
-                  END { print from, from + best - 1 }')
-[ -n "$top" ] && [ $((bottom - top)) -gt 100 ] || fail "no plot border found in the window"
-# Under wine the window's texts come out in other glyphs and sizes than on Linux, which moves
-# the axes; the window must show every curve colour of the Linux export in its plot, as
-# lines of at least a hundred pixels.
-convert "$scratch/screen.png" -crop "$((WIDTH - 110))x$((bottom - top))+$((X + 100))+$((Y + top))" +repage \
-  "$scratch/a.png"
+# The window is drawn once its plot shows every curve colour of the Linux export, as lines of
+# at least a hundred pixels.
 plot_of "$scratch/linux.png" 800 600 0 0 "$scratch/b.png"
 colours() { convert "$1" -format %c histogram:info:- | awk '$1 + 0 >= 100 { print $3 }' | sort; }
 curve_colours=$(colours "$scratch/b.png" | grep -v -i -e '#FFFFFF' -e '#000000' -e '#E0E0E0' -e '#C0C0C0' || true)
-window_colours=$(colours "$scratch/a.png")
-[ -n "${KURVILO_ZIP_TEST_SHOTS:-}" ] && cp "$scratch/screen.png" "$KURVILO_ZIP_TEST_SHOTS/"
 [ "$(wc -w <<<"$curve_colours")" -ge 6 ] || fail "the Linux export shows too few curve colours: $curve_colours"
-for colour in $curve_colours; do
-  grep -qx "$colour" <<<"$window_colours" || fail "the window's plot lacks the curve colour $colour"
+
+# Takes the screen; the plot's right border is a black column 10 pixels inside the client's
+# right edge, and its run gives the plot's top (the client's top 20 pixels above) and bottom
+# (170 above the client's, which lies under the status bar). Fails while a curve colour is
+# missing: the first drawing takes a while on a loaded machine.
+window_shows_the_curves() {
+  import -window root "$scratch/screen.png"
+  border=$((X + WIDTH - 10))
+  read -r top bottom < <(convert "$scratch/screen.png" -crop "1x$((HEIGHT))+$border+$Y" +repage txt:- |
+    awk -F'[,: ]+' 'NR > 1 { if ($0 ~ /#000000/) { if (run == 0) start = $2; run++;
+                               if (run > best) { best = run; from = start } } else run = 0 }
+                    END { print from, from + best - 1 }')
+  [ -n "$top" ] && [ $((bottom - top)) -gt 100 ] || { missing="the plot border"; return 1; }
+  convert "$scratch/screen.png" -crop "$((WIDTH - 110))x$((bottom - top))+$((X + 100))+$((Y + top))" +repage \
+    "$scratch/a.png"
+  window_colours=$(colours "$scratch/a.png")
+  for colour in $curve_colours; do
+    grep -qx "$colour" <<<"$window_colours" || { missing="the curve colour $colour"; return 1; }
+  done
+}
+shown=
+for _ in $(seq 120); do
+  window_shows_the_curves && { shown=1; break; }
+  sleep 0.5
 done
+[ -n "${KURVILO_ZIP_TEST_SHOTS:-}" ] && cp "$scratch/screen.png" "$KURVILO_ZIP_TEST_SHOTS/"
+[ -n "$shown" ] || fail "the window's plot lacks $missing"
+
+# The Linux build's export of the same view at the client's size (the status bar lies over the
+# client's foot) gives the window's plot pixel for pixel. The texts beside it differ: a fresh
+# prefix has font smoothing off, and the glyphs come from another rasterizer. The screen is
+# taken again while the last curves may still come.
+client_top=$((top - 20))
+plot_rows=$((bottom - client_top + 1))
+linux --export "$scratch/linux-view.png" --size "${WIDTH}x$((HEIGHT - client_top))" "$scratch/heizung.csv"
+convert "$scratch/linux-view.png" -crop "$((WIDTH - 100))x$plot_rows+100+0" +repage "$scratch/b.png"
+for _ in $(seq 20); do
+  convert "$scratch/screen.png" -crop "$((WIDTH - 100))x$plot_rows+$((X + 100))+$((Y + client_top))" +repage \
+    "$scratch/a.png"
+  differing=$(compare -metric AE "$scratch/a.png" "$scratch/b.png" null: 2>&1 || true)
+  [ "$differing" = 0 ] && break
+  sleep 0.5
+  import -window root "$scratch/screen.png"
+done
+[ "$differing" = 0 ] || fail "the window's plot differs from the Linux export in $differing pixels"
 
 # Closing writes the settings file in the profile folder (the Windows place); the next start
 # reads it back: a window rectangle changed in it gives the window its new width.

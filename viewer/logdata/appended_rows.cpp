@@ -31,18 +31,25 @@ std::optional<Instant> latest_row_instant(LogFile& log, char separator) {
     return latest;
 }
 
-void take_in_appended_rows(LogState& log, char separator) {
-    if (!log.log_file) return;
+AppendedRows take_in_appended_rows(LogState& log, char separator) {
+    if (!log.log_file) return AppendedRows::taken_in;
     LogFile& file = *log.log_file;
     // A shrunk, rewritten or replaced file no longer holds the rows the last instant came from:
     // it is what the file holds now, even when that lies before it (rows may be unsorted).
     const bool in_use = file.index_in_use();
     const bool replaced = !in_use && file.reopen_if_replaced();
     if (replaced) file.row_index().start(separator);  // indexed again, from the new file's first line
+    // Other channels: the channel table does not fit its rows. A header still being written
+    // is not known yet and changes nothing.
+    if (log.header && !in_use) {
+        const std::optional<std::string> header = file.first_line();
+        if (header && *header != *log.header) return AppendedRows::another_log;
+    }
     const bool rewritten = replaced || (!in_use && !file.row_index().matches(file, separator));
     const std::optional<Instant> latest = latest_row_instant(file, separator);
-    if (!latest) return;
+    if (!latest) return AppendedRows::taken_in;
     log.last_instant = rewritten ? *latest : std::max(log.last_instant, *latest);
+    return AppendedRows::taken_in;
 }
 
 }  // namespace kurvilo

@@ -18,8 +18,15 @@ class LogFile;
 // date.
 std::optional<Instant> latest_row_instant(LogFile& log, char separator);
 
+// What a look at the open log's file found.
+enum class AppendedRows {
+    taken_in,     // last_instant is up to date (also when nothing was appended)
+    another_log,  // the file at the log's path begins with another header than the log was
+                  // opened with: it is another log, to be opened as such; nothing was taken in
+};
+
 // Raises last_instant to the newest row the log gained; after the file shrank or was rewritten
 // it is the newest row the file holds now. Does nothing without an open log.
-void take_in_appended_rows(LogState& log, char separator);
+AppendedRows take_in_appended_rows(LogState& log, char separator);
 
 }  // namespace kurvilo

@@ -138,7 +138,7 @@ std::optional<long> write_rows(AppState& app, std::FILE* out, Instant from, Inst
 
 RowExportResult export_rows(AppState& app, const std::string& path, Instant from, Instant to) {
     std::optional<long> rows;
-    const WriteResult written = replace_file(path, [&](std::FILE* out) {
+    const WriteResult written = write_export_file(path, [&](std::FILE* out) {
         rows = write_rows(app, out, from, to);
         return rows && *rows > 0;
     });

@@ -122,6 +122,18 @@ void LogFile::seek(std::uint64_t offset) {
 
 std::uint64_t LogFile::file_size() const { return file_->size(); }
 
+std::optional<std::string> LogFile::first_line() {
+    // A header is short: the whole length of a read is fetched only for a long one.
+    constexpr std::size_t header_read = 4096;
+    for (const std::size_t size : {header_read, max_read_bytes}) {
+        std::string bytes(size, '\0');
+        bytes.resize(file_->read_at(0, bytes.data(), bytes.size()));
+        if (const std::optional<std::string_view> line = whole_line_at(bytes, 0, line_end_)) return std::string(*line);
+        if (bytes.size() < size) break;
+    }
+    return std::nullopt;
+}
+
 bool LogFile::reopen_if_replaced() {
     assert(!index_in_use());
     if (path_.empty() || file_->is_at(path_)) return false;

@@ -112,6 +112,9 @@ public:
     // that one is opened in its place and read from its first line; false when it is the same
     // file or the new one cannot be opened. Not while workers read (index_in_use()).
     bool reopen_if_replaced();
+    // The file's first line as it stands now, read as read_line reads it but straight from the
+    // file; none while it is not complete (no line end yet, or longer than one read).
+    std::optional<std::string> first_line();
     // Current size of the file (it may grow or shrink while it is open).
     std::uint64_t file_size() const;
     // Reads bytes at an offset without disturbing the line reading; returns the number read.

@@ -174,6 +174,7 @@ std::optional<RowScan> open_log_file(AppState& state, Host& host, const std::str
     cells.next_cell();  // the time cell
     // Names and units in a header that is not UTF-8 are Windows-1252.
     build_channel_table(opened, channel_cells(cells), is_valid_utf8(header.text), state.settings);
+    opened.header = file->first_line();
     host.set_status_text("Minima/Maxima werden gesucht, bitte warten!");
     const std::optional<RowScan> scanned = scan_asking_host(host, *file, opened.channel_count, separator, seams);
     if (!scanned) {

@@ -48,6 +48,9 @@ struct LogState {
     Instant first_instant = 0;
     Instant last_instant = 0;
     std::string found_form;             // what was found in a file of another form; empty for a log of our own
+    // The file's first line as the log was opened (none when not known): a follow step that finds
+    // another one there finds another log.
+    std::optional<std::string> header;
 
     LogState();
     ~LogState();

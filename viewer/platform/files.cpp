@@ -124,10 +124,20 @@ WriteResult write_text_file(const std::string& path, std::string_view utf8_text)
     return write_file_bytes(path, file_bytes(utf8_text));
 }
 
+namespace {
+
+std::function<bool(std::FILE*)> put_bytes(std::string_view bytes) {
+    return [bytes](std::FILE* file) { return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size(); };
+}
+
+}  // namespace
+
 WriteResult write_file_bytes(const std::string& path, std::string_view bytes) {
-    return replace_file(path, [bytes](std::FILE* file) {
-        return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    });
+    return replace_file(path, put_bytes(bytes));
+}
+
+WriteResult write_export_bytes(const std::string& path, std::string_view bytes) {
+    return write_export_file(path, put_bytes(bytes));
 }
 
 std::optional<FileTimes> file_times(const std::string& path) {

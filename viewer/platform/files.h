@@ -43,6 +43,9 @@ WriteResult write_text_file(const std::string& path, std::string_view utf8_text)
 
 // Replaces the file at path with bytes through the safe writer.
 WriteResult write_file_bytes(const std::string& path, std::string_view bytes);
+// Writes bytes to a file the user named for an export: a stream straight, a file through the
+// safe writer (write_export_file).
+WriteResult write_export_bytes(const std::string& path, std::string_view bytes);
 
 struct FileTimes {
     std::int64_t modified = 0;  // seconds since 1970, as the file system reports them

@@ -225,6 +225,7 @@ std::optional<PathStatus> link_status(const std::string& path) {
         result.kind = PathKind::regular;
     }
     result.owned_by_user = static_cast<std::uint32_t>(status.st_uid) == checked_user_id();
+    result.owned_by_system = status.st_uid == 0;
     result.others_may_write = (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
     return result;
 }

@@ -15,6 +15,8 @@ enum class PathKind { regular, folder, link, other };
 struct PathStatus {
     PathKind kind = PathKind::other;
     bool owned_by_user = false;      // the owner is the user the checks compare against
+    bool owned_by_system = false;    // the owner is the superuser (POSIX uid 0): the system's own
+                                     // links and devices, such as /dev/stdout and /dev/null
     bool others_may_write = false;   // group or other write permission (Windows: a write right in the ACL)
 };
 

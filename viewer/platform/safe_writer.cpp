@@ -18,6 +18,7 @@
 #include <process.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -170,7 +171,98 @@ void sync_folder(const fs::path& folder) {
 #endif
 }
 
+#ifndef _WIN32
+// A pipe, a terminal, a socket or a device of characters; a block device is a disk.
+bool is_stream(mode_t mode) { return S_ISFIFO(mode) || S_ISCHR(mode) || S_ISSOCK(mode); }
+
+bool names_stream(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && is_stream(status.st_mode);
+}
+
+// N when path is /dev/fd/N, /proc/self/fd/N or /proc/PID/fd/N of this process.
+std::optional<int> descriptor_named(const fs::path& path) {
+    const std::string folder = utf8_of(path.parent_path());
+    if (folder != "/dev/fd" && folder != "/proc/self/fd" && folder != "/proc/" + std::to_string(::getpid()) + "/fd")
+        return std::nullopt;
+    const std::string name = utf8_of(path.filename());
+    if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    return std::stoi(name);
+}
+
+struct LinksWalked {
+    bool trusted = true;            // every link on the way is the user's own or the system's
+    std::optional<int> descriptor;  // the way leads to one of this process's descriptors
+};
+
+// Follows the links from path as far as names go: to a name that is no link, to one only the
+// kernel resolves ("pipe:[…]"), or to a descriptor of this process (/dev/stdout leads to
+// /proc/self/fd/1).
+LinksWalked walk_links(const fs::path& path) {
+    fs::path at = path;
+    for (int hop = 0; hop < link_hops_max; ++hop) {
+        if (const auto descriptor = descriptor_named(at)) return {true, descriptor};
+        const auto status = link_status(utf8_of(at));
+        if (!status || status->kind != PathKind::link) return {};
+        if (!status->owned_by_user && !status->owned_by_system) return {false, std::nullopt};
+        const auto written = link_target(utf8_of(at));
+        if (!written) return {false, std::nullopt};
+        const fs::path next = fs_path(*written);
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return {false, std::nullopt};
+}
+
+// Writes through a descriptor of its own (closed here), with no temporary file and no rename.
+WriteResult write_into(int fd, const std::function<bool(std::FILE*)>& fill) {
+    std::FILE* file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (file == nullptr) {
+        if (fd >= 0) ::close(fd);
+        return {};
+    }
+    bool ok = fill(file) && std::ferror(file) == 0;
+    ok = std::fclose(file) == 0 && ok;
+    return {ok ? WriteOutcome::written : WriteOutcome::failed};
+}
+
+WriteResult write_into_stream(const std::string& path, const std::function<bool(std::FILE*)>& fill) {
+    // Without a reader a pipe's open would wait for good: it fails at once instead.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    struct stat status {};
+    WriteOutcome refused = WriteOutcome::written;
+    if (::fstat(fd, &status) != 0) {
+        refused = WriteOutcome::failed;
+    } else if (!is_stream(status.st_mode)) {
+        refused = WriteOutcome::not_a_file;  // no longer what the look before found
+    } else if (static_cast<std::uint32_t>(status.st_uid) != checked_user_id() && status.st_uid != 0) {
+        refused = WriteOutcome::foreign_file;  // another user's pipe would read the export
+    } else if (const int flags = ::fcntl(fd, F_GETFL); flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        refused = WriteOutcome::failed;
+    }
+    if (refused != WriteOutcome::written) {
+        ::close(fd);
+        return {refused};
+    }
+    return write_into(fd, fill);
+}
+#endif
+
 }  // namespace
+
+WriteResult write_export_file(const std::string& path, const std::function<bool(std::FILE*)>& fill) {
+#ifndef _WIN32
+    const LinksWalked walked = walk_links(fs_path(path));
+    if (walked.descriptor || names_stream(path)) {
+        if (!walked.trusted) return {WriteOutcome::foreign_link};
+        // What the shell opened for it (a pipe, a terminal, a file for "> out" or ">> all"): its
+        // own descriptor, so that its offset and appending hold.
+        if (walked.descriptor) return write_into(::fcntl(*walked.descriptor, F_DUPFD_CLOEXEC, 0), fill);
+        return write_into_stream(path, fill);
+    }
+#endif
+    return replace_file(path, fill);
+}
 
 WriteResult replace_file(const std::string& path, const std::function<bool(std::FILE*)>& fill) {
     const auto target = write_target(fs_path(path));

@@ -30,6 +30,14 @@ struct WriteResult {
 // the target are removed. Nothing changes unless the outcome is written.
 WriteResult replace_file(const std::string& path, const std::function<bool(std::FILE*)>& fill);
 
+// For a file the user names as the place of an export: where it exists and is a stream (a
+// pipe, a terminal, /dev/null) rather than a file, or names one of the process's own
+// descriptors (/dev/stdout, /dev/fd/N, whatever they lead to), fill writes straight into it,
+// since there is no old file to keep whole. Only links and streams of the user's own or of the
+// system are written through, and a pipe nobody reads is not waited for. Whatever fill wrote
+// before it gave up has gone out then. Anything else is replaced as replace_file replaces it.
+WriteResult write_export_file(const std::string& path, const std::function<bool(std::FILE*)>& fill);
+
 // Why nothing was written, one German sentence about path for the window and standard error;
 // empty for a written file.
 std::string write_refusal_text(const std::string& path, WriteResult result);

@@ -26,7 +26,7 @@ void Shell::on_key_down(Key key, KeyModifiers modifiers) {
     case Key::up: shift_up_a_tenth(state_, host_, shell_.pointer_y); break;
     case Key::down: shift_down_a_tenth(state_, host_, shell_.pointer_y); break;
     case Key::home: jump_to_start(state_, host_); break;
-    case Key::end: jump_to_end(state_, host_); break;
+    case Key::end: jump_to_end(state_, host_, seams_.log); break;
     case Key::f1: show_key_help(host_); break;
     }
 }

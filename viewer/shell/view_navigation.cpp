@@ -11,7 +11,10 @@
 #include "chart/view_clamp.h"
 #include "chart/window_plot.h"
 #include "logdata/appended_rows.h"
+#include "logdata/log_file.h"
+#include "logdata/log_open.h"
 #include "shell/band_zoom.h"
+#include "shell/log_opening.h"
 
 #include <algorithm>
 #include <cmath>
@@ -142,9 +145,19 @@ void jump_to_start(AppState& state, Host& host) {
     host.invalidate();
 }
 
-void jump_to_end(AppState& state, Host& host) {
+void jump_to_end(AppState& state, Host& host, const LogSeams& seams) {
     // Rows appended since the last look count first, so that following shows them.
-    take_in_appended_rows(state.log, static_cast<char>(state.settings.separator));
+    const char separator = static_cast<char>(state.settings.separator);
+    // Another log took the path (other channels): opened as the user would open it, once it
+    // reads as a log; until its first row is written the next step looks again, without a
+    // message on every step. The view the settings hold was the other log's: the new one is
+    // shown whole, as any other log.
+    if (take_in_appended_rows(state.log, separator) == AppendedRows::another_log &&
+        file_reads_as_log(state.log.log_file->path(), separator)) {
+        const std::optional<std::string> shown_header = state.log.header;
+        open_log(state, host, state.log.file_path, seams);
+        if (state.log.log_file && state.log.header != shown_header) show_whole_file(state, host, seams);
+    }
     const Instant shown = seconds_inside_plot(state.view.seconds_per_pixel, window_plot(host.client_width()).width);
     state.view.window_start =
         not_before(minus_seconds(state.log.last_instant, shown), state.log.first_instant);

@@ -2,6 +2,7 @@
 // Each recording operation stores the current view first; all end with a repaint unless noted.
 #pragma once
 
+#include "logdata/log_seams.h"
 #include "logdata/records.h"
 #include "platform/host.h"
 
@@ -36,8 +37,9 @@ void step_forward(AppState& state, Host& host, Instant seconds);
 Instant arrow_step(const AppState& state, const Host& host, int settings_step);
 void jump_to_start(AppState& state, Host& host);
 // Takes in the rows appended to the log since the last look, then shows the newest one at the
-// plot's right edge (the follow step of a growing log is this jump).
-void jump_to_end(AppState& state, Host& host);
+// plot's right edge (the follow step of a growing log is this jump). A log with another header
+// in the log's place is opened first, through seams as any opening, and shown whole.
+void jump_to_end(AppState& state, Host& host, const LogSeams& seams);
 
 // The value operations act on the single scale, or with the strips shown on one strip: the
 // strip under the pointer (at client y pointer_y), else the highlighted channel's, else all.

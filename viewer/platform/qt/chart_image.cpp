@@ -87,7 +87,7 @@ WriteResult write_chart_image(const std::string& path, ImageFormat format, int w
     out.open(QIODevice::WriteOnly);
     if (!draw_image(out, format, width, height, background, draw)) return {};
     out.close();
-    return write_file_bytes(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return write_export_bytes(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace kurvilo
