@@ -9,10 +9,14 @@
 #include "logdata/row_index.h"
 #include "logdata/row_parse.h"
 #include "logdata/row_summary.h"
+#include "support/portable.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <map>
 #include <random>
 #include <string>
@@ -189,6 +193,143 @@ TEST(ChannelExtremes, FromTheSummariesAsRowByRow) {
     expect_row_by_row(scan.first + Instant(100 * 86400), scan.first + Instant(101 * 86400), "one day");
     test::write_file(dir.file("log.csv"), text + "\n9.9.2014;9:9:9;-5000;7000\n10.9.2014;9:9:9;1e6;2\n");
     expect_row_by_row(scan.first, scan.last + Instant(400 * 86400), "with rows appended");
+}
+
+}  // namespace
+}  // namespace kurvilo
+
+namespace kurvilo {
+namespace {
+
+// A log that another program writes: rows a minute apart with now and then an invalid cell, a
+// row out of order or a blank line.
+std::string written_row(int i) {
+    const std::int64_t t = test::local_instant(2013, 3, 1) + 60LL * i - (i % 500 == 7 ? 3600 : 0);
+    std::tm local{};
+    test::local_tm(t, local);
+    char row[120];
+    std::snprintf(row, sizeof row, "%d.%d.%d;%d:%02d:%02d;%d;%s;%.2f\n", local.tm_mday, local.tm_mon + 1,
+                  local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec, i % 17,
+                  i % 97 == 3 ? "1.#IND00" : std::to_string(i % 31 - 15).c_str(), 0.5 * (i % 40));
+    return (i % 700 == 11 ? "\n" : "") + std::string(row);
+}
+
+// A finest block's summary as the reads in its span give it, read one by one.
+void expect_block_of_its_reads(LogFile& log, const SummaryLevel& level, std::size_t k) {
+    const SummarySpan span = level.spans[k];
+    SummarySpan want{span.offset, 0, 0, 0, 0, 0, false, true};
+    std::vector<CellKinds> kinds(3);
+    std::vector<ChannelValues> values(3);
+    std::vector<unsigned char> order(3, never_falls | never_rises);
+    std::vector<bool> seen(3, false);
+    std::vector<double> cells;
+    std::vector<unsigned char> flags;
+    log.seek(span.offset);
+    while (log.position() < span.end) {
+        const LineRead read = log.read_line();
+        ASSERT_FALSE(read.reached_end);
+        const std::optional<Instant> t = row_instant(read.text, ';');
+        const Instant instant = t.value_or(before_every_instant);
+        if (want.reads == 0) want.earliest = want.latest = instant;
+        want.in_order = want.in_order && instant >= want.latest;
+        want.earliest = std::min(want.earliest, instant);
+        want.latest = std::max(want.latest, instant);
+        want.dateless = want.dateless || !t;
+        want.last_offset = read.offset;
+        want.end = read.next_offset;
+        read_row_values(read.text, ';', 3, cells, flags, nullptr);
+        for (std::size_t c = 0; c < 3; ++c) {
+            const bool valid = t && (flags[c] & cell_finite) != 0;
+            const CellKinds kind = valid ? CellKinds::all_valid : CellKinds::all_gaps;
+            kinds[c] = want.reads == 0 || kinds[c] == kind ? kind : CellKinds::mixed;
+            if (!valid) continue;
+            ChannelValues& v = values[c];
+            if (!seen[c]) v.first = v.minimum = v.maximum = cells[c];
+            if (seen[c] && cells[c] < v.last) order[c] &= ~never_falls;
+            if (seen[c] && cells[c] > v.last) order[c] &= ~never_rises;
+            v.last = cells[c];
+            v.minimum = std::min(v.minimum, cells[c]);
+            v.maximum = std::max(v.maximum, cells[c]);
+            seen[c] = true;
+        }
+        ++want.reads;
+    }
+    EXPECT_EQ(want.end, span.end);
+    EXPECT_EQ(want.last_offset, span.last_offset);
+    EXPECT_EQ(want.reads, span.reads);
+    EXPECT_EQ(want.earliest, span.earliest);
+    EXPECT_EQ(want.latest, span.latest);
+    EXPECT_EQ(want.in_order, span.in_order);
+    EXPECT_EQ(want.dateless, span.dateless);
+    for (std::size_t c = 0; c < 3; ++c) {
+        const ChannelRuns runs = level.runs_of(k, c, 3);
+        EXPECT_EQ(runs.mixed, kinds[c] == CellKinds::mixed) << "channel " << c;
+        EXPECT_EQ(runs.runs, kinds[c] == CellKinds::all_valid ? 1 : 0) << "channel " << c;
+        if (kinds[c] == CellKinds::all_gaps) continue;
+        const ChannelValues got = level.run_values(k, c, 3, 0);
+        EXPECT_EQ(got.first, values[c].first) << "channel " << c;
+        EXPECT_EQ(got.last, values[c].last) << "channel " << c;
+        EXPECT_EQ(got.minimum, values[c].minimum) << "channel " << c;
+        EXPECT_EQ(got.maximum, values[c].maximum) << "channel " << c;
+        if (kinds[c] == CellKinds::all_valid) {
+            EXPECT_EQ(runs.order, order[c]) << "channel " << c;
+        }
+    }
+}
+
+// Follow steps that read on a few appended rows at a time: every finest block is true of its
+// reads, every coarser block spans its sixteen blocks below, and the index grows with the
+// rows, not the steps: of the 2100 steps that bring rows, few end a block. A block ends at each
+// invalid cell in either way; a step's rows that hold one begin one or two blocks more.
+TEST(ScanRows, RowsReadOnAFewAtATimeGrowTheIndexWithTheRows) {
+    test::ScratchDir dir;
+    std::string text = "Datum;Zeit;A;B;C\n";
+    int rows = 0;
+    for (; rows < 3000; ++rows) text += written_row(rows);
+    test::write_file(dir.file("log.csv"), text);
+    auto log = LogFile::open(dir.file("log.csv"));
+    scan_rows(*log, 3, ';', 1);
+    const int steps_rows[] = {1, 2, 10, 0, 5, 1, 1, 3};
+    for (int step = 0; step < 2400; ++step) {
+        for (int i = 0; i < steps_rows[step % 8]; ++i) text += written_row(rows++);
+        test::write_file(dir.file("log.csv"), text);
+        seek_for_instant(*log, 0, ';');
+    }
+    const RowSummaries& summaries = log->row_index().summaries();
+    const SummaryLevel& finest = summaries.level(0);
+    for (std::size_t k = 0; k < finest.spans.size(); ++k) {
+        SCOPED_TRACE("finest block " + std::to_string(k));
+        expect_block_of_its_reads(*log, finest, k);
+        if (k > 0) {
+            ASSERT_EQ(finest.spans[k].offset, finest.spans[k - 1].end);
+        }
+    }
+    for (std::size_t level = 1; level < summary_levels; ++level) {
+        const SummaryLevel& below = summaries.level(level - 1);
+        const SummaryLevel& coarse = summaries.level(level);
+        ASSERT_EQ(coarse.spans.size(), (below.spans.size() + summary_fan_out - 1) / summary_fan_out);
+        for (std::size_t j = 0; j < coarse.spans.size(); ++j) {
+            const std::size_t first = j * summary_fan_out;
+            const std::size_t last = std::min(first + summary_fan_out, below.spans.size()) - 1;
+            EXPECT_EQ(coarse.spans[j].offset, below.spans[first].offset) << "level " << level << " block " << j;
+            EXPECT_EQ(coarse.spans[j].end, below.spans[last].end) << "level " << level << " block " << j;
+            Instant latest = below.spans[first].latest;
+            for (std::size_t k = first; k <= last; ++k) latest = std::max(latest, below.spans[k].latest);
+            EXPECT_EQ(coarse.spans[j].latest, latest) << "level " << level << " block " << j;
+        }
+    }
+    const std::map<std::uint64_t, SequentialRead> reads = reads_by_offset(*log);
+    for (const RowIndex::Block& block : log->row_index().blocks()) {
+        const auto at = reads.find(block.offset);
+        ASSERT_NE(at, reads.end());
+        EXPECT_EQ(at->second.number, block.prior_read + 1);
+        EXPECT_EQ(at->second.latest_before, block.latest_before);
+    }
+    const std::size_t followed_blocks = finest.spans.size();
+    const std::size_t followed_index_blocks = log->row_index().blocks().size();
+    scan_rows(*log, 3, ';', 1);
+    EXPECT_LE(followed_blocks, log->row_index().summaries().block_count() * 4);
+    EXPECT_LE(followed_index_blocks, log->row_index().blocks().size() + 1);
 }
 
 }  // namespace

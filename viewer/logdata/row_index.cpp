@@ -56,10 +56,21 @@ void RowIndex::add(const LineRead& read, std::optional<Instant> instant, const R
 }
 
 void RowIndex::append(const RowIndex& later) {
+    // A block where the later part begins, so that parts shorter than a block are indexed too.
+    append_after_block(later, reads_ > 0);
+}
+
+void RowIndex::read_on_with(const RowIndex& later) {
+    // No block where the reads from the last block on to the later reads' end make one block at
+    // most, so that rows appended a few at a time grow the index with the reads, not the steps.
+    const std::uint64_t since_block = blocks_.empty() ? reads_ : reads_ - 1 - blocks_.back().prior_read;
+    append_after_block(later, reads_ > 0 && since_block + later.reads_ > index_block_reads);
+}
+
+void RowIndex::append_after_block(const RowIndex& later, bool block_where_it_begins) {
     if (later.reads_ == 0) return;
     summaries_.append(later.summaries_);
-    // A block where the later part begins, so that parts shorter than a block are indexed too.
-    if (reads_ > 0) blocks_.push_back({later.first_offset_, last_offset_, reads_ - 1, latest_});
+    if (block_where_it_begins) blocks_.push_back({later.first_offset_, last_offset_, reads_ - 1, latest_});
     for (const Block& block : later.blocks_) {
         blocks_.push_back({block.offset, block.prior_offset, block.prior_read + reads_,
                            std::max(latest_, block.latest_before)});

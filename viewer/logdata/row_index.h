@@ -43,6 +43,8 @@ public:
     // Appends the index of the reads that follow this one's (built with start() and add() over a
     // later part of the file, from a read boundary on).
     void append(const RowIndex& later);
+    // The same for the reads that follow this one's, read on in one part.
+    void read_on_with(const RowIndex& later);
     // Room for all of laters, appended one after another.
     void reserve_for(std::span<const RowIndex* const> laters);
     // Room made ready for the reads of bytes more of the file read in parts parts, guessed from
@@ -73,6 +75,7 @@ public:
 
 private:
     std::uint64_t hash_at(LogFile& log, std::uint64_t offset, std::size_t size) const;
+    void append_after_block(const RowIndex& later, bool block_where_it_begins);
 
     RecordArray<Block> blocks_;
     char separator_ = ';';

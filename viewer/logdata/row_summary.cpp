@@ -252,6 +252,56 @@ void RowSummaries::add_open_runs(SummaryArray<ChannelRuns>& layout) const {
     }
 }
 
+namespace {
+
+CellKinds kinds_of_runs(ChannelRuns runs) {
+    if (runs.mixed) return CellKinds::mixed;
+    return runs.runs > 0 ? CellKinds::all_valid : CellKinds::all_gaps;
+}
+
+}  // namespace
+
+bool RowSummaries::join_to_last_block(const RowSummaries& later) {
+    SummaryLevel& base = levels_[0];
+    const std::size_t channels = static_cast<std::size_t>(channel_count_);
+    if (base.spans.empty() || later.channel_count_ != channel_count_) return false;
+    SummarySpan* last = base.spans.last_in_memory(1);
+    ChannelRuns* runs = base.layout.last_in_memory(channels);
+    ChannelValues* values = base.values.last_in_memory(channels);
+    if (last == nullptr || runs == nullptr || values == nullptr) return false;
+    const SummarySpan& next = later.open_;
+    if (last->end != next.offset || last->reads + next.reads > summary_block_reads || last->dateless != next.dateless)
+        return false;
+    for (std::size_t c = 0; c < channels; ++c)
+        if (kinds_of_runs(runs[c]) != later.open_kinds_[c]) return false;
+    for (std::size_t c = 0; c < channels; ++c) {
+        if (later.open_kinds_[c] == CellKinds::all_gaps) continue;
+        ChannelValues& v = values[c];
+        const ChannelValues& w = later.open_values_[c];
+        if (later.open_kinds_[c] == CellKinds::all_valid) {
+            unsigned char order = runs[c].order & later.open_order_[c];
+            if (w.first < v.last) order &= ~never_falls;
+            if (w.first > v.last) order &= ~never_rises;
+            runs[c].order = order & (never_falls | never_rises);
+        }
+        v.last = w.last;
+        v.minimum = std::min(v.minimum, w.minimum);
+        v.maximum = std::max(v.maximum, w.maximum);
+    }
+    last->in_order = last->in_order && next.in_order && next.earliest >= last->latest;
+    last->earliest = std::min(last->earliest, next.earliest);
+    last->latest = std::max(last->latest, next.latest);
+    last->end = next.end;
+    last->last_offset = next.last_offset;
+    last->reads += next.reads;
+    // The coarser blocks over it are made again.
+    finished_blocks_ = std::min(finished_blocks_, base.spans.size() - 1);
+    return true;
+}
+
+// Rows appended a few at a time, as a log that another program writes grows between follow
+// steps, go into the last block until it is full, so that the summaries grow with the rows
+// rather than by a block each step.
 void RowSummaries::append(const RowSummaries& later) {
     close_block();
     const SummaryLevel& from = later.levels_[0];
@@ -259,7 +309,8 @@ void RowSummaries::append(const RowSummaries& later) {
     base.spans.append(from.spans);
     base.values.append(from.values);
     base.layout.append(from.layout);
-    if (later.open_.reads > 0) {
+    const bool joined = from.spans.empty() && later.open_.reads > 0 && join_to_last_block(later);
+    if (later.open_.reads > 0 && !joined) {
         base.spans.push_back(later.open_);
         base.values.append(later.open_values_.data(), later.open_values_.data() + later.open_values_.size());
         later.add_open_runs(base.layout);

@@ -152,6 +152,11 @@ public:
 
 private:
     void close_block();
+    // Joins later's open block (its only one) to the last finest block here, as the reads
+    // would have made it one after another: where the two meet, hold a block's reads at most
+    // together, and each channel's cells are of one kind in both. False where they are not
+    // joined, or the last block is kept on file.
+    bool join_to_last_block(const RowSummaries& later);
     // The runs of the open block's channels, appended to layout.
     void add_open_runs(SummaryArray<ChannelRuns>& layout) const;
     // The read's kinds differ from the open block's: a new block, or a mixed one.

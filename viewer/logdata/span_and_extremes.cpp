@@ -242,7 +242,10 @@ void scan_rest(LogFile& log, int channel_count, char separator, RowScan& found) 
     reserve_for_parts(index, results, 0);
     for (PartResult& rest : results) {
         merge(rest.found, found);
-        index.append(rest.index);
+        if (results.size() == 1)
+            index.read_on_with(rest.index);
+        else
+            index.append(rest.index);
         rest.index = RowIndex();
     }
     index.finish(log);

@@ -107,6 +107,10 @@ public:
     void shrink_to(std::size_t count) {
         if (count >= kept_) memory_.shrink_to(count - kept_);
     }
+    // The last count records, to be changed in place; null where some of them are kept on file.
+    T* last_in_memory(std::size_t count) {
+        return count <= memory_.size() ? memory_.data() + (memory_.size() - count) : nullptr;
+    }
     // Bytes held in memory.
     std::size_t memory_bytes() const { return memory_.capacity() * sizeof(T); }
 
